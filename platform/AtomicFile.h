@@ -1,0 +1,47 @@
+// Writing a file so that a failure or crash at any moment leaves either the old
+// or the new content: temp file in the same folder, fsync, rename.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orv
+{
+
+enum AtomicWriteStage
+{
+    awsTempCreated,
+    awsDataWritten,
+    awsBeforeRename,
+};
+
+// Collects the bytes of a new file version; Commit() replaces the target. A
+// CAtomicFile destroyed without Commit() removes its temp file and leaves the
+// target untouched. Failures throw CFileException naming the target.
+class CAtomicFile
+{
+public:
+    explicit CAtomicFile(std::filesystem::path target);
+    ~CAtomicFile();
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    void Write(std::string_view bytes);
+    // Flushes, fsyncs, keeps the old file's permissions, renames over the
+    // target (a symbolic link is followed) and syncs the folder.
+    void Commit();
+
+    // Test hook called at each stage; it throws to simulate a failure there.
+    static void SetFaultHook(std::function<void(AtomicWriteStage)> hook);
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+    int m_fd = -1;
+};
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace orv
