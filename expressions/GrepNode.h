@@ -1,0 +1,55 @@
+// CGrepNode: one node of a compiled expression chain. A node owns its
+// successor; matching is anchored at a text cursor.
+#pragma once
+
+#include "expressions/GrepTextCursor.h"
+
+#include <memory>
+#include <string>
+
+namespace orv
+{
+
+class CGrepNode
+{
+public:
+    virtual ~CGrepNode();
+    CGrepNode(const CGrepNode&) = delete;
+    CGrepNode& operator=(const CGrepNode&) = delete;
+
+    // Matches this node and the rest of its chain at the cursor. On success the
+    // cursor stands after the match; on failure it is where it was. Iterative
+    // over the chain: only operands (bounded by the parser's nesting limit) recurse.
+    [[nodiscard]] bool Match(CGrepTextCursor& cursor) const;
+
+    // Whether the node always consumes exactly one character.
+    [[nodiscard]] virtual bool IsSingleCharacter() const = 0;
+
+    // Appends the description of this node and of the rest of its chain.
+    void Describe(std::string& text) const;
+
+    [[nodiscard]] const CGrepNode* Successor() const { return m_successor.get(); }
+    void SetSuccessor(std::unique_ptr<CGrepNode> successor) { m_successor = std::move(successor); }
+
+protected:
+    enum class Kind : bool
+    {
+        plain,
+        wildcard, // CGrepAnyString: the only kind that tries several lengths
+    };
+
+    explicit CGrepNode(Kind kind = Kind::plain) : m_kind(kind) {}
+
+    // Matches the node's own part, consuming what it covers. On false the
+    // cursor must be where it was.
+    [[nodiscard]] virtual bool MatchOwn(CGrepTextCursor& cursor) const = 0;
+    virtual void DescribeOwn(std::string& text) const = 0;
+
+private:
+    [[nodiscard]] static const CGrepNode* NextTrial(CGrepTextCursor& cursor, std::size_t base);
+
+    std::unique_ptr<CGrepNode> m_successor;
+    const Kind m_kind;
+};
+
+} // namespace orv

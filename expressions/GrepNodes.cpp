@@ -1,0 +1,224 @@
+// Own-part matching and descriptions of the node kinds.
+#include "expressions/GrepNodes.h"
+
+#include <cstring>
+
+namespace orv
+{
+namespace
+{
+
+// Consumes one character when the current one satisfies the test.
+template <typename Test>
+bool MatchOne(CGrepTextCursor& cursor, Test test)
+{
+    if (cursor.AtDocumentEnd() || !test(cursor.Char()))
+        return false;
+    cursor.Next();
+    return true;
+}
+
+// Consumes the run of characters that satisfy the test; a run of none is no match.
+template <typename Test>
+bool MatchRun(CGrepTextCursor& cursor, Test test)
+{
+    if (!MatchOne(cursor, test))
+        return false;
+    while (!cursor.AtDocumentEnd() && test(cursor.Char()))
+        cursor.Next();
+    return true;
+}
+
+bool EqualIgnoringCase(const char* text, const std::string& literal)
+{
+    for (std::size_t i = 0; i < literal.size(); ++i)
+        if (grepchar::FoldCase(static_cast<unsigned char>(text[i])) !=
+            grepchar::FoldCase(static_cast<unsigned char>(literal[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CGrepString::MatchOwn(CGrepTextCursor& cursor) const
+{
+    if (cursor.Remaining() < m_text.size())
+        return false;
+    const bool equal = cursor.IsCaseSensitive() ? std::memcmp(cursor.Text(), m_text.data(), m_text.size()) == 0
+                                                : EqualIgnoringCase(cursor.Text(), m_text);
+    if (equal)
+        cursor.Advance(m_text.size());
+    return equal;
+}
+
+void CGrepString::DescribeOwn(std::string& text) const { text.append("'").append(m_text).append("'"); }
+
+bool CGrepAnyCharacter::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchOne(cursor, [](unsigned char) { return true; });
+}
+
+void CGrepAnyCharacter::DescribeOwn(std::string& text) const { text += "<AnyCharacter>"; }
+
+// Only reached as the last node of a chain; the matcher handles the others.
+bool CGrepAnyString::MatchOwn(CGrepTextCursor& cursor) const
+{
+    while (!cursor.AtDocumentEnd())
+        cursor.Next();
+    return true;
+}
+
+void CGrepAnyString::DescribeOwn(std::string& text) const { text += "<Any String>"; }
+
+bool CGrepLetter::MatchOwn(CGrepTextCursor& cursor) const { return MatchOne(cursor, grepchar::IsLetter); }
+void CGrepLetter::DescribeOwn(std::string& text) const { text += "<Letter>"; }
+
+bool CGrepDigit::MatchOwn(CGrepTextCursor& cursor) const { return MatchOne(cursor, grepchar::IsDigit); }
+void CGrepDigit::DescribeOwn(std::string& text) const { text += "<Digit>"; }
+
+bool CGrepCharacterOrDigit::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchOne(cursor, [](unsigned char c) { return grepchar::IsLetter(c) || grepchar::IsDigit(c); });
+}
+void CGrepCharacterOrDigit::DescribeOwn(std::string& text) const { text += "<Character Or Digit>"; }
+
+void CGrepOperatorNode::DescribeCall(std::string& text, const char* name) const
+{
+    text.append(name).append("(");
+    m_operand->Describe(text);
+    text += ")";
+}
+
+bool CGrepNot::MatchOwn(CGrepTextCursor& cursor) const
+{
+    if (cursor.AtDocumentEnd())
+        return false;
+    const auto mark = cursor.Mark();
+    if (m_operand->Match(cursor))
+    {
+        cursor.Rewind(mark);
+        return false;
+    }
+    cursor.Next();
+    return true;
+}
+
+void CGrepNot::DescribeOwn(std::string& text) const { DescribeCall(text, "not"); }
+
+bool CGrepInteger::MatchOwn(CGrepTextCursor& cursor) const { return MatchRun(cursor, grepchar::IsDigit); }
+void CGrepInteger::DescribeOwn(std::string& text) const { text += "<Integer>"; }
+
+bool CGrepOptional::MatchOwn(CGrepTextCursor& cursor) const
+{
+    (void)m_operand->Match(cursor); // a failed operand leaves the cursor where it was
+    return true;
+}
+
+void CGrepOptional::DescribeOwn(std::string& text) const { DescribeCall(text, "Optional"); }
+
+bool CGrepRepeat::MatchOwn(CGrepTextCursor& cursor) const
+{
+    bool matchedOnce = false;
+    for (;;)
+    {
+        const auto before = cursor.Mark();
+        if (!m_operand->Match(cursor))
+            break;
+        matchedOnce = true;
+        if (cursor.Text() == before) // an operand that matches empty would repeat forever
+            break;
+    }
+    return matchedOnce || !m_atLeastOne;
+}
+
+void CGrepRepeat::DescribeOwn(std::string& text) const
+{
+    DescribeCall(text, m_atLeastOne ? "OneOrMore" : "ZeroOrMore");
+}
+
+bool CGrepEither::IsSingleCharacter() const
+{
+    for (const auto& alternative : m_alternatives)
+        if (!alternative->IsSingleCharacter())
+            return false;
+    return true;
+}
+
+bool CGrepEither::MatchOwn(CGrepTextCursor& cursor) const
+{
+    for (const auto& alternative : m_alternatives)
+        if (alternative->Match(cursor))
+            return true;
+    return false;
+}
+
+void CGrepEither::DescribeOwn(std::string& text) const
+{
+    text += "Either(";
+    for (std::size_t i = 0; i < m_alternatives.size(); ++i)
+    {
+        if (i != 0)
+            text += " or ";
+        text += "(";
+        m_alternatives[i]->Describe(text);
+        text += ")";
+    }
+    text += ")";
+}
+
+bool CGrepOneOf::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchOne(cursor, [this](unsigned char c) { return m_characters.find(static_cast<char>(c)) != std::string::npos; });
+}
+
+void CGrepOneOf::DescribeOwn(std::string& text) const { text.append("<One Of:").append(m_characters).append(">"); }
+
+bool CGrepBetween::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchOne(cursor, [this](unsigned char c) {
+        return static_cast<unsigned char>(m_low) <= c && c <= static_cast<unsigned char>(m_high);
+    });
+}
+
+void CGrepBetween::DescribeOwn(std::string& text) const
+{
+    text.append("<Between ").append(1, m_low).append(" and ").append(1, m_high).append(">");
+}
+
+bool CGrepIdentifier::MatchOwn(CGrepTextCursor& cursor) const
+{
+    if (!MatchOne(cursor, grepchar::IsIdentifierStart))
+        return false;
+    while (grepchar::IsWord(cursor.Char()))
+        cursor.Next();
+    return true;
+}
+
+void CGrepIdentifier::DescribeOwn(std::string& text) const { text += "<Identifier>"; }
+
+bool CGrepWordBoundary::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return m_start ? cursor.AtWordStart() : cursor.AtWordEnd();
+}
+
+void CGrepWordBoundary::DescribeOwn(std::string& text) const
+{
+    text += m_start ? "<Start Of Word>" : "<End Of Word>";
+}
+
+bool CGrepWhiteSpace::MatchOwn(CGrepTextCursor& cursor) const { return MatchRun(cursor, grepchar::IsWhiteSpace); }
+void CGrepWhiteSpace::DescribeOwn(std::string& text) const { text += "<WhiteSpace>"; }
+
+bool CGrepLineStart::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtLineStart(); }
+void CGrepLineStart::DescribeOwn(std::string& text) const { text += "<Begining of Line>"; }
+
+bool CGrepLineEnd::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtLineEnd(); }
+void CGrepLineEnd::DescribeOwn(std::string& text) const { text += "<End of Line>"; }
+
+bool CGrepDocumentStart::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtDocumentStart(); }
+void CGrepDocumentStart::DescribeOwn(std::string& text) const { text += "<Start Of Document>"; }
+
+bool CGrepDocumentEnd::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtDocumentEnd(); }
+void CGrepDocumentEnd::DescribeOwn(std::string& text) const { text += "<End Of Document>"; }
+
+} // namespace orv
