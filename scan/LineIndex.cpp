@@ -1,0 +1,49 @@
+// Line starts of a scanned text, for turning byte offsets into line and column.
+#include "scan/LineIndex.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orv
+{
+
+CLineIndex::CLineIndex(std::string_view text)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    // The next LF is remembered across lines, so a text of lone CRs stays linear.
+    const char* lf = nullptr;
+    bool lfSearched = false;
+    while (p < end)
+    {
+        if (!lfSearched || (lf != nullptr && lf < p))
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        lfSearched = true;
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>((lf ? lf : end) - p)));
+        const char* next = end;
+        if (cr)
+            next = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+        else if (lf)
+            next = lf + 1;
+        m_nextLineStarts.push_back(static_cast<std::uint32_t>(next - begin));
+        p = next;
+    }
+}
+
+CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
+{
+    if (m_nextLineStarts.empty())
+        return {0, static_cast<std::int32_t>(offset)};
+    const auto it = std::upper_bound(m_nextLineStarts.begin(), m_nextLineStarts.end(), offset);
+    const auto line = std::min<std::size_t>(static_cast<std::size_t>(it - m_nextLineStarts.begin()), LineCount() - 1);
+    return {static_cast<std::int32_t>(line), static_cast<std::int32_t>(offset - LineStart(line))};
+}
+
+std::string_view LineWithoutTerminator(std::string_view text, std::size_t start)
+{
+    const auto rest = text.substr(start);
+    return rest.substr(0, std::min(rest.find_first_of("\r\n"), rest.size()));
+}
+
+} // namespace orv

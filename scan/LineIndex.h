@@ -1,0 +1,42 @@
+// Line starts of a scanned text, for turning byte offsets into line and column.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace orv
+{
+
+// A zero-based line and a zero-based byte column (a tab counts one).
+struct CTextPos
+{
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+
+    auto operator<=>(const CTextPos&) const = default;
+};
+
+// One entry per line: the offset at which the next line begins. Lines end at
+// CR LF, a lone CR, a lone LF or the end of the text; an empty text has none.
+class CLineIndex
+{
+public:
+    explicit CLineIndex(std::string_view text);
+
+    [[nodiscard]] std::size_t LineCount() const { return m_nextLineStarts.size(); }
+    [[nodiscard]] std::uint32_t LineStart(std::size_t line) const { return line == 0 ? 0 : m_nextLineStarts[line - 1]; }
+    // The offset just after the line's terminator.
+    [[nodiscard]] std::uint32_t LineEnd(std::size_t line) const { return m_nextLineStarts[line]; }
+
+    // Offsets at or past the last line start lie on the last line.
+    [[nodiscard]] CTextPos PositionOf(std::uint32_t offset) const;
+
+private:
+    std::vector<std::uint32_t> m_nextLineStarts;
+};
+
+// The line that starts at `start`, up to its CR, LF or the end of the text.
+[[nodiscard]] std::string_view LineWithoutTerminator(std::string_view text, std::size_t start);
+
+} // namespace orv

@@ -1,0 +1,138 @@
+// The tag pass: finds the tags of a text, checks their checksums and reports them.
+#include "scan/TagPass.h"
+
+#include "scan/CodeTag.h"
+#include "scan/TagChecksum.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace orv
+{
+namespace
+{
+
+// Alert levels and result codes as stored in results.
+constexpr int kLevelCritical = 0;
+constexpr int kLevelWarning = 1;
+constexpr int kLevelIgnore = 3;
+constexpr std::uint32_t kCodeTagError = 4;
+constexpr std::uint32_t kCodeTagContentChanged = 8;
+
+struct CTagTypeResult
+{
+    const char* text;
+    std::uint32_t code;
+    int alertLevel;
+    bool protects; // an intact tag of this type makes its matches tagged
+};
+
+constexpr std::array<CTagTypeResult, kTagTypeCount> kTypeResults = {{
+    {"Tagged Code - No Issues", 134217728u, kLevelIgnore, true},
+    {"Tagged Code - Checked", 33554432u, kLevelIgnore, true},
+    {"Tagged Code - Tested", 67108864u, kLevelIgnore, true},
+    {"Tagged Code - Requires Review", 256u, kLevelCritical, false},
+}};
+
+constexpr const char* kContentChanged = "Tagged code has been modified - will include in scan.";
+constexpr const char* kUnexpectedEnd = "Unexpected end of tag block";
+constexpr const char* kNested = "Invalid nested/overlapped tag block";
+constexpr const char* kUnended = "Unended tag block";
+
+struct COpenTag
+{
+    CCodeTag tag;
+    std::int32_t line = 0;
+    std::uint32_t start = 0;
+};
+
+class CTagPass
+{
+public:
+    CTagPass(std::string_view text, const CLineIndex& lines) : m_text(text), m_lines(lines) {}
+
+    CTagPassOutcome Run(std::string_view startComment, std::string_view endComment)
+    {
+        for (std::size_t i = 0; i < m_lines.LineCount(); ++i)
+            Line(static_cast<std::int32_t>(i), startComment, endComment);
+        if (m_open)
+            Error(kUnended, m_open->line);
+        return std::move(m_outcome);
+    }
+
+private:
+    void Line(std::int32_t line, std::string_view startComment, std::string_view endComment)
+    {
+        const auto start = m_lines.LineStart(line);
+        const auto end = m_lines.LineEnd(line);
+        auto parsed = CCodeTag::Parse(LineWithoutTerminator(m_text, start), startComment, endComment);
+        if (m_open && !parsed)
+            m_checksum.Add(m_text.substr(start, end - start));
+
+        if (m_open && m_open->tag.kind == tagkindLine)
+        {
+            // The line after a Line tag is its tagged line, whatever it holds.
+            Close(end, {m_open->line + 2, 0});
+            return;
+        }
+        if (!parsed)
+            return;
+        if (parsed->kind == tagkindEnd)
+        {
+            if (m_open)
+                Close(end, m_lines.PositionOf(end));
+            else
+                Error(kUnexpectedEnd, line);
+            return;
+        }
+        if (m_open)
+            Error(kNested, line);
+        m_open = COpenTag{std::move(*parsed), line, start};
+        m_checksum.Reset();
+    }
+
+    void Close(std::uint32_t end, CTextPos endPos)
+    {
+        const COpenTag open = std::move(*m_open);
+        m_open.reset();
+        const auto& type = kTypeResults[open.tag.type];
+        const CTextPos startPos{open.line, 0};
+        m_outcome.results.push_back({type.alertLevel, type.code, type.text, startPos, endPos});
+        if (!type.protects)
+            return;
+        if (m_checksum.Value() == open.tag.checksum)
+            m_outcome.tagged.Add({open.start, end, open.tag.type});
+        else
+            m_outcome.results.push_back({kLevelWarning, kCodeTagContentChanged, kContentChanged, startPos, endPos});
+    }
+
+    void Error(const char* text, std::int32_t line)
+    {
+        m_open.reset();
+        m_outcome.results.push_back({kLevelCritical, kCodeTagError, text, {line, 0}, {line + 1, 0}});
+    }
+
+    std::string_view m_text;
+    const CLineIndex& m_lines;
+    std::optional<COpenTag> m_open;
+    CTagChecksum m_checksum;
+    CTagPassOutcome m_outcome;
+};
+
+} // namespace
+
+bool CTaggedRegions::Contains(std::uint32_t start, std::uint32_t end) const
+{
+    const auto after = std::upper_bound(m_regions.begin(), m_regions.end(), start,
+                                        [](std::uint32_t offset, const CTaggedRegion& r) { return offset < r.start; });
+    return after != m_regions.begin() && end <= std::prev(after)->end;
+}
+
+CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines, std::string_view startComment,
+                           std::string_view endComment)
+{
+    return CTagPass(text, lines).Run(startComment, endComment);
+}
+
+} // namespace orv

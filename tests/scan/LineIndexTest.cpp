@@ -1,0 +1,63 @@
+// Line index: line ends of every kind and the offset-to-position rule.
+#include "scan/LineIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orv
+{
+namespace
+{
+
+std::vector<std::uint32_t> Ends(std::string_view text)
+{
+    const CLineIndex index(text);
+    std::vector<std::uint32_t> ends;
+    for (std::size_t i = 0; i < index.LineCount(); ++i)
+        ends.push_back(index.LineEnd(i));
+    return ends;
+}
+
+TEST(LineIndex, LineEndsOfEveryKind)
+{
+    using V = std::vector<std::uint32_t>;
+    EXPECT_EQ(Ends(""), V{});
+    EXPECT_EQ(Ends("a"), V{1});
+    EXPECT_EQ(Ends("a\r\nb\rc\nd"), (V{3, 5, 7, 8}));
+    EXPECT_EQ(Ends("\n\n"), (V{1, 2}));
+    EXPECT_EQ(Ends("\r\r\n\n\r"), (V{1, 3, 4, 5}));
+    EXPECT_EQ(Ends("\n\r"), (V{1, 2})); // LF CR is two line ends
+}
+
+TEST(LineIndex, OffsetsToPositions)
+{
+    const CLineIndex index("ab\r\ncd\nef");
+    const std::pair<std::uint32_t, CTextPos> cases[] = {
+        {0, {0, 0}}, {2, {0, 2}}, {3, {0, 3}}, {4, {1, 0}}, {6, {1, 2}}, {7, {2, 0}}, {9, {2, 2}}, {20, {2, 13}},
+    };
+    for (const auto& [offset, pos] : cases)
+        EXPECT_EQ(index.PositionOf(offset), pos) << offset;
+
+    // The end of a text that ends with a line break stays on the last line.
+    EXPECT_EQ(CLineIndex("ab\n").PositionOf(3), (CTextPos{0, 3}));
+    EXPECT_EQ(CLineIndex("").PositionOf(0), (CTextPos{0, 0}));
+}
+
+TEST(LineIndex, LoneCarriageReturnsStayLinear)
+{
+    // A regression guard for a rescan of the whole text per line: one million
+    // CR-only lines must index in one pass (this runs in milliseconds).
+    const std::string text(1'000'000, '\r');
+    EXPECT_EQ(CLineIndex(text).LineCount(), 1'000'000u);
+}
+
+TEST(LineIndex, LineWithoutTerminator)
+{
+    EXPECT_EQ(LineWithoutTerminator("ab\r\ncd", 0), "ab");
+    EXPECT_EQ(LineWithoutTerminator("ab\r\ncd", 4), "cd");
+    EXPECT_EQ(LineWithoutTerminator("ab\ncd", 2), "");
+}
+
+} // namespace
+} // namespace orv
