@@ -48,7 +48,8 @@ void CoFreeUnusedLibraries();
 [[nodiscard]] HRESULT UnregisterModule(const std::filesystem::path& path);
 
 // The path of the loaded module (executable or .so) that contains address;
-// a module's DllRegisterServer passes one of its own functions.
+// a module's DllRegisterServer passes one of its own functions; null names
+// the program itself.
 [[nodiscard]] std::filesystem::path ModulePathOf(const void* address);
 
 // What a server writes for one class (see RegisterServerClass).
@@ -59,6 +60,7 @@ struct ClassRegistration
     std::string progId;                  // versioned, e.g. "Orvane.Token.1" (may be empty)
     std::string versionIndependentProgId; // e.g. "Orvane.Token", with CurVer (may be empty)
     std::filesystem::path modulePath;    // InprocServer32 (empty: served by the program itself)
+    bool localServer = false;            // LocalServer32: this program serves it
     std::string threadingModel = "Apartment";
     bool programmable = true;
 };

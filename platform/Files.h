@@ -47,5 +47,8 @@ private:
 // Creates a new empty file "<prefix>XXXXXX<suffix>" in folder and returns its path.
 [[nodiscard]] std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder, const std::string& prefix,
                                                      const std::string& suffix);
+// The same, returning the open descriptor (O_CLOEXEC) and the path in created.
+[[nodiscard]] int CreateUniqueFileDescriptor(const std::filesystem::path& folder, const std::string& prefix,
+                                             const std::string& suffix, std::filesystem::path& created);
 
 } // namespace orv

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 namespace orv
 {
 
+class CHiveKey;
 using DWORD = uint32_t;
 
 enum class RegRoot
@@ -91,6 +93,11 @@ public:
     LONG DeleteValue(std::string_view name);
 
 private:
+    CRegKey(RegRoot fileRoot, std::string path) : m_open(true), m_root(fileRoot), m_path(std::move(path)) {}
+    LONG CreatePath(RegRoot fileRoot, const std::string& path);
+    LONG ReadKey(const std::function<LONG(const CHiveKey&)>& read) const;
+    LONG ModifyKey(const std::function<LONG(CHiveKey&, bool& changed)>& change);
+
     bool m_open = false;
     RegRoot m_root = RegRoot::CurrentUser; // LocalMachine or CurrentUser: the file
     std::string m_path;
