@@ -3,7 +3,7 @@
 
 #include "documents/ObjectStream.h"
 #include "documents/PathRules.h"
-#include "platform/StringTable.h"
+#include "documents/ScanSetStrings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,13 +14,6 @@ namespace orv
 {
 namespace
 {
-
-constexpr const char* kUninitialized = "Attempt to resolve uninitialized file/folder name";
-constexpr const char* kUnknownSpecial = "Unknown special folder name <%s>";
-constexpr const char* kNotOnSearchPath = "The %s could not be found on the search path";
-constexpr const char* kMissing = "%s - %s";
-constexpr const char* kWrongKind = "'%s' refers to a %s rather than a %s";
-constexpr const char* kSpecialDisplay = "<%s>\\%s";
 
 const char* KindName(bool folder) { return folder ? "folder" : "file"; }
 
@@ -63,7 +56,7 @@ void CFileReference::Set(FileReferenceKind kind, std::string path, std::string s
 
 std::string CFileReference::DisplayText() const
 {
-    return m_kind == refSpecial ? FormatText(kSpecialDisplay, m_special, m_path) : m_path;
+    return m_kind == refSpecial ? ScanSetFormat(idsRefSpecialDisplay, m_special, m_path) : m_path;
 }
 
 bool operator==(const CFileReference& a, const CFileReference& b)
@@ -100,7 +93,7 @@ bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want, s
             }
         if (candidate.empty())
         {
-            error = FormatText(kUnknownSpecial, m_special);
+            error = ScanSetFormat(idsRefUnknownSpecial, m_special);
             return false;
         }
         break;
@@ -120,7 +113,7 @@ bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want, s
                 return true;
             }
         }
-        error = FormatText(kNotOnSearchPath, KindName(wantFolder));
+        error = ScanSetFormat(idsRefNotOnSearchPath, KindName(wantFolder));
         if (context.searchPath.empty())
         {
             error += ".";
@@ -133,19 +126,19 @@ bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want, s
         }
         return false;
     default:
-        error = kUninitialized;
+        error = ScanSetText(idsRefUninitialized);
         return false;
     }
 
     bool isFolder = false;
     if (const int failure = Examine(candidate, isFolder))
     {
-        error = FormatText(kMissing, std::strerror(failure), candidate);
+        error = ScanSetFormat(idsRefMissing, std::strerror(failure), candidate);
         return false;
     }
     if (isFolder != wantFolder)
     {
-        error = FormatText(kWrongKind, candidate, KindName(isFolder), KindName(wantFolder));
+        error = ScanSetFormat(idsRefWrongKind, candidate, KindName(isFolder), KindName(wantFolder));
         return false;
     }
     resolved = candidate;
@@ -166,7 +159,7 @@ void CFileReference::Serialize(CObjectStream& stream, const std::string& documen
     }
     const uint32_t kind = stream.ReadDword();
     if (kind > refSearchPath)
-        throw CException(FormatText("unknown file reference kind %u", kind));
+        throw CException(ScanSetFormat(idsRefUnknownKind, kind));
     m_kind = static_cast<FileReferenceKind>(kind);
     m_path = stream.ReadString();
     m_special.clear();

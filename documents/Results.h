@@ -1,0 +1,185 @@
+// Scan results: the records a scan attaches to an item (error, match and
+// positioned message results), their codes and filters, and the per-item list.
+#pragma once
+
+#include "documents/Token.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv
+{
+
+class CFileType;
+class CResults;
+class CScanItem;
+class CSearchCriteria;
+
+// One bit per kind of record; masks combine them.
+enum ResultCodeConstants : uint32_t
+{
+    rescodeFileOpenError = 0x1,
+    rescodeUnknownFileType = 0x2,
+    rescodeTagError = 0x4,
+    rescodeTagContentChanged = 0x8,
+    rescodeRequiresReviewTag = 0x100,
+    rescodeCriticalMatch = 0x1000,
+    rescodeWarningMatch = 0x2000,
+    rescodeInformationMatch = 0x4000,
+    rescodeAllMatches = 0xF000,
+    rescodeTaggedCriticalMatch = 0x10000,
+    rescodeTaggedWarningMatch = 0x20000,
+    rescodeTaggedInformationMatch = 0x40000,
+    rescodeAllTaggedMatches = 0xF0000,
+    rescodeCheckedTag = 0x2000000,
+    rescodeTestedTag = 0x4000000,
+    rescodeNoIssuesTag = 0x8000000,
+    rescodeAllIssuesTags = 0x6000100,
+    rescodeAllTags = 0xE000100,
+    // Errors, requires-review tags and untagged matches.
+    rescodeDefaultFilter = 0xFFFF,
+};
+
+// Zero-based line and byte column.
+struct SResultPosition
+{
+    int32_t line = 0;
+    int32_t column = 0;
+    friend auto operator<=>(const SResultPosition&, const SResultPosition&) = default;
+};
+
+class CResult
+{
+public:
+    enum Kind
+    {
+        kindError,   // a file-level outcome, no position
+        kindMatch,   // a token's match
+        kindMessage, // a positioned message: tag blocks and tag errors
+    };
+
+    [[nodiscard]] static std::shared_ptr<CResult> MakeError(AlertLevelConstants level, uint32_t code,
+                                                            std::string description);
+    [[nodiscard]] static std::shared_ptr<CResult> MakeMessage(AlertLevelConstants level, uint32_t code,
+                                                              std::string description, SResultPosition start,
+                                                              SResultPosition end);
+    // The alert level is the token's; the code follows from it and `tagged`.
+    [[nodiscard]] static std::shared_ptr<CResult> MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
+                                                            SResultPosition end, std::string lineText, bool tagged);
+    // 0x1000 shifted left by the level, and by 4 more when tagged.
+    [[nodiscard]] static uint32_t MatchCode(AlertLevelConstants level, bool tagged);
+
+    CResult(const CResult&) = delete;
+    CResult& operator=(const CResult&) = delete;
+
+    [[nodiscard]] Kind GetKind() const { return m_kind; }
+    [[nodiscard]] uint32_t Code() const { return m_code; }
+    [[nodiscard]] AlertLevelConstants AlertLevel() const { return m_level; }
+    // Error and message results; empty for matches.
+    [[nodiscard]] const std::string& Description() const { return m_description; }
+    // Match results; empty for the others.
+    [[nodiscard]] const std::string& LineText() const { return m_lineText; }
+    [[nodiscard]] bool HasPosition() const { return m_kind != kindError; }
+    [[nodiscard]] SResultPosition Start() const { return m_start; }
+    [[nodiscard]] SResultPosition End() const { return m_end; }
+    // Moves a positioned result (the source window keeps results on edited text).
+    void SetRange(SResultPosition start, SResultPosition end);
+    // The matching token; null for results that are not matches.
+    [[nodiscard]] const std::shared_ptr<CToken>& Token() const { return m_token; }
+    [[nodiscard]] bool IsTagged() const { return m_tagged; }
+    // The list that holds the result, while it lives.
+    [[nodiscard]] std::shared_ptr<CResults> Owner() const { return m_owner.lock(); }
+
+    [[nodiscard]] bool PassesFilter(uint32_t mask) const { return (m_code & mask) != 0; }
+    [[nodiscard]] std::string AlertLevelAsString() const;
+    // "Line %i, Col %i to Line %i, Col %i" (1-based); empty without a position.
+    [[nodiscard]] std::string PositionAsString() const;
+
+private:
+    CResult(Kind kind, AlertLevelConstants level, uint32_t code);
+    friend class CResults;
+
+    Kind m_kind;
+    AlertLevelConstants m_level;
+    uint32_t m_code;
+    std::string m_description;
+    std::string m_lineText;
+    SResultPosition m_start;
+    SResultPosition m_end;
+    std::shared_ptr<CToken> m_token;
+    bool m_tagged = false;
+    std::weak_ptr<CResults> m_owner;
+};
+
+// Told when a results list changes as a whole or its positions move.
+class IResultsListener
+{
+public:
+    virtual ~IResultsListener() = default;
+    virtual void OnResultsContentsChanged(CResults& results) = 0;
+    virtual void OnResultsPositionsChanged(CResults& results) = 0;
+};
+
+// The results of one item's scan, in the order they were added.
+class CResults : public std::enable_shared_from_this<CResults>
+{
+public:
+    [[nodiscard]] static std::shared_ptr<CResults> Create(std::shared_ptr<const CSearchCriteria> criteria);
+
+    CResults(const CResults&) = delete;
+    CResults& operator=(const CResults&) = delete;
+
+    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const { return m_criteria; }
+    // The item the list is attached to (set by CScanItem::AttachResults).
+    [[nodiscard]] std::shared_ptr<CScanItem> ScanItem() const { return m_item.lock(); }
+    void SetScanItem(const std::shared_ptr<CScanItem>& item) { m_item = item; }
+    // The item's display name; empty while unattached.
+    [[nodiscard]] std::string ItemName() const;
+
+    [[nodiscard]] const std::string& FileName() const { return m_fileName; }
+    void SetFileName(std::string path) { m_fileName = std::move(path); }
+    // The criteria's file type that matched the file; null when unknown.
+    [[nodiscard]] const CFileType* FileType() const { return m_fileType; }
+    void SetFileType(const CFileType* fileType) { m_fileType = fileType; }
+    // Last-write time of the scanned file (platform/Files.h units); 0 when not read.
+    [[nodiscard]] int64_t FileTime() const { return m_fileTime; }
+    void SetFileTime(int64_t time) { m_fileTime = time; }
+
+    void Add(std::shared_ptr<CResult> result);
+    void Insert(size_t index, std::shared_ptr<CResult> result);
+    [[nodiscard]] size_t Count() const { return m_results.size(); }
+    [[nodiscard]] const std::shared_ptr<CResult>& Item(size_t index) const { return m_results.at(index); }
+    [[nodiscard]] const std::vector<std::shared_ptr<CResult>>& Items() const { return m_results; }
+    [[nodiscard]] size_t CountPassing(uint32_t mask) const;
+
+    [[nodiscard]] bool IsFinished() const { return m_finished; }
+    void SetFinished(bool finished) { m_finished = finished; }
+    // The error mark: the scan could not read the file.
+    [[nodiscard]] bool HasFailed() const { return m_failed; }
+    void SetFailed(bool failed) { m_failed = failed; }
+
+    // Drops the records, the file time and the finished and failed flags.
+    void Clear();
+
+    void AddListener(IResultsListener* listener);
+    void RemoveListener(IResultsListener* listener);
+    void NotifyContentsChanged();
+    void NotifyPositionsChanged();
+
+private:
+    explicit CResults(std::shared_ptr<const CSearchCriteria> criteria);
+
+    std::shared_ptr<const CSearchCriteria> m_criteria;
+    std::weak_ptr<CScanItem> m_item;
+    std::string m_fileName;
+    const CFileType* m_fileType = nullptr;
+    int64_t m_fileTime = 0;
+    std::vector<std::shared_ptr<CResult>> m_results;
+    bool m_finished = false;
+    bool m_failed = false;
+    std::vector<IResultsListener*> m_listeners;
+};
+
+} // namespace orv

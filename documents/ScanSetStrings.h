@@ -1,0 +1,66 @@
+// Numbers of the messages of file references, scan items and ScanSet documents in the string table.
+#pragma once
+
+#include "platform/StringTable.h"
+
+#include <string>
+
+namespace orv
+{
+
+enum ScanSetStringId : unsigned
+{
+    idsRefUninitialized = 5300,
+    idsRefUnknownSpecial,
+    idsRefNotOnSearchPath,
+    idsRefMissing,
+    idsRefWrongKind,
+    idsRefSpecialDisplay,
+    idsRefUnknownKind,
+
+    idsItemNotScanned = 5320,
+    idsItemModified,
+    idsItemNotCompleted,
+    idsItemErrors,
+    idsItemsDifferentCriteria,
+    idsConsistencyIntro,
+    idsConsistencyQuestion,
+    idsItemClearResultsFirst,
+    idsItemCreateFailed,
+    idsItemChooseTitle,
+    idsItemChooseLabel,
+    idsItemBadComponent,
+    idsResultPosition,
+    idsResultPositionTo,
+
+    idsGatherMissingTokenSet = 5340,
+    idsGatherUnknownFileType,
+
+    idsScanSetCloseWhileScanning = 5360,
+    idsScanSetLabel,
+    idsScanSetSettingsNotUsed,
+    idsScanSetNoTokenSetsForScan,
+    idsScanSetNoTokenSetsConfirm,
+    idsScanSetMissingTokenSets,
+    idsScanSetNoFileTypes,
+    idsScanSetMissingSuffix,
+    idsScanSetCommentNotFound,
+    idsScanSetCommentNotLoaded,
+    idsScanSetScanFinished,
+    idsScanSetLoadFailed,
+
+    // "Insert" and "Delete" are the token list's group names (TokenStrings.h).
+    idsUndoEditProperties = 5380,
+    idsUndoDropShellItems,
+    idsUndoSetActive,
+};
+
+[[nodiscard]] std::string ScanSetText(ScanSetStringId id);
+
+template <class... Args>
+[[nodiscard]] std::string ScanSetFormat(ScanSetStringId id, const Args&... args)
+{
+    return FormatText(ScanSetText(id), args...);
+}
+
+} // namespace orv

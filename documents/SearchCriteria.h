@@ -1,0 +1,67 @@
+// Search criteria: the frozen inputs of one scan (scan type, options, and the
+// file types each with the tokens that apply to it).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv
+{
+
+class CFileType;
+class CToken;
+
+// The ScanSet's scan option bits, as its Scan Settings page sets them.
+enum ScanOptionBits : uint32_t
+{
+    scanoptRemoveObstructed = 1,     // "&Remove Obstructed Matches"
+    scanoptHideUnknownFileTypes = 2, // "&Hide Unknown File Types"
+    scanoptPreScanOnly = 4,          // "&Pre-scan only"
+    scanoptShowTaggedMatches = 8,    // "&Show Matches in tagged code"
+};
+
+class CSearchCriteria
+{
+public:
+    // fileTypes: the registry's types, copied with empty token lists.
+    CSearchCriteria(uint32_t scanType, uint32_t options, const std::vector<CFileType>& fileTypes);
+    CSearchCriteria(const CSearchCriteria&) = delete;
+    CSearchCriteria& operator=(const CSearchCriteria&) = delete;
+    ~CSearchCriteria();
+
+    [[nodiscard]] uint32_t ScanType() const { return m_scanType; }
+    [[nodiscard]] uint32_t Options() const { return m_options; }
+    [[nodiscard]] bool ObstructionUsed() const { return m_options & scanoptRemoveObstructed; }
+    [[nodiscard]] bool UnknownFileTypesRemoved() const { return m_options & scanoptHideUnknownFileTypes; }
+    [[nodiscard]] bool TaggedMatchesRemoved() const { return !(m_options & scanoptShowTaggedMatches); }
+    [[nodiscard]] std::string ScanTypeAsString() const;
+
+    // In registry order; each holds its applicable tokens, Ignore-level last.
+    [[nodiscard]] const std::vector<std::shared_ptr<CFileType>>& FileTypes() const { return m_fileTypes; }
+    // Every token taken in, in the order taken.
+    [[nodiscard]] const std::vector<std::shared_ptr<CToken>>& Tokens() const { return m_tokens; }
+
+    // Takes a copy of the token, marked with its source TokenSet and whether it
+    // applies to all file types; the copy joins every file type it applies to
+    // (all, or those named, ignoring case), ahead of that type's Ignore-level
+    // tokens unless it is one. Returns the copy.
+    std::shared_ptr<CToken> AddToken(const CToken& token, const std::string& sourceTokenSet, bool allFileTypes,
+                                     const std::vector<std::string>& fileTypeNames);
+
+    // The first file type with the path's extension (text after the last "."), or null.
+    [[nodiscard]] const CFileType* FindFileTypeFor(std::string_view path) const;
+
+    // Same scan type and options and pairwise equal file types with their tokens.
+    [[nodiscard]] bool IsEqualTo(const CSearchCriteria& other) const;
+
+private:
+    uint32_t m_scanType;
+    uint32_t m_options;
+    std::vector<std::shared_ptr<CFileType>> m_fileTypes;
+    std::vector<std::shared_ptr<CToken>> m_tokens;
+};
+
+} // namespace orv
