@@ -219,7 +219,10 @@ CTagEdit BuildTagEdit(TagLines lines, const CTagRangeDecision& range, const CCod
     const auto remaining = DeleteTagLines(lines, range, syntax, edit, &checksum);
 
     edit.tag = fields;
-    edit.tag.kind = (remaining == 1 || range.outcome == tagrangeExistingLine) ? tagkindLine : tagkindBlock;
+    // A Line tag needs exactly one line to cover: an existing Line tag whose
+    // tagged line is gone (or was itself a tag line) becomes an empty Block,
+    // which would otherwise claim whatever line follows it.
+    edit.tag.kind = remaining == 1 ? tagkindLine : tagkindBlock;
     edit.tag.type = std::clamp(fields.type, 0, kTagTypeCount - 1);
     edit.tag.checksum = checksum.Value();
     if (edit.tag.kind == tagkindBlock)

@@ -197,6 +197,23 @@ TEST(TagStructure, EmptyBlockAndOtherCommentSyntax)
     EXPECT_EQ(ApplyAndCheck(empty, edit, pascal), Lines({"{ Orvane:Block:Tested:a:AAAAAAAF:}", "{ Orvane:End:}"}));
 }
 
+TEST(TagStructure, LineTagWithoutACodeLineBecomesAnEmptyBlock)
+{
+    // Regression: a Line tag over nothing would claim the next line with a wrong checksum.
+    const std::pair<std::vector<std::string>, std::int32_t> cases[] = {
+        {Lines({"// Orvane:Line:Tested:al:AAAAAAAF:", "// Orvane:End:", "next"}), 1}, // tagged line is a tag line
+        {Lines({"a", "// Orvane:Line:Tested:al:AAAAAAAF:"}), 1},                      // no line after the tag
+    };
+    for (const auto& [doc, line] : cases)
+    {
+        const auto range = DecideTagRange(doc, Sel(line, line), tagcmdTagCode, kSlashes);
+        ASSERT_EQ(range.outcome, tagrangeExistingLine);
+        const auto edit = BuildTagEdit(doc, range, *range.existing, kSlashes);
+        EXPECT_EQ(edit.tag.kind, tagkindBlock);
+        static_cast<void>(ApplyAndCheck(doc, edit));
+    }
+}
+
 TEST(TagStructure, RemoveTagsDeletesOnlyTagLines)
 {
     const auto range = DecideTagRange(kDoc, Sel(0, 2), tagcmdRemoveTags, kSlashes);
