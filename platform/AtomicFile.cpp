@@ -82,7 +82,17 @@ CAtomicFile::CAtomicFile(std::filesystem::path target) : m_target(ResolveTarget(
     if (folder.empty())
         folder = ".";
     m_fd = CreateUniqueFileDescriptor(folder, "." + m_target.filename().string() + ".", ".tmp", m_temp);
-    RunFaultHook(awsTempCreated);
+    try
+    {
+        RunFaultHook(awsTempCreated);
+    }
+    catch (...)
+    {
+        // No destructor runs for a throwing constructor.
+        ::close(m_fd);
+        ::unlink(m_temp.c_str());
+        throw;
+    }
 }
 
 CAtomicFile::~CAtomicFile()

@@ -50,7 +50,7 @@ using FormatArg = std::variant<std::string_view, int64_t, uint64_t>;
 template <class... Args>
 [[nodiscard]] std::string FormatText(std::string_view format, const Args&... args)
 {
-    auto convert = []<class A>(const A& a) -> FormatArg {
+    [[maybe_unused]] auto convert = []<class A>(const A& a) -> FormatArg {
         if constexpr (std::is_convertible_v<const A&, std::string_view>)
             return std::string_view(a);
         else if constexpr (std::is_signed_v<A>)
