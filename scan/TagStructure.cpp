@@ -42,9 +42,14 @@ public:
             return {};
         if (!AnyInTag(m_first, m_last))
             return command == tagcmdTagCode ? Range(tagrangeNewTag, m_first, m_last) : CTagRangeDecision{};
-        if (auto existing = ExistingTag())
-            return *existing;
-        return command == tagcmdRemoveTags ? SilentRange() : OverlapRange();
+        if (command == tagcmdRemoveTags)
+        {
+            if (auto existing = ExistingTag())
+                return *existing;
+            return SilentRange();
+        }
+        auto decision = ExistingTag();
+        return WithSwallowingLineTags(decision ? *decision : OverlapRange());
     }
 
 private:
@@ -117,6 +122,18 @@ private:
         }
         const auto first = InTag(m_first) ? OpenAtOrAbove(m_first) : m_first;
         return Range(tagrangeAskWiden, first, last);
+    }
+
+    // A tag line right below a Line tag line is that tag's tagged line when the
+    // file is scanned, so a tag written there would not be seen: the range
+    // takes in the Line tag lines just above it.
+    CTagRangeDecision WithSwallowingLineTags(CTagRangeDecision decision) const
+    {
+        if (decision.outcome == tagrangeUnended)
+            return decision;
+        while (decision.first > 0 && m_states[decision.first - 1] == tagstateLineTag)
+            --decision.first;
+        return decision;
     }
 
     // A first line outside any tag starts the range itself: searching upward

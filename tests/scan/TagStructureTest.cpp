@@ -214,6 +214,20 @@ TEST(TagStructure, LineTagWithoutACodeLineBecomesAnEmptyBlock)
     }
 }
 
+TEST(TagStructure, TagLinesSwallowedByALineTagAboveJoinTheRange)
+{
+    // Found by fuzzing: the scan takes a tag line right after a Line tag as
+    // that tag's tagged line, so a tag rewritten there would go unseen.
+    const auto doc = Lines({"// Orvane:Line:Tested:a:AAAAAAAF:", "// Orvane:Block:Checked:b:AAAAAAAF:", "x",
+                            "// Orvane:End:", "y"});
+    const auto range = DecideTagRange(doc, Sel(2, 2), tagcmdTagCode, kSlashes);
+    EXPECT_EQ(range.outcome, tagrangeExistingBlock);
+    EXPECT_EQ(range.first, 0);
+    EXPECT_EQ(range.existing->userName, "b");
+    const auto edit = BuildTagEdit(doc, range, *range.existing, kSlashes);
+    EXPECT_EQ(ApplyAndCheck(doc, edit).size(), 3u); // a Line tag over x, then y
+}
+
 TEST(TagStructure, RemoveTagsDeletesOnlyTagLines)
 {
     const auto range = DecideTagRange(kDoc, Sel(0, 2), tagcmdRemoveTags, kSlashes);
