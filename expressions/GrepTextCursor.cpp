@@ -4,16 +4,9 @@
 #include "expressions/GrepNodes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace orv
 {
-
-CGrepTextCursor::CGrepTextCursor(const char* buffer, const char* initial, GrepCase textCase)
-    : CGrepTextCursor(std::string_view(buffer, std::strlen(buffer)),
-                      static_cast<std::size_t>(initial - buffer), textCase)
-{
-}
 
 CGrepTextCursor::CGrepTextCursor(std::string_view text, std::size_t initialOffset, GrepCase textCase)
     : m_start(text.data()), m_case(textCase)
@@ -49,17 +42,24 @@ bool CGrepTextCursor::AtWordEnd() const
     return !grepchar::IsWord(Char()) && grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
 }
 
-// Every position from `first` onward that is not a line feed is reached from
-// `first` by Next, and Next sequences merge once they meet; so a position at
-// or after a recorded failure that is not a line feed fails with all its
-// followers. Line feeds (only reachable in runs of them) are tried for real.
+// Next visits every position that is not a line feed; inside a run of line
+// feeds it steps by two, so a run has two kinds of positions: the natural
+// ones (second, fourth, ... line feed of the run), where Next lands coming
+// from before the run, and the others, only reachable from inside the run.
+// So from a natural position Next visits exactly the natural positions after
+// it; from another one, the others up to the end of its run, then the natural
+// positions after that run. Failures are recorded in those terms, which lets
+// a wildcard skip every extension already known to fail and keeps nested
+// wildcards from trying the same positions again and again.
 bool CGrepTextCursor::KnownToFail(const CGrepAnyString& wildcard, Position at) const
 {
     const std::uint32_t slot = wildcard.Slot();
-    if (wildcard.Tree() != m_failureTree || slot >= m_failureFrom.size())
+    if (wildcard.Tree() != m_failureTree || slot >= m_failures.size())
         return false;
-    const Position from = m_failureFrom[slot];
-    return from != nullptr && at >= from && (at == m_end || *at != '\n');
+    const Failures& failures = m_failures[slot];
+    if (IsNatural(at))
+        return failures.natural != nullptr && at >= failures.natural;
+    return failures.oddFrom != nullptr && at >= failures.oddFrom && at < failures.oddTo;
 }
 
 void CGrepTextCursor::RecordFailure(const CGrepAnyString& wildcard, Position first)
@@ -70,13 +70,46 @@ void CGrepTextCursor::RecordFailure(const CGrepAnyString& wildcard, Position fir
     if (wildcard.Tree() != m_failureTree)
     {
         m_failureTree = wildcard.Tree();
-        m_failureFrom.clear();
+        m_failures.clear();
     }
-    if (slot >= m_failureFrom.size())
-        m_failureFrom.resize(slot + 1, nullptr);
-    Position& from = m_failureFrom[slot];
-    if (from == nullptr || first < from)
-        from = first;
+    if (slot >= m_failures.size())
+        m_failures.resize(slot + 1);
+    Failures& failures = m_failures[slot];
+    Position naturalFrom = first;
+    if (!IsNatural(first))
+    {
+        FindLineFeedRun(first);
+        naturalFrom = m_runEnd;
+        if (failures.oddFrom == nullptr || failures.oddTo != m_runEnd || first < failures.oddFrom)
+        {
+            failures.oddFrom = first;
+            failures.oddTo = m_runEnd;
+        }
+    }
+    if (failures.natural == nullptr || naturalFrom < failures.natural)
+        failures.natural = naturalFrom;
+}
+
+bool CGrepTextCursor::IsNatural(Position at) const
+{
+    if (at == m_end || *at != '\n')
+        return true;
+    FindLineFeedRun(at);
+    return ((at - m_runStart) & 1) == 1;
+}
+
+// Finds the run of line feeds around `at` (a line feed); remembers the last
+// one so walking through a long run costs its length once.
+void CGrepTextCursor::FindLineFeedRun(Position at) const
+{
+    if (m_runStart != nullptr && at >= m_runStart && at < m_runEnd)
+        return;
+    m_runStart = at;
+    while (m_runStart != m_start && m_runStart[-1] == '\n')
+        --m_runStart;
+    m_runEnd = at;
+    while (m_runEnd != m_end && *m_runEnd == '\n')
+        ++m_runEnd;
 }
 
 } // namespace orv

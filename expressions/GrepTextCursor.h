@@ -26,9 +26,8 @@ class CGrepTextCursor
 public:
     using Position = const char*;
 
-    // Over a NUL-terminated buffer, at `initial` (inside it).
-    CGrepTextCursor(const char* buffer, const char* initial, GrepCase textCase);
-    // Over `text`, which ends at its first NUL byte if it holds one.
+    // Over `text`, which ends at its first NUL byte if it holds one (a file read
+    // for a scan is cut there), at `initialOffset` or the end if that lies beyond.
     CGrepTextCursor(std::string_view text, std::size_t initialOffset, GrepCase textCase);
     CGrepTextCursor(const CGrepTextCursor&) = delete;
     CGrepTextCursor& operator=(const CGrepTextCursor&) = delete;
@@ -75,10 +74,22 @@ private:
         Position current;
     };
 
+    // What is known of the rest of a chain after a wildcard: it fails at every
+    // natural position from `natural` on, and at the other positions of
+    // [oddFrom, oddTo) (see KnownToFail).
+    struct Failures
+    {
+        Position natural = nullptr;
+        Position oddFrom = nullptr;
+        Position oddTo = nullptr;
+    };
+
     // Whether the rest of the chain after `wildcard` is already known to fail at `at`.
     [[nodiscard]] bool KnownToFail(const CGrepAnyString& wildcard, Position at) const;
     // Records that the rest of the chain failed at every position reached from `first` by Next.
     void RecordFailure(const CGrepAnyString& wildcard, Position first);
+    [[nodiscard]] bool IsNatural(Position at) const;
+    void FindLineFeedRun(Position at) const;
 
     Position m_start;
     Position m_current;
@@ -86,7 +97,9 @@ private:
     GrepCase m_case;
     std::vector<Trial> m_trials;
     std::uint64_t m_failureTree = 0;
-    std::vector<Position> m_failureFrom; // per wildcard slot of m_failureTree; null: nothing known
+    std::vector<Failures> m_failures; // per wildcard slot of m_failureTree
+    mutable Position m_runStart = nullptr; // the run of line feeds last looked at: [start, end)
+    mutable Position m_runEnd = nullptr;
 };
 
 } // namespace orv
