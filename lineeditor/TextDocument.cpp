@@ -162,6 +162,8 @@ void CTextDocument::ClearHistory()
 void CTextDocument::Load(const std::filesystem::path& path)
 {
     const std::string bytes = ReadWholeFile(path);
+    // The flag describes the file just read, so its line breaks are written back.
+    m_bareLineFeeds = false;
     SplitIntoLines(bytes);
     ClearHistory();
     SetModified(false);
@@ -169,6 +171,7 @@ void CTextDocument::Load(const std::filesystem::path& path)
 
 void CTextDocument::SetText(std::string_view text)
 {
+    m_bareLineFeeds = false;
     SplitIntoLines(text);
     ClearHistory();
 }

@@ -70,10 +70,10 @@ public:
     // Splits text (cut at its first NUL) into lines.
     void SetText(std::string_view text);
     // Writes through a temp file renamed over the target; throws CFileException.
-    void Save(const std::filesystem::path& path, ClearModified clear) ;
+    void Save(const std::filesystem::path& path, ClearModified clear);
     void Reset();
+    // Set when the text had a line ended by a lone line feed; Save then writes "\n".
     [[nodiscard]] bool HasBareLineFeeds() const { return m_bareLineFeeds; }
-    void ClearBareLineFeeds() { m_bareLineFeeds = false; }
 
     // --- flags
     [[nodiscard]] bool IsModified() const { return m_modified; }
