@@ -78,6 +78,11 @@ constexpr std::array<const char*, msgCount> kTexts = {
     "The folder %s does not exist, do you want to create it?",
     "Setup is creating the uninstall files...",
     "Setup is running commands...",
+    "Unable to write the registry value %s of the key %s",
+    "Skipped the registry value %s of the key %s: only an administrator can write it.",
+    "There is no component named %s.",
+    "Setup will install <appname> in the following folder.",
+    "To install into a different folder, type its path or choose Browse and select another folder.",
 };
 
 } // namespace

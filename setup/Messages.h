@@ -75,6 +75,11 @@ enum EMessage
     msgCreateFolder,
     msgCreatingUninstall,
     msgRunningCommands,
+    msgRegistryFailed,
+    msgRegistrySkipped,
+    msgUnknownComponent,
+    msgClientArea1,
+    msgClientArea2,
     msgCount
 };
 

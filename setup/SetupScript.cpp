@@ -444,6 +444,10 @@ private:
         s.arguments = Option(st, "args");
         s.string6 = Option(st, "icon");
         s.string8 = Option(st, "comment");
+        std::string terminal = Option(st, "terminal", "no");
+        if (terminal != "yes" && terminal != "no")
+            Fail("terminal takes yes or no");
+        s.number7 = terminal == "yes" ? 1 : 0;
         Done(st, 3);
         Current().shortcuts.push_back(std::move(s));
     }

@@ -1,0 +1,107 @@
+// The installer: start-up checks, component choice, and the installing steps that copy files,
+// create shortcuts, write registry values, run commands and register modules, recording each
+// action in the uninstall log. Every question goes through the prompt interface.
+#pragma once
+
+#include "setup/Archive.h"
+#include "setup/SetupSystem.h"
+#include "setup/UninstallLog.h"
+#include "setup/Variables.h"
+#include "platform/Registry.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace orv::setup
+{
+
+using StatusFn = std::function<void(const std::string&)>;
+
+// Shows a fatal start-up error with setup's closing lines.
+void ShowFatalError(const std::string& text);
+
+class CInstaller
+{
+public:
+    CInstaller(CSetupSystem& system, StatusFn status);
+    ~CInstaller(); // removes the support folder
+    CInstaller(const CInstaller&) = delete;
+    CInstaller& operator=(const CInstaller&) = delete;
+
+    // Opens the archive of setupExe, creates the support folder, extracts the support files,
+    // reads the configuration, sets the variables, checks administrator and platform and
+    // runs the phase 0 commands. False when setup must stop (the reason has been shown);
+    // a damaged archive throws CSetupError.
+    [[nodiscard]] bool Start(const std::filesystem::path& setupExe);
+
+    [[nodiscard]] CVariables& Variables() { return m_vars; }
+    [[nodiscard]] const CSetupConfig& Config() const { return m_config; }
+    [[nodiscard]] const std::filesystem::path& SupportFolder() const { return m_supportDir; }
+
+    // Destination page: a missing folder is created after the user agrees; false keeps the page.
+    [[nodiscard]] bool ChooseDestination(const std::string& folder);
+    // Options page: the components named (case-insensitively; none: the defaults), those
+    // always installed, parents of chosen ones and everything they need. Throws CException
+    // for an unknown identifier.
+    void SelectComponents(const std::vector<std::string>& ids);
+    [[nodiscard]] std::vector<const CComponent*> SelectedComponents() const;
+
+    // The installing steps; false when one failed (the error has been shown).
+    [[nodiscard]] bool Install(bool debug);
+    [[nodiscard]] bool RestartNeeded() const;
+    // Finished page: its text, and the restart question when a restart is needed.
+    [[nodiscard]] std::string FinishedText(bool success) const;
+    void Finish();
+
+private:
+    struct CopyResult;
+    void RunPhase(uint32_t phase);
+    void RunCommand(const CCommandRecord& command);
+    void CreateUninstallFiles();
+    void CopyFiles();
+    void CopyFile(const CComponent& owner, const CFileRecord& file);
+    bool CopyOnce(const CComponent& owner, const CFileRecord& file, std::string& error);
+    [[nodiscard]] bool ShouldOverwrite(const CFileRecord& file, const std::filesystem::path& target,
+                                       const std::filesystem::path& incoming, bool& sameVersion);
+    void CreateShortcuts();
+    void WriteRegistry();
+    void RegisterModules();
+    void CreateFolders(const std::filesystem::path& folder);
+    [[nodiscard]] std::filesystem::path SafePath(const std::string& text) const;
+    void Log(const CLogRecord& record);
+    void SchedulePostReboot();
+
+    CSetupSystem& m_system;
+    StatusFn m_status;
+    std::optional<CSetupArchive> m_archive;
+    CSetupConfig m_config;
+    CVariables m_vars;
+    std::filesystem::path m_setupExe;
+    std::filesystem::path m_supportDir;
+    std::set<const CComponent*> m_selected;
+    std::unique_ptr<CUninstallLogWriter> m_log;
+    std::vector<CLogRecord> m_unlogged; // folders made before the log existed
+    std::vector<std::filesystem::path> m_toRegister;
+    std::set<std::filesystem::path> m_replacedAtRestart;
+    std::vector<std::string> m_pendingRegistrations;
+    bool m_restart = false;
+    RegRoot m_machine;
+};
+
+// Completes what waited for a restart: pending replacements, then pending module
+// registrations (failures are shown); removes the autostart entry that started it.
+void CompletePendingWork(CSetupSystem& system);
+
+// Whether replacements wait for a restart (the pending rename list is not empty).
+[[nodiscard]] bool ReplacementsPending(const CSetupSystem& system);
+
+// Where setup keeps machine-wide records: the machine for root, the user's hive otherwise.
+[[nodiscard]] RegRoot MachineRoot(const CSetupSystem& system);
+
+// Registers (or unregisters) a library with its entry point, or a program with
+// /RegServer (/UnregServer); the error text, or empty on success.
+[[nodiscard]] std::string SelfRegister(CSetupSystem& system, const std::filesystem::path& module, bool unregister);
+
+} // namespace orv::setup
