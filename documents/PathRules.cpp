@@ -211,8 +211,10 @@ std::string MakeRelativePath(std::string_view target, std::string_view baseFolde
     // relative reference at a different file.
     const bool ignoreCase = IsForeignRoot(base.root);
     const char separator = SeparatorFor(base.root);
-    const auto toNames = NamesOf(NormalizeDirectory(to.directory));
-    const auto baseNames = NamesOf(NormalizeDirectory(base.directory));
+    const std::string toDirectory = NormalizeDirectory(to.directory);
+    const std::string baseDirectory = NormalizeDirectory(base.directory);
+    const auto toNames = NamesOf(toDirectory);
+    const auto baseNames = NamesOf(baseDirectory);
 
     size_t common = 0;
     while (common < toNames.size() && common < baseNames.size() &&

@@ -22,7 +22,7 @@ inline constexpr CATID CATID_ScanItems = MakeGuid("{75270A47-1594-11D2-8DBD-4697
 // What every item component offers: its name, its kind and its properties dialog.
 struct IScanItemComponent : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{C6137383-09C4-11D2-8DAA-98CA14000000}");
+    static constexpr IID kIid = MakeGuid("{C6137383-09C4-11D2-8DAA-98CA14000000}");
 
     virtual HRESULT GetDisplayName(std::string& name) = 0;
     virtual HRESULT GetIsFile(bool& isFile) = 0;
@@ -33,7 +33,7 @@ struct IScanItemComponent : IUnknown
 
 struct IScanItemPath : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{C6137387-09C4-11D2-8DAA-98CA14000000}");
+    static constexpr IID kIid = MakeGuid("{C6137387-09C4-11D2-8DAA-98CA14000000}");
 
     virtual HRESULT GetPath(std::string& path) = 0;
     virtual HRESULT PutPath(const std::string& path) = 0;
@@ -42,7 +42,7 @@ struct IScanItemPath : IUnknown
 // Offered by components that contain other items (folders).
 struct IScanItemContainer : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{C6137384-09C4-11D2-8DAA-98CA14000000}");
+    static constexpr IID kIid = MakeGuid("{C6137384-09C4-11D2-8DAA-98CA14000000}");
 
     // Fills `children` with one counted reference per child, each offering
     // IScanItemComponent, in the order they are to be scanned.
@@ -52,7 +52,7 @@ struct IScanItemContainer : IUnknown
 // The folder item's option: whether sub-folders are listed as children.
 struct IFolderItemOptions : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{4E612477-6100-11D2-8E8A-0E1EC4000000}");
+    static constexpr IID kIid = MakeGuid("{4E612477-6100-11D2-8E8A-0E1EC4000000}");
 
     virtual HRESULT GetRecursive(bool& recursive) = 0;
     virtual HRESULT PutRecursive(bool recursive) = 0;

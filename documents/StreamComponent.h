@@ -18,7 +18,7 @@ class CObjectStream;
 // Loading must consume exactly the bytes that storing wrote.
 struct IStreamComponent : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{6F1C2A40-3B7E-4D59-9A51-0C7E2B8D4F13}");
+    static constexpr IID kIid = MakeGuid("{6F1C2A40-3B7E-4D59-9A51-0C7E2B8D4F13}");
 
     [[nodiscard]] virtual CLSID GetClassId() const = 0;
     virtual void Serialize(CObjectStream& stream) = 0;

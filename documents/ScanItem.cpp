@@ -1,0 +1,250 @@
+// CScanItem: stored form, preparation for a scan, results and consistency.
+#include "documents/ScanItem.h"
+
+#include "documents/ComponentUi.h"
+#include "documents/FileReference.h"
+#include "documents/ObjectStream.h"
+#include "documents/ProjectDoc.h"
+#include "documents/ScanSetStrings.h"
+#include "documents/SearchCriteria.h"
+#include "platform/Prompt.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace orv
+{
+
+const CPersistentClass CScanItem::Class{"CScanItem", 1, 1, false, &CreatePersistent<CScanItem>};
+
+namespace
+{
+
+const CPersistentClass::Registration kRegistration{CScanItem::Class};
+
+// The extension is the text after the last "."; IgnoreFileTypes ignores case.
+bool HasIgnoredExtension(const std::string& path, const std::vector<std::string>& ignored)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const char* extension = path.c_str() + dot + 1;
+    return std::any_of(ignored.begin(), ignored.end(),
+                       [extension](const std::string& e) { return strcasecmp(e.c_str(), extension) == 0; });
+}
+
+std::string SystemErrorText(HRESULT hr)
+{
+    return std::strerror(static_cast<int>(static_cast<uint32_t>(hr) & 0xFFFF));
+}
+
+} // namespace
+
+CScanItem::CScanItem(ComPtr<IScanItemComponent> component, uint32_t flags)
+    : m_flags(flags), m_component(std::move(component))
+{
+}
+
+void CScanItem::Serialize(CObjectStream& stream)
+{
+    RegisterScanItemClasses();
+    const std::string* scanSetFolder = ScanSetFolderOf(stream);
+    if (stream.IsStoring())
+    {
+        auto persist = m_component.As<IStreamComponent>();
+        if (!persist)
+            throw CException(ScanSetText(idsItemBadComponent));
+        stream.WriteDword(m_flags & itemStoredMask);
+        stream.WriteComponent({compvalUnknown, persist});
+        if (scanSetFolder)
+            CFileReference(refRelative, PathName()).Serialize(stream, *scanSetFolder);
+        return;
+    }
+
+    m_flags = stream.ReadDword() & itemStoredMask;
+    const CComponentValue value = stream.ReadComponent();
+    if (value.type != compvalDispatch && value.type != compvalUnknown)
+        throw CStreamException(streamBadClass);
+    m_component = value.component.As<IScanItemComponent>();
+    if (!m_component)
+        throw CStreamException(streamBadClass);
+    if (!scanSetFolder)
+        return;
+    CFileReference reference;
+    reference.Serialize(stream, *scanSetFolder);
+    if (reference.Path().empty())
+        return;
+    // A path that no longer resolves is left alone: the component keeps its own.
+    std::string resolved, error;
+    SResolveContext context;
+    context.baseFolder = *scanSetFolder;
+    if (reference.Resolve(context, IsFile() ? ResolveWant::file : ResolveWant::folder, resolved, error))
+        if (auto path = m_component.As<IScanItemPath>())
+            path->PutPath(resolved);
+}
+
+std::string CScanItem::DisplayName() const
+{
+    std::string name;
+    if (m_component && FAILED(m_component->GetDisplayName(name)))
+        name.clear();
+    return name;
+}
+
+std::string CScanItem::PathName() const { return m_component ? ComponentPath(*m_component) : std::string(); }
+
+bool CScanItem::IsFile() const
+{
+    bool isFile = false;
+    return m_component && SUCCEEDED(m_component->GetIsFile(isFile)) && isFile;
+}
+
+bool CScanItem::AnyErrors() const
+{
+    if (m_results && m_results->HasFailed())
+        return true;
+    return std::any_of(m_subItems.begin(), m_subItems.end(), [](const auto& sub) { return sub->AnyErrors(); });
+}
+
+void CScanItem::AttachResults(std::shared_ptr<CResults> results)
+{
+    m_results = std::move(results);
+    if (m_results)
+        m_results->SetScanItem(shared_from_this());
+}
+
+void CScanItem::ClearResults()
+{
+    m_subItems.clear();
+    m_criteria.reset();
+    m_results.reset();
+    SetFlag(itemChangedSinceScan, false);
+}
+
+size_t CScanItem::CountResults(uint32_t mask, bool withSubItems) const
+{
+    size_t count = m_results ? m_results->CountPassing(mask) : 0;
+    if (withSubItems)
+        for (const auto& sub : m_subItems)
+            count += sub->CountResults(mask, true);
+    return count;
+}
+
+void CScanItem::Prepare(SPrepareRecord& record)
+{
+    ++record.itemsToScan;
+    ClearResults();
+    m_criteria = record.criteria;
+
+    const auto container = m_component.As<IScanItemContainer>();
+    if (!container)
+    {
+        const std::string path = PathName();
+        struct stat info{};
+        if (stat(path.c_str(), &info) != 0)
+            throw CFileException(path, std::strerror(errno));
+        return;
+    }
+    std::vector<ComPtr<IScanItemComponent>> children;
+    if (const HRESULT hr = container->GetSubItems(children); FAILED(hr))
+        throw CFileException(PathName(), SystemErrorText(hr));
+
+    for (auto& child : children)
+    {
+        auto sub = std::make_shared<CScanItem>(std::move(child));
+        sub->m_parent = weak_from_this();
+        const std::string path = sub->PathName();
+        // Decided before the child is prepared, so a left-out folder's
+        // contents are neither listed nor counted.
+        const bool unknownType = (record.options & scanoptHideUnknownFileTypes) && sub->IsFile() &&
+                                 record.criteria && !record.criteria->FindFileTypeFor(path);
+        if (HasIgnoredExtension(path, record.ignoreExtensions) || unknownType)
+        {
+            ++record.itemsSkipped;
+            continue;
+        }
+        sub->Prepare(record);
+        m_subItems.push_back(std::move(sub));
+    }
+}
+
+std::shared_ptr<CScanItem> CScanItem::Snapshot() const
+{
+    auto persist = m_component.As<IStreamComponent>();
+    if (!persist)
+        throw CException(ScanSetText(idsItemBadComponent));
+    CMemorySink sink;
+    {
+        CObjectStream out(sink);
+        persist->Serialize(out);
+        out.Flush();
+    }
+    auto copy = CreateStreamComponent(persist->GetClassId());
+    if (!copy)
+        throw CStreamException(streamBadClass);
+    CMemorySource source(sink.Bytes());
+    CObjectStream in(source);
+    copy->Serialize(in);
+    auto component = copy.As<IScanItemComponent>();
+    if (!component)
+        throw CStreamException(streamBadClass);
+    return std::make_shared<CScanItem>(std::move(component), m_flags);
+}
+
+void CScanItem::RestoreFrom(const CScanItem& snapshot)
+{
+    m_flags = snapshot.m_flags;
+    m_component = snapshot.m_component;
+}
+
+bool CScanItem::EditProperties(IComponentUi& ui, bool readOnly)
+{
+    bool confirmed = false;
+    return m_component && SUCCEEDED(m_component->EditProperties(ui, readOnly, confirmed)) && confirmed;
+}
+
+std::vector<std::string> ScanStateReasons(const std::vector<std::shared_ptr<CScanItem>>& items)
+{
+    std::vector<std::string> reasons;
+    const CSearchCriteria* first = nullptr;
+    bool differentCriteria = false;
+    for (const auto& item : items)
+    {
+        const std::string name = item->DisplayName();
+        if (!item->IsPrepared())
+        {
+            reasons.push_back(ScanSetFormat(idsItemNotScanned, name));
+            continue;
+        }
+        if (item->Flags() & itemChangedSinceScan)
+            reasons.push_back(ScanSetFormat(idsItemModified, name));
+        if (!item->IsFinished())
+            reasons.push_back(ScanSetFormat(idsItemNotCompleted, name));
+        else if (item->AnyErrors())
+            reasons.push_back(ScanSetFormat(idsItemErrors, name));
+        if (!first)
+            first = item->SearchCriteria().get();
+        else if (!first->IsEqualTo(*item->SearchCriteria()))
+            differentCriteria = true;
+    }
+    if (differentCriteria)
+        reasons.push_back(ScanSetText(idsItemsDifferentCriteria));
+    return reasons;
+}
+
+ConsistencyCheckResultConstants CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items)
+{
+    const auto reasons = ScanStateReasons(items);
+    if (reasons.empty())
+        return consistencyOK;
+    std::string text = ScanSetText(idsConsistencyIntro);
+    for (const auto& reason : reasons)
+        text += reason + "\r\n";
+    text += ScanSetText(idsConsistencyQuestion);
+    return Prompt(text, MB_YESNO | MB_ICONWARNING) == IDYES ? consistencyBadContinueAnyway : consistencyBadQuit;
+}
+
+} // namespace orv

@@ -1,0 +1,73 @@
+// Search criteria: taking tokens in, per-file-type token lists, comparison.
+#include "documents/SearchCriteria.h"
+
+#include "documents/Token.h"
+#include "filetypes/FileType.h"
+
+#include <algorithm>
+
+namespace orv
+{
+
+CSearchCriteria::CSearchCriteria(uint32_t scanType, uint32_t options, const std::vector<CFileType>& fileTypes)
+    : m_scanType(scanType), m_options(options)
+{
+    for (const auto& type : fileTypes)
+    {
+        auto copy = std::make_shared<CFileType>(type);
+        copy->Tokens().clear();
+        m_fileTypes.push_back(std::move(copy));
+    }
+}
+
+CSearchCriteria::~CSearchCriteria() = default;
+
+std::string CSearchCriteria::ScanTypeAsString() const { return CToken::ScanTypesText(m_scanType); }
+
+std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token, const std::string& sourceTokenSet,
+                                                  bool allFileTypes, const std::vector<std::string>& fileTypeNames)
+{
+    auto copy = token.Clone();
+    copy->SetSourceTokenSet(sourceTokenSet);
+    copy->SetApplicableToAllState(allFileTypes ? 1 : 0);
+    m_tokens.push_back(copy);
+
+    const bool ignoreLevel = copy->AlertLevel() == alertIgnore;
+    for (auto& type : m_fileTypes)
+    {
+        const bool applies =
+            allFileTypes || std::any_of(fileTypeNames.begin(), fileTypeNames.end(),
+                                        [&](const std::string& name) { return EqualsNoCase(name, type->Name()); });
+        if (!applies)
+            continue;
+        auto& tokens = type->Tokens();
+        // Ignore-level tokens stay after all others; the others keep their order.
+        const auto at = ignoreLevel ? tokens.end()
+                                    : std::find_if(tokens.begin(), tokens.end(), [](const auto& t) {
+                                          return t->AlertLevel() == alertIgnore;
+                                      });
+        tokens.insert(at, copy);
+    }
+    return copy;
+}
+
+const CFileType* CSearchCriteria::FindFileTypeFor(std::string_view path) const
+{
+    bool hasDot = false;
+    const auto extension = FileExtension(path, hasDot);
+    if (!hasDot)
+        return nullptr;
+    for (const auto& type : m_fileTypes)
+        if (type->HasExtension(extension))
+            return type.get();
+    return nullptr;
+}
+
+bool CSearchCriteria::IsEqualTo(const CSearchCriteria& other) const
+{
+    return m_scanType == other.m_scanType && m_options == other.m_options &&
+           std::equal(m_fileTypes.begin(), m_fileTypes.end(), other.m_fileTypes.begin(), other.m_fileTypes.end(),
+                      [](const auto& a, const auto& b) { return *a == *b; });
+}
+
+} // namespace orv
