@@ -280,6 +280,9 @@ HRESULT CLineEdDocument::Reset()
 HRESULT CLineEdDocument::Load(std::string_view fileName, IUnknown* colorizer)
 {
     return CallGuarded(ILineEdDocument::kIid, [&] {
+        // Refuse a wrong colorizer before the text is replaced.
+        if (colorizer && !ComPtr<IUnknown>(colorizer).As<ILineEdColorizer>())
+            return E_NOINTERFACE;
         m_text.Load(std::filesystem::path(fileName));
         if (colorizer)
             SetColorizer(colorizer);
