@@ -23,6 +23,7 @@ public:
         m_bytes += raw;
         return *this;
     }
+    StreamBytes& Raw(const StreamBytes& other) { return Raw(other.str()); }
     // A string with the shortest length prefix.
     StreamBytes& Str(std::string_view text)
     {
