@@ -1,0 +1,184 @@
+// Results, their codes, texts and filters, and the search criteria's token lists.
+#include "documents/Results.h"
+#include "documents/SearchCriteria.h"
+#include "filetypes/FileType.h"
+
+#include <gtest/gtest.h>
+
+namespace orv
+{
+namespace
+{
+
+std::shared_ptr<CToken> MakeToken(const std::string& name, uint32_t level, uint32_t scanTypes = scantypeAll)
+{
+    auto token = std::make_shared<CToken>();
+    token->SetName(name);
+    token->SetExpression("n");
+    token->SetAlertLevel(level);
+    token->SetScanTypes(scanTypes);
+    return token;
+}
+
+std::vector<CFileType> TwoFileTypes()
+{
+    CFileType c("C/C++");
+    c.SetExtensions("c;cpp;h");
+    CFileType pas("Delphi/Pascal");
+    pas.SetExtensions("pas");
+    return {c, pas};
+}
+
+std::vector<std::string> Names(const std::vector<std::shared_ptr<CToken>>& tokens)
+{
+    std::vector<std::string> names;
+    for (const auto& t : tokens)
+        names.push_back(t->Name());
+    return names;
+}
+
+TEST(Results, MatchCodesFollowLevelAndTaggedFlag)
+{
+    struct Case
+    {
+        uint32_t level;
+        bool tagged;
+        uint32_t code;
+    } const cases[] = {
+        {alertCritical, false, rescodeCriticalMatch},       {alertWarning, false, rescodeWarningMatch},
+        {alertInformation, false, rescodeInformationMatch}, {alertIgnore, false, 0x8000},
+        {alertCritical, true, rescodeTaggedCriticalMatch},  {alertWarning, true, rescodeTaggedWarningMatch},
+        {alertInformation, true, rescodeTaggedInformationMatch},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = CResult::MakeMatch(MakeToken("t", c.level), {1, 2}, {1, 5}, "x = n;", c.tagged);
+        EXPECT_EQ(result->Code(), c.code) << c.level << c.tagged;
+        EXPECT_EQ(result->AlertLevel(), c.level);
+        EXPECT_EQ(result->IsTagged(), c.tagged);
+    }
+}
+
+TEST(Results, TextsOfTheThreeKinds)
+{
+    const auto error = CResult::MakeError(alertInformation, rescodeUnknownFileType, "Unknown");
+    EXPECT_FALSE(error->HasPosition());
+    EXPECT_EQ(error->PositionAsString(), "");
+    EXPECT_EQ(error->AlertLevelAsString(), "Informational");
+    EXPECT_EQ(error->Description(), "Unknown");
+    EXPECT_EQ(error->Token(), nullptr);
+
+    const auto message = CResult::MakeMessage(alertCritical, rescodeTagError, "Unended tag block", {0, 4}, {2, 0});
+    EXPECT_EQ(message->PositionAsString(), "Line 1, Col 5 to Line 3, Col 1");
+    EXPECT_EQ(message->AlertLevelAsString(), "Critical");
+
+    const auto token = MakeToken("year", alertWarning);
+    const auto match = CResult::MakeMatch(token, {9, 0}, {9, 2}, "yy = 99;", false);
+    EXPECT_EQ(match->Token(), token);
+    EXPECT_EQ(match->LineText(), "yy = 99;");
+    EXPECT_EQ(match->Description(), "");
+    EXPECT_EQ(match->PositionAsString(), "Line 10, Col 1 to Line 10, Col 3");
+}
+
+TEST(Results, FiltersPassRecordsWhoseCodeShareABit)
+{
+    const uint32_t codes[] = {rescodeFileOpenError,       rescodeUnknownFileType, rescodeTagError,
+                              rescodeTagContentChanged,   rescodeRequiresReviewTag, rescodeCriticalMatch,
+                              rescodeTaggedWarningMatch,  rescodeCheckedTag,      rescodeNoIssuesTag};
+    auto passing = [&](uint32_t mask) {
+        std::vector<uint32_t> passed;
+        for (uint32_t code : codes)
+            if (CResult::MakeError(alertCritical, code, "")->PassesFilter(mask))
+                passed.push_back(code);
+        return passed;
+    };
+    EXPECT_EQ(passing(rescodeRequiresReviewTag | rescodeTagContentChanged),
+              (std::vector<uint32_t>{rescodeTagContentChanged, rescodeRequiresReviewTag}));
+    EXPECT_EQ(passing(rescodeDefaultFilter),
+              (std::vector<uint32_t>{rescodeFileOpenError, rescodeUnknownFileType, rescodeTagError,
+                                     rescodeTagContentChanged, rescodeRequiresReviewTag, rescodeCriticalMatch}));
+    EXPECT_EQ(passing(rescodeAllTags), (std::vector<uint32_t>{rescodeRequiresReviewTag, rescodeCheckedTag,
+                                                              rescodeNoIssuesTag}));
+}
+
+TEST(Results, ListKeepsOrderOwnerAndFlags)
+{
+    auto list = CResults::Create(nullptr);
+    const auto a = CResult::MakeError(alertCritical, rescodeFileOpenError, "a");
+    const auto b = CResult::MakeMessage(alertIgnore, rescodeCheckedTag, "b", {0, 0}, {1, 0});
+    const auto c = CResult::MakeError(alertWarning, rescodeTagError, "c");
+    list->Add(a);
+    list->Add(c);
+    list->Insert(1, b);
+    EXPECT_EQ(list->Items(), (std::vector<std::shared_ptr<CResult>>{a, b, c}));
+    EXPECT_EQ(b->Owner(), list);
+    EXPECT_EQ(list->CountPassing(rescodeDefaultFilter), 2u);
+
+    list->SetFinished(true);
+    list->SetFailed(true);
+    list->SetFileTime(42);
+    list->Clear();
+    EXPECT_EQ(list->Count(), 0u);
+    EXPECT_FALSE(list->IsFinished());
+    EXPECT_FALSE(list->HasFailed());
+    EXPECT_EQ(list->FileTime(), 0);
+}
+
+TEST(SearchCriteria, KeepsIgnoreTokensLastPerFileType)
+{
+    CSearchCriteria criteria(scantypeSmart, scanoptRemoveObstructed, TwoFileTypes());
+    const std::vector<std::string> cOnly = {"c/c++"};
+    criteria.AddToken(*MakeToken("A", alertCritical), "/t/one.otk", true, {});
+    criteria.AddToken(*MakeToken("I1", alertIgnore), "/t/one.otk", true, {});
+    criteria.AddToken(*MakeToken("B", alertWarning), "/t/two.otk", false, cOnly);
+    criteria.AddToken(*MakeToken("I2", alertIgnore), "/t/two.otk", false, cOnly);
+    criteria.AddToken(*MakeToken("C", alertInformation), "/t/one.otk", true, {});
+
+    EXPECT_EQ(Names(criteria.Tokens()), (std::vector<std::string>{"A", "I1", "B", "I2", "C"}));
+    ASSERT_EQ(criteria.FileTypes().size(), 2u);
+    EXPECT_EQ(Names(criteria.FileTypes()[0]->Tokens()), (std::vector<std::string>{"A", "B", "C", "I1", "I2"}));
+    EXPECT_EQ(Names(criteria.FileTypes()[1]->Tokens()), (std::vector<std::string>{"A", "C", "I1"}));
+
+    const auto& b = criteria.Tokens()[2];
+    EXPECT_EQ(b->SourceTokenSet(), "/t/two.otk");
+    EXPECT_EQ(b->IsApplicableToAllFileTypes(), false);
+    EXPECT_EQ(criteria.Tokens()[0]->IsApplicableToAllFileTypes(), true);
+}
+
+TEST(SearchCriteria, TakesCopiesAndFindsFileTypes)
+{
+    const auto original = MakeToken("A", alertCritical);
+    CSearchCriteria criteria(scantypeStrict, scanoptShowTaggedMatches | scanoptHideUnknownFileTypes,
+                             TwoFileTypes());
+    const auto copy = criteria.AddToken(*original, "/t.otk", true, {});
+    EXPECT_NE(copy, original);
+    EXPECT_TRUE(copy->IsEqual(original.get()));
+    EXPECT_FALSE(original->IsApplicableToAllFileTypes().has_value());
+
+    EXPECT_EQ(criteria.FindFileTypeFor("/src/a.CPP")->Name(), "C/C++");
+    EXPECT_EQ(criteria.FindFileTypeFor("/src/unit.pas")->Name(), "Delphi/Pascal");
+    EXPECT_EQ(criteria.FindFileTypeFor("/src/makefile"), nullptr);
+    EXPECT_EQ(criteria.FindFileTypeFor("/src/a.txt"), nullptr);
+
+    EXPECT_EQ(criteria.ScanTypeAsString(), "Strict");
+    EXPECT_FALSE(criteria.ObstructionUsed());
+    EXPECT_TRUE(criteria.UnknownFileTypesRemoved());
+    EXPECT_FALSE(criteria.TaggedMatchesRemoved());
+}
+
+TEST(SearchCriteria, EqualWhenSettingsAndTokenListsAreEqual)
+{
+    auto build = [](uint32_t options, const std::string& tokenName) {
+        auto criteria = std::make_unique<CSearchCriteria>(scantypeSmart, options, TwoFileTypes());
+        criteria->AddToken(*MakeToken(tokenName, alertCritical), "/t.otk", true, {});
+        return criteria;
+    };
+    EXPECT_TRUE(build(1, "A")->IsEqualTo(*build(1, "A")));
+    EXPECT_FALSE(build(1, "A")->IsEqualTo(*build(3, "A")));
+    EXPECT_FALSE(build(1, "A")->IsEqualTo(*build(1, "a")));
+    CSearchCriteria fewerTypes(scantypeSmart, 1, {TwoFileTypes()[0]});
+    EXPECT_FALSE(build(1, "A")->IsEqualTo(fewerTypes));
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,224 @@
+// Scan items: stored form, preparation for a scan, errors and the consistency check.
+#include "documents/ScanItem.h"
+
+#include "documents/ObjectStream.h"
+#include "documents/SearchCriteria.h"
+#include "filetypes/FileType.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/documents/ScanSetTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace orv
+{
+namespace
+{
+
+std::shared_ptr<CScanItem> MakeItem(const std::string& path, bool folder = false, uint32_t flags = 0)
+{
+    return std::make_shared<CScanItem>(CreateItemComponent(path, folder), flags);
+}
+
+std::shared_ptr<CScanItem> ReadItem(const std::string& bytes)
+{
+    CMemorySource source(bytes);
+    CObjectStream stream(source);
+    return stream.ReadObjectOf<CScanItem>();
+}
+
+std::shared_ptr<const CSearchCriteria> CriteriaForC(uint32_t options = 0)
+{
+    CFileType c("C/C++");
+    c.SetExtensions("c;h");
+    return std::make_shared<CSearchCriteria>(scantypeSmart, options, std::vector<CFileType>{c});
+}
+
+std::vector<std::string> SubNames(const CScanItem& item)
+{
+    std::vector<std::string> names;
+    for (const auto& sub : item.SubItems())
+        names.push_back(sub->DisplayName());
+    return names;
+}
+
+TEST(ScanItem, StoresLowFlagBitsAndComponentWithoutPathOutsideAScanSet)
+{
+    const auto item = MakeItem("/w/a.c", false, 0xC0000003);
+    CMemorySink sink;
+    CObjectStream stream(sink);
+    stream.WriteObject(item.get());
+    stream.Flush();
+
+    test::StreamBytes expected;
+    expected.NewClass("CScanItem", 1).Dword(3).Word(13);
+    test::FileItemBody(test::Guid(expected, CLSID_FileItem), "/w/a.c");
+    EXPECT_EQ(sink.Bytes(), expected.str());
+
+    const auto loaded = ReadItem(sink.Bytes());
+    EXPECT_EQ(loaded->Flags(), 3u);
+    EXPECT_EQ(loaded->PathName(), "/w/a.c");
+    EXPECT_TRUE(loaded->IsFile());
+}
+
+TEST(ScanItem, RejectsComponentsThatAreNotScanItems)
+{
+    struct Case
+    {
+        const char* what;
+        uint16_t valueType;
+        GUID clsid;
+        StreamFailure failure;
+    } const cases[] = {
+        {"empty value", 0, CLSID_FileItem, streamBadClass},
+        {"unknown class", 13, MakeGuid("{01234567-89AB-CDEF-0123-456789ABCDEF}"), streamBadClass},
+        {"wrong value type", 8, CLSID_FileItem, streamBadClass},
+    };
+    for (const auto& c : cases)
+    {
+        test::StreamBytes bytes;
+        bytes.NewClass("CScanItem", 1).Dword(1).Word(c.valueType);
+        test::FileItemBody(test::Guid(bytes, c.clsid), "/w/a.c");
+        try
+        {
+            (void)ReadItem(bytes.str());
+            ADD_FAILURE() << c.what << " loaded";
+        }
+        catch (const CStreamException& e)
+        {
+            EXPECT_EQ(e.Kind(), c.failure) << c.what;
+        }
+    }
+    test::StreamBytes scriptable;
+    scriptable.NewClass("CScanItem", 1).Dword(1).Word(9);
+    test::FileItemBody(test::Guid(scriptable, CLSID_FileItem), "/w/a.c");
+    EXPECT_EQ(ReadItem(scriptable.str())->PathName(), "/w/a.c");
+}
+
+TEST(ScanItem, PreparingAFolderListsWhatIsToBeScanned)
+{
+    test::TempDir dir;
+    for (const char* name : {"a.c", "b.OBJ", "notes.txt", "sub/d.h", "sub/e.obj", "x.obj/inside.c"})
+        dir.Write(name, "");
+    const auto folder = MakeItem(dir.path().string(), true, itemTopLevel);
+
+    SPrepareRecord record;
+    record.criteria = CriteriaForC();
+    record.ignoreExtensions = {"exe", "obj"};
+    folder->Prepare(record);
+    EXPECT_EQ(SubNames(*folder), (std::vector<std::string>{"a.c", "notes.txt", "sub"}));
+    EXPECT_EQ(SubNames(*folder->SubItems()[2]), (std::vector<std::string>{"d.h"}));
+    EXPECT_EQ(record.itemsToScan, 5u); // the folder, a.c, notes.txt, sub, d.h
+    EXPECT_EQ(record.itemsSkipped, 3u);
+    EXPECT_TRUE(folder->IsPrepared());
+    EXPECT_TRUE(folder->SubItems()[0]->IsGenerated());
+    EXPECT_FALSE(folder->IsGenerated());
+    EXPECT_EQ(folder->SubItems()[0]->Parent(), folder);
+
+    SPrepareRecord hiding;
+    hiding.options = scanoptHideUnknownFileTypes;
+    hiding.criteria = CriteriaForC(scanoptHideUnknownFileTypes);
+    folder->Prepare(hiding);
+    EXPECT_EQ(SubNames(*folder), (std::vector<std::string>{"a.c", "sub", "x.obj"}));
+    EXPECT_EQ(hiding.itemsSkipped, 3u); // b.OBJ, notes.txt, e.obj
+}
+
+TEST(ScanItem, PreparingAMissingPathFailsNamingIt)
+{
+    test::TempDir dir;
+    SPrepareRecord record;
+    record.criteria = CriteriaForC();
+    const std::string missing = (dir / "gone.c").string();
+    try
+    {
+        MakeItem(missing)->Prepare(record);
+        ADD_FAILURE() << "prepared";
+    }
+    catch (const CFileException& e)
+    {
+        EXPECT_EQ(e.Path(), missing);
+    }
+    EXPECT_THROW(MakeItem((dir / "gone").string(), true)->Prepare(record), CFileException);
+}
+
+TEST(ScanItem, ResultsErrorsAndClearing)
+{
+    test::TempDir dir;
+    dir.Write("sub/a.c", "");
+    const auto folder = MakeItem(dir.path().string(), true, itemTopLevel);
+    SPrepareRecord record;
+    record.criteria = CriteriaForC();
+    folder->Prepare(record);
+    const auto sub = folder->SubItems()[0];
+    const auto file = sub->SubItems()[0];
+
+    auto results = CResults::Create(record.criteria);
+    results->Add(CResult::MakeError(alertCritical, rescodeFileOpenError, "no"));
+    results->Add(CResult::MakeError(alertInformation, rescodeUnknownFileType, "no"));
+    results->SetFailed(true);
+    file->AttachResults(results);
+    EXPECT_EQ(results->ScanItem(), file);
+    EXPECT_EQ(results->ItemName(), "a.c");
+    EXPECT_TRUE(folder->AnyErrors());
+    EXPECT_EQ(folder->CountResults(rescodeFileOpenError, true), 1u);
+    EXPECT_EQ(folder->CountResults(rescodeDefaultFilter, false), 0u);
+
+    folder->SetFlag(itemChangedSinceScan, true);
+    folder->ClearResults();
+    EXPECT_FALSE(folder->IsPrepared());
+    EXPECT_TRUE(folder->SubItems().empty());
+    EXPECT_FALSE(folder->Flags() & itemChangedSinceScan);
+    EXPECT_TRUE(folder->IsTopLevel());
+}
+
+TEST(ScanItem, ConsistencyReasonsAndQuestion)
+{
+    test::TempDir dir;
+    dir.Write("a.c", "");
+    const std::string path = (dir / "a.c").string();
+    auto prepared = [&](uint32_t options, bool finished, bool failed) {
+        auto item = MakeItem(path);
+        SPrepareRecord record;
+        record.criteria = CriteriaForC(options);
+        item->Prepare(record);
+        auto results = CResults::Create(record.criteria);
+        results->SetFinished(finished);
+        results->SetFailed(failed);
+        item->AttachResults(results);
+        return item;
+    };
+
+    EXPECT_TRUE(ScanStateReasons({prepared(0, true, false), prepared(0, true, false)}).empty());
+    const auto modified = prepared(0, true, false);
+    modified->SetFlag(itemChangedSinceScan, true);
+    EXPECT_EQ(ScanStateReasons({MakeItem(path), modified, prepared(0, false, false), prepared(1, true, true)}),
+              (std::vector<std::string>{"'a.c' has not been scanned.", "'a.c' has been modified since being scanned.",
+                                         "'a.c' scan not completed.", "'a.c' contains errors.",
+                                         "Some items were scanned with a different set of search criteria to "
+                                         "others."}));
+
+    CScriptedPrompt prompt{IDNO, IDYES};
+    EXPECT_EQ(CheckScanStateConsistency({MakeItem(path)}), consistencyBadQuit);
+    EXPECT_EQ(CheckScanStateConsistency({MakeItem(path)}), consistencyBadContinueAnyway);
+    EXPECT_EQ(CheckScanStateConsistency({prepared(0, true, false)}), consistencyOK);
+    ASSERT_EQ(prompt.Questions().size(), 2u);
+    EXPECT_EQ(prompt.Questions()[0].text,
+              "While you may continue with this operation it is not recommended.  The current scan state of this "
+              "item(s) is inconsistent for the following reasons:\r\n\r\n'a.c' has not been scanned.\r\n\r\nDo you "
+              "want to continue with this operation anyway?");
+}
+
+TEST(ScanItem, SnapshotRestoresTheComponentState)
+{
+    const auto item = MakeItem("/w/a.c", false, itemTopLevel | itemActive);
+    const auto snapshot = item->Snapshot();
+    item->Component().As<IScanItemPath>()->PutPath("/w/b.c");
+    item->SetFlags(itemTopLevel);
+    EXPECT_EQ(snapshot->PathName(), "/w/a.c");
+    item->RestoreFrom(*snapshot);
+    EXPECT_EQ(item->PathName(), "/w/a.c");
+    EXPECT_TRUE(item->IsActive());
+}
+
+} // namespace
+} // namespace orv
