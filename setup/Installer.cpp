@@ -756,9 +756,10 @@ void CompletePendingWork(CSetupSystem& system)
     (void)WriteList(root, kSessionManagerKey, kPendingRenamesValue, left);
 
     auto modules = ReadList(root, kPendingRegistrationsKey, "");
-    CRegKey software;
-    if (software.Open(root, "Software") == ERROR_SUCCESS)
-        (void)software.DeleteSubKeyTree(fs::path(kPendingRegistrationsKey).filename().string());
+    const std::string key = kPendingRegistrationsKey;
+    CRegKey parent;
+    if (parent.Open(root, key.substr(0, key.rfind('\\'))) == ERROR_SUCCESS)
+        (void)parent.DeleteSubKeyTree(key.substr(key.rfind('\\') + 1));
     for (const std::string& module : modules)
         if (!SelfRegister(system, module, false).empty())
             (void)Prompt(FormatMessage(msgPostRebootFailed, module), MB_OK | MB_ICONWARNING);

@@ -71,6 +71,10 @@ protected:
         for (const char* dir : {"home", "tmp", "src"})
             std::filesystem::create_directories(m_root / dir);
         system.env = {{"HOME", Home()}, {"TMPDIR", (m_root / "tmp").string()}};
+        (void)Src("widget", "#!/bin/sh\necho widget\n");
+        (void)Src("readme.txt", "read me");
+        (void)Src("tool", "tool");
+        (void)Src("extra.txt", "extra");
     }
 
     std::string Home() const { return (m_root / "home").string(); }

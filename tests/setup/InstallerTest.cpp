@@ -31,14 +31,6 @@ bool KeyExists(RegRoot root, const std::string& key)
 
 class Install : public InstallerTest
 {
-protected:
-    Install()
-    {
-        (void)Src("widget", "#!/bin/sh\necho widget\n");
-        (void)Src("readme.txt", "read me");
-        (void)Src("tool", "tool");
-        (void)Src("extra.txt", "extra");
-    }
 };
 
 TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
