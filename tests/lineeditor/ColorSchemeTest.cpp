@@ -200,6 +200,22 @@ TEST_F(SchemeFixture, RegistryKeepsColoursAndSkipsTheNullEntry)
     EXPECT_EQ(info->description, "Failed to open registry key");
 }
 
+TEST_F(SchemeFixture, SystemColourChangeTellsEverySchemeOnce)
+{
+    auto other = MakeComObject<CLineEdColorScheme>();
+    auto sink = MakeComObject<CCountingColorSink>();
+    AdviseCookie cookies[2] = {};
+    CLineEdColorScheme* schemes[] = {scheme.Get(), other.Get()};
+    for (int i = 0; i < 2; ++i)
+    {
+        ComPtr<IConnectionPoint> point;
+        ASSERT_EQ(schemes[i]->FindConnectionPoint(ILineEdColorEvents::kIid, point.ReleaseAndGetAddressOf()), S_OK);
+        ASSERT_EQ(point->Advise(static_cast<ILineEdColorEvents*>(sink.Get()), &cookies[i]), S_OK);
+    }
+    CLineEdColorScheme::SystemColorsChanged();
+    EXPECT_EQ(sink->count, 2);
+}
+
 TEST(NoColorColorizer, FillsDefaultAndReportsAStableState)
 {
     auto colorizer = MakeComObject<CNoColorColorizer>();

@@ -241,6 +241,11 @@ TEST_F(DocumentFixture, LoadSaveAndReloadThroughTheInterface)
     ASSERT_EQ(doc->get_Modified(&modified), S_OK);
     EXPECT_TRUE(modified);
 
+    // A save that cannot be written fails and leaves the document modified.
+    EXPECT_TRUE(FAILED(doc->Save((dir / "no such folder" / "x.c").string(), true)));
+    ASSERT_EQ(doc->get_Modified(&modified), S_OK);
+    EXPECT_TRUE(modified);
+
     dir.Write("a.c", "new\r\n");
     ASSERT_EQ(doc->Reload(file.string()), S_OK);
     EXPECT_EQ(Text(), "new\r\n");
