@@ -9,7 +9,6 @@
 #include "platform/Variant.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace orv
 {
@@ -30,12 +29,6 @@ constexpr DispatchMember<Marks> kDispatch[] = {
     {"IndexOf", 105, dispMethod, 1, 1, &DispCall<Marks, &Marks::IndexOf>},
 };
 
-bool NamesEqual(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 } // namespace
 
 std::span<const DispatchMember<CLineEdBookmarks>> CLineEdBookmarks::DispatchTable()
@@ -57,7 +50,7 @@ size_t CLineEdBookmarks::Resolve(const Variant& index)
         for (size_t i = 0; i < m_entries.size(); ++i)
         {
             std::string entryName;
-            if (SUCCEEDED(m_entries[i].bookmark->get_Name(&entryName)) && NamesEqual(entryName, name))
+            if (SUCCEEDED(m_entries[i].bookmark->get_Name(&entryName)) && detail::NamesEqualNoCase(entryName, name))
                 return i;
         }
     ThrowLineEdError(lederrUnknownBookmarkName);

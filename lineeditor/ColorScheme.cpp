@@ -6,7 +6,6 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 namespace orv
@@ -40,12 +39,6 @@ constexpr FixedColor kFixedColors[] = {
     {"Highlight", 0xFFFFFF, 0x0000FF},
 };
 
-bool NamesEqual(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // The schemes alive in this process, told together of system colour changes.
 std::vector<CLineEdColorScheme*>& LiveSchemes()
@@ -133,7 +126,7 @@ CLineEdColorScheme::CEntry& CLineEdColorScheme::EntryAt(int32_t index)
 int CLineEdColorScheme::FindIndex(std::string_view name) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
-        if (NamesEqual(m_entries[i]->name, name))
+        if (detail::NamesEqualNoCase(m_entries[i]->name, name))
             return int(i);
     return -1;
 }
