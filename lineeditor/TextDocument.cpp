@@ -735,8 +735,7 @@ LINEEDRANGE CTextDocument::WordAround(LINEEDPOSITION pos) const
         return {pos, pos};
     const CEditLine& line = Line(pos.iLine);
     const auto inWord = [&](int i) {
-        const char ch = line.Text()[i];
-        return i >= 0 && i < line.Length() && (IsWordChar(ch) || ch == '#');
+        return i >= 0 && i < line.Length() && (IsWordChar(line.Text()[i]) || line.Text()[i] == '#');
     };
     int at = std::clamp(pos.iPos, 0, line.Length());
     if (!inWord(at) && at > 0 && inWord(at - 1))
