@@ -124,6 +124,26 @@ std::string PendingEntryPath(const CSetupSystem& system)
     return vars.Get("commonstartup").value_or("") + "/" + kPendingEntryName;
 }
 
+// The keys on the way to at (itself included) that do not exist yet, outermost first,
+// written as the record writes them ("HKLM\\...").
+std::vector<std::string> MissingKeys(const CRegLocation& at, const std::string& keyText)
+{
+    std::vector<std::string> missing;
+    const size_t prefix = keyText.size() - at.path.size();
+    for (size_t end = 0; end != std::string::npos;)
+    {
+        end = at.path.find('\\', end + 1);
+        std::string path = at.path.substr(0, end);
+        CRegKey probe;
+        if (probe.Open(at.root, path) != ERROR_SUCCESS)
+            missing.push_back(keyText.substr(0, prefix) + path);
+    }
+    // The record's own key is logged by the record itself.
+    if (!missing.empty() && missing.back() == keyText)
+        missing.pop_back();
+    return missing;
+}
+
 enum EComparison
 {
     compareOlder,
@@ -650,6 +670,7 @@ void CInstaller::WriteRegistry()
             if (!at)
                 throw CSetupError(msgConfigCorrupt);
             std::string data = m_vars.Expand(r.data);
+            std::vector<std::string> created = MissingKeys(*at, keyText);
             CRegKey key;
             LONG rc = key.Create(at->root, at->path);
             if (rc == ERROR_SUCCESS)
@@ -680,6 +701,10 @@ void CInstaller::WriteRegistry()
                 }
                 throw CSetupError(FormatMessage(msgRegistryFailed, r.name, keyText));
             }
+            // Keys this record brings into being go with it when it asks to be removed.
+            if (r.uninstallFlags & (kRegRemove | kRegRemoveTree))
+                for (const std::string& k : created)
+                    Log({logRegistry, k, "", kRegRemove, 0});
             Log({logRegistry, keyText, r.name, r.uninstallFlags, 0});
         }
 }

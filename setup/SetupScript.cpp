@@ -467,11 +467,19 @@ private:
     {
         std::filesystem::path source = Source(Arg(st, 0));
         uint32_t uninstall = Named(kRegUninstallNames, Option(st, "uninstall", "value"), Failer());
+        std::string replace = Option(st, "replace");
         Done(st, 1);
+        size_t equals = replace.find('=');
+        if (!replace.empty() && (equals == 0 || equals == std::string::npos))
+            Fail("replace takes TEXT=REPLACEMENT");
         std::vector<RegOperation> ops;
         try
         {
-            ops = ParseRegText(ReadWholeFile(source), source.string());
+            std::string text = ReadWholeFile(source);
+            for (size_t at = 0; !replace.empty() && (at = text.find(replace.substr(0, equals), at)) != std::string::npos;
+                 at += replace.size() - equals - 1)
+                text.replace(at, equals, replace.substr(equals + 1));
+            ops = ParseRegText(text, source.string());
         }
         catch (const CException& e)
         {

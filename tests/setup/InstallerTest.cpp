@@ -87,6 +87,7 @@ TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
     EXPECT_TRUE(fs::exists(Root() / "opt")); // existed before setup ran
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, "Software\\Acme\\Widget", "Path"), "<absent>");
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Acme")); // created by setup, now empty
     EXPECT_EQ(RegString(HKEY_CURRENT_USER, "Software\\Acme\\Widget", "User"), "tester"); // uninstall=keep
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, uninstallKey));
 
