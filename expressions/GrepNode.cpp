@@ -75,6 +75,13 @@ const CGrepNode* CGrepNode::NextTrial(CGrepTextCursor& cursor, std::size_t base)
     return nullptr;
 }
 
+// Kinds that can start with any byte (`?`, `*`, `^-`) keep this.
+bool CGrepNode::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    bytes.set();
+    return true;
+}
+
 void CGrepNode::Describe(std::string& text) const
 {
     for (const CGrepNode* node = this; node != nullptr; node = node->Successor())

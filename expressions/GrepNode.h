@@ -4,11 +4,15 @@
 
 #include "expressions/GrepTextCursor.h"
 
+#include <bitset>
 #include <memory>
 #include <string>
 
 namespace orv
 {
+
+// A set of byte values, one bit each.
+using GrepByteSet = std::bitset<256>;
 
 class CGrepNode
 {
@@ -27,6 +31,11 @@ public:
 
     // Appends the description of this node and of the rest of its chain.
     void Describe(std::string& text) const;
+
+    // Adds the bytes that a match of the node's own part that consumes
+    // something can start with (a superset will do) and returns whether the
+    // own part can match without consuming. See FirstBytes (GrepFirstBytes.h).
+    [[nodiscard]] virtual bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const;
 
     [[nodiscard]] const CGrepNode* Successor() const { return m_successor.get(); }
     void SetSuccessor(std::unique_ptr<CGrepNode> successor) { m_successor = std::move(successor); }

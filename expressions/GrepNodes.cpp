@@ -1,6 +1,8 @@
 // Own-part matching and descriptions of the node kinds.
 #include "expressions/GrepNodes.h"
 
+#include "expressions/GrepFirstBytes.h"
+
 #include <cstring>
 
 namespace orv
@@ -29,6 +31,13 @@ bool MatchRun(CGrepTextCursor& cursor, Test test)
     return true;
 }
 
+void AddClass(GrepByteSet& bytes, std::uint8_t classes)
+{
+    for (unsigned c = 0; c < 256; ++c)
+        if (grepchar::Is(static_cast<unsigned char>(c), classes))
+            bytes.set(c);
+}
+
 bool EqualIgnoringCase(const char* text, const std::string& literal)
 {
     for (std::size_t i = 0; i < literal.size(); ++i)
@@ -53,6 +62,17 @@ bool CGrepString::MatchOwn(CGrepTextCursor& cursor) const
 
 void CGrepString::DescribeOwn(std::string& text) const { text.append("'").append(m_text).append("'"); }
 
+bool CGrepString::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
+{
+    if (m_text.empty())
+        return true;
+    const auto first = static_cast<unsigned char>(m_text[0]);
+    bytes.set(first);
+    if (textCase == GrepCase::insensitive && grepchar::IsLetter(first))
+        bytes.set(first ^ 0x20); // the other case of an ASCII letter
+    return false;
+}
+
 bool CGrepAnyCharacter::MatchOwn(CGrepTextCursor& cursor) const
 {
     return MatchOne(cursor, [](unsigned char) { return true; });
@@ -73,14 +93,32 @@ void CGrepAnyString::DescribeOwn(std::string& text) const { text += "<Any String
 bool CGrepLetter::MatchOwn(CGrepTextCursor& cursor) const { return MatchOne(cursor, grepchar::IsLetter); }
 void CGrepLetter::DescribeOwn(std::string& text) const { text += "<Letter>"; }
 
+bool CGrepLetter::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    AddClass(bytes, grepchar::classLetter);
+    return false;
+}
+
 bool CGrepDigit::MatchOwn(CGrepTextCursor& cursor) const { return MatchOne(cursor, grepchar::IsDigit); }
 void CGrepDigit::DescribeOwn(std::string& text) const { text += "<Digit>"; }
+
+bool CGrepDigit::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    AddClass(bytes, grepchar::classDigit);
+    return false;
+}
 
 bool CGrepCharacterOrDigit::MatchOwn(CGrepTextCursor& cursor) const
 {
     return MatchOne(cursor, [](unsigned char c) { return grepchar::IsLetter(c) || grepchar::IsDigit(c); });
 }
 void CGrepCharacterOrDigit::DescribeOwn(std::string& text) const { text += "<Character Or Digit>"; }
+
+bool CGrepCharacterOrDigit::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    AddClass(bytes, grepchar::classLetter | grepchar::classDigit);
+    return false;
+}
 
 void CGrepOperatorNode::DescribeCall(std::string& text, const char* name) const
 {
@@ -108,6 +146,12 @@ void CGrepNot::DescribeOwn(std::string& text) const { DescribeCall(text, "not");
 bool CGrepInteger::MatchOwn(CGrepTextCursor& cursor) const { return MatchRun(cursor, grepchar::IsDigit); }
 void CGrepInteger::DescribeOwn(std::string& text) const { text += "<Integer>"; }
 
+bool CGrepInteger::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    AddClass(bytes, grepchar::classDigit);
+    return false;
+}
+
 bool CGrepOptional::MatchOwn(CGrepTextCursor& cursor) const
 {
     (void)m_operand->Match(cursor); // a failed operand leaves the cursor where it was
@@ -115,6 +159,12 @@ bool CGrepOptional::MatchOwn(CGrepTextCursor& cursor) const
 }
 
 void CGrepOptional::DescribeOwn(std::string& text) const { DescribeCall(text, "Optional"); }
+
+bool CGrepOptional::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
+{
+    (void)AddChainFirstBytes(*m_operand, bytes, textCase);
+    return true;
+}
 
 bool CGrepRepeat::MatchOwn(CGrepTextCursor& cursor) const
 {
@@ -134,6 +184,12 @@ bool CGrepRepeat::MatchOwn(CGrepTextCursor& cursor) const
 void CGrepRepeat::DescribeOwn(std::string& text) const
 {
     DescribeCall(text, m_atLeastOne ? "OneOrMore" : "ZeroOrMore");
+}
+
+bool CGrepRepeat::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
+{
+    const bool operandMayBeEmpty = AddChainFirstBytes(*m_operand, bytes, textCase);
+    return !m_atLeastOne || operandMayBeEmpty;
 }
 
 bool CGrepEither::IsSingleCharacter() const
@@ -166,12 +222,27 @@ void CGrepEither::DescribeOwn(std::string& text) const
     text += ")";
 }
 
+bool CGrepEither::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
+{
+    bool mayBeEmpty = false;
+    for (const auto& alternative : m_alternatives)
+        mayBeEmpty = AddChainFirstBytes(*alternative, bytes, textCase) || mayBeEmpty;
+    return mayBeEmpty;
+}
+
 bool CGrepOneOf::MatchOwn(CGrepTextCursor& cursor) const
 {
     return MatchOne(cursor, [this](unsigned char c) { return m_characters.find(static_cast<char>(c)) != std::string::npos; });
 }
 
 void CGrepOneOf::DescribeOwn(std::string& text) const { text.append("<One Of:").append(m_characters).append(">"); }
+
+bool CGrepOneOf::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    for (const char c : m_characters)
+        bytes.set(static_cast<unsigned char>(c));
+    return false;
+}
 
 bool CGrepBetween::MatchOwn(CGrepTextCursor& cursor) const
 {
@@ -185,6 +256,13 @@ void CGrepBetween::DescribeOwn(std::string& text) const
     text.append("<Between ").append(1, m_low).append(" and ").append(1, m_high).append(">");
 }
 
+bool CGrepBetween::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    for (unsigned c = static_cast<unsigned char>(m_low); c <= static_cast<unsigned char>(m_high); ++c)
+        bytes.set(c);
+    return false;
+}
+
 bool CGrepIdentifier::MatchOwn(CGrepTextCursor& cursor) const
 {
     if (!MatchOne(cursor, grepchar::IsIdentifierStart))
@@ -195,6 +273,12 @@ bool CGrepIdentifier::MatchOwn(CGrepTextCursor& cursor) const
 }
 
 void CGrepIdentifier::DescribeOwn(std::string& text) const { text += "<Identifier>"; }
+
+bool CGrepIdentifier::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    AddClass(bytes, grepchar::classIdentifierStart);
+    return false;
+}
 
 bool CGrepWordBoundary::MatchOwn(CGrepTextCursor& cursor) const
 {
@@ -209,6 +293,12 @@ void CGrepWordBoundary::DescribeOwn(std::string& text) const
 bool CGrepWhiteSpace::MatchOwn(CGrepTextCursor& cursor) const { return MatchRun(cursor, grepchar::IsWhiteSpace); }
 void CGrepWhiteSpace::DescribeOwn(std::string& text) const { text += "<WhiteSpace>"; }
 
+bool CGrepWhiteSpace::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
+{
+    AddClass(bytes, grepchar::classWhiteSpace);
+    return false;
+}
+
 bool CGrepLineStart::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtLineStart(); }
 void CGrepLineStart::DescribeOwn(std::string& text) const { text += "<Begining of Line>"; }
 
@@ -220,5 +310,12 @@ void CGrepDocumentStart::DescribeOwn(std::string& text) const { text += "<Start 
 
 bool CGrepDocumentEnd::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtDocumentEnd(); }
 void CGrepDocumentEnd::DescribeOwn(std::string& text) const { text += "<End Of Document>"; }
+
+// Positions consume nothing: the rest of the chain decides.
+bool CGrepWordBoundary::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
+bool CGrepLineStart::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
+bool CGrepLineEnd::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
+bool CGrepDocumentStart::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
+bool CGrepDocumentEnd::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
 
 } // namespace orv

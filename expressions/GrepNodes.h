@@ -18,6 +18,7 @@ public:
     explicit CGrepString(std::string text) : m_text(std::move(text)) {}
     [[nodiscard]] const std::string& Text() const { return m_text; }
     [[nodiscard]] bool IsSingleCharacter() const override { return m_text.size() == 1; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -68,6 +69,7 @@ class CGrepLetter final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -78,6 +80,7 @@ class CGrepDigit final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -88,6 +91,7 @@ class CGrepCharacterOrDigit final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -123,6 +127,7 @@ class CGrepInteger final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -135,6 +140,7 @@ class CGrepOptional final : public CGrepOperatorNode
 public:
     explicit CGrepOptional(std::unique_ptr<CGrepNode> operand) : CGrepOperatorNode(std::move(operand)) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -157,6 +163,7 @@ public:
     }
     [[nodiscard]] bool AtLeastOne() const { return m_atLeastOne; }
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -171,6 +178,7 @@ public:
     void AddAlternative(std::unique_ptr<CGrepNode> alternative) { m_alternatives.push_back(std::move(alternative)); }
     [[nodiscard]] const std::vector<std::unique_ptr<CGrepNode>>& Alternatives() const { return m_alternatives; }
     [[nodiscard]] bool IsSingleCharacter() const override;
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -185,6 +193,7 @@ public:
     explicit CGrepOneOf(std::string characters) : m_characters(std::move(characters)) {}
     [[nodiscard]] const std::string& Characters() const { return m_characters; }
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -200,6 +209,7 @@ public:
     [[nodiscard]] char Low() const { return m_low; }
     [[nodiscard]] char High() const { return m_high; }
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -213,6 +223,7 @@ class CGrepIdentifier final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -231,6 +242,7 @@ public:
     explicit CGrepWordBoundary(GrepWordEdge edge) : m_start(edge == GrepWordEdge::start) {}
     [[nodiscard]] bool IsStart() const { return m_start; }
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -243,6 +255,7 @@ class CGrepWhiteSpace final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -254,6 +267,7 @@ class CGrepLineStart final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -264,6 +278,7 @@ class CGrepLineEnd final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -274,6 +289,7 @@ class CGrepDocumentStart final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -284,6 +300,7 @@ class CGrepDocumentEnd final : public CGrepNode
 {
 public:
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
