@@ -138,9 +138,6 @@ std::vector<std::string> MissingKeys(const CRegLocation& at, const std::string& 
         if (probe.Open(at.root, path) != ERROR_SUCCESS)
             missing.push_back(keyText.substr(0, prefix) + path);
     }
-    // The record's own key is logged by the record itself.
-    if (!missing.empty() && missing.back() == keyText)
-        missing.pop_back();
     return missing;
 }
 
