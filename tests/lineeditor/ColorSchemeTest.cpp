@@ -4,10 +4,12 @@
 #include "lineeditor/NoColorColorizer.h"
 #include "platform/ErrorInfo.h"
 #include "platform/Registry.h"
+#include "platform/Variant.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace orv
 {
@@ -214,6 +216,35 @@ TEST_F(SchemeFixture, SystemColourChangeTellsEverySchemeOnce)
     }
     CLineEdColorScheme::SystemColorsChanged();
     EXPECT_EQ(sink->count, 2);
+}
+
+TEST_F(SchemeFixture, LateBoundMembers)
+{
+    const auto call = [&](const char* name, uint16_t flags, std::vector<Variant> args, Variant* result,
+                          ExcepInfo* excep = nullptr) {
+        DISPID id = DISPID_UNKNOWN;
+        EXPECT_EQ(scheme->GetIDsOfNames(name, id), S_OK) << name;
+        return scheme->Invoke(id, flags, args, result, excep);
+    };
+    Variant result;
+    ASSERT_EQ(call("FindColor", DISPATCH_METHOD, {"MARGIN"}, &result), S_OK);
+    EXPECT_EQ(result, Variant(2));
+    ASSERT_EQ(call("ForeColor", DISPATCH_PROPERTYPUT, {2, 0x00FF00}, nullptr), S_OK);
+    ASSERT_EQ(call("ForeColor", DISPATCH_PROPERTYGET, {2}, &result), S_OK);
+    EXPECT_EQ(result, Variant(0x00FF00));
+    ASSERT_EQ(call("ColorName", DISPATCH_PROPERTYGET, {4}, &result), S_OK);
+    EXPECT_EQ(result, Variant("Highlight"));
+    ASSERT_EQ(call("CreateCopy", DISPATCH_METHOD, {}, &result), S_OK);
+    ComPtr<IDispatch> copy;
+    ASSERT_EQ(result.ToDispatch(copy), S_OK);
+    EXPECT_TRUE(copy.As<ILineEdColorSchemeInternal>());
+
+    ExcepInfo excep;
+    EXPECT_EQ(call("BackColor", DISPATCH_PROPERTYGET, {9}, &result, &excep), DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.scode, HRESULT(0x800403E9));
+    EXPECT_EQ(excep.description, "Invalid color scheme index");
+    EXPECT_EQ(call("FindColor", DISPATCH_METHOD, {"Nothing"}, &result, &excep), DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.description, "Color entry not found");
 }
 
 TEST(NoColorColorizer, FillsDefaultAndReportsAStableState)

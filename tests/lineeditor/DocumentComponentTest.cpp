@@ -350,6 +350,19 @@ TEST_F(DocumentFixture, BookmarksResolveByPositionOrNameAndMoveWithTheText)
     ASSERT_EQ(values[0].ToDispatch(first), S_OK);
     EXPECT_TRUE(IsSameObject(first.Get(), other.Get()));
 
+    // Late bound: the collection's default member and a bookmark's properties.
+    std::vector<Variant> byName{"target"};
+    Variant item;
+    ASSERT_EQ(marks->Invoke(DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, byName, &item, nullptr), S_OK);
+    ComPtr<IDispatch> lateMark;
+    ASSERT_EQ(item.ToDispatch(lateMark), S_OK);
+    DISPID endPosition = DISPID_UNKNOWN;
+    ASSERT_EQ(lateMark->GetIDsOfNames("EndPosition", endPosition), S_OK);
+    EXPECT_EQ(endPosition, 4);
+    std::vector<Variant> noArgs;
+    ASSERT_EQ(lateMark->Invoke(endPosition, DISPATCH_PROPERTYGET, noArgs, &item, nullptr), S_OK);
+    EXPECT_EQ(item, Variant(8));
+
     ASSERT_EQ(marks->RemoveAll(), S_OK);
     ASSERT_EQ(marks->get_Count(&count), S_OK);
     EXPECT_EQ(count, 0);
