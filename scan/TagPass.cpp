@@ -1,6 +1,7 @@
 // The tag pass: finds the tags of a text, checks their checksums and reports them.
 #include "scan/TagPass.h"
 
+#include "documents/Results.h"
 #include "scan/CodeTag.h"
 #include "scan/TagChecksum.h"
 
@@ -13,32 +14,20 @@ namespace orv
 namespace
 {
 
-// Alert levels and result codes as stored in results.
-constexpr int kLevelCritical = 0;
-constexpr int kLevelWarning = 1;
-constexpr int kLevelIgnore = 3;
-constexpr std::uint32_t kCodeTagError = 4;
-constexpr std::uint32_t kCodeTagContentChanged = 8;
-
 struct CTagTypeResult
 {
-    const char* text;
+    ScanStringId text;
     std::uint32_t code;
-    int alertLevel;
+    AlertLevelConstants alertLevel;
     bool protects; // an intact tag of this type makes its matches tagged
 };
 
 constexpr std::array<CTagTypeResult, kTagTypeCount> kTypeResults = {{
-    {"Tagged Code - No Issues", 134217728u, kLevelIgnore, true},
-    {"Tagged Code - Checked", 33554432u, kLevelIgnore, true},
-    {"Tagged Code - Tested", 67108864u, kLevelIgnore, true},
-    {"Tagged Code - Requires Review", 256u, kLevelCritical, false},
+    {idsTagNoIssues, rescodeNoIssuesTag, alertIgnore, true},
+    {idsTagChecked, rescodeCheckedTag, alertIgnore, true},
+    {idsTagTested, rescodeTestedTag, alertIgnore, true},
+    {idsTagRequiresReview, rescodeRequiresReviewTag, alertCritical, false},
 }};
-
-constexpr const char* kContentChanged = "Tagged code has been modified - will include in scan.";
-constexpr const char* kUnexpectedEnd = "Unexpected end of tag block";
-constexpr const char* kNested = "Invalid nested/overlapped tag block";
-constexpr const char* kUnended = "Unended tag block";
 
 struct COpenTag
 {
@@ -57,7 +46,7 @@ public:
         for (std::size_t i = 0; i < m_lines.LineCount(); ++i)
             Line(static_cast<std::int32_t>(i), startComment, endComment);
         if (m_open)
-            Error(kUnended, m_open->line);
+            Error(idsTagUnended, m_open->line);
         return std::move(m_outcome);
     }
 
@@ -83,11 +72,11 @@ private:
             if (m_open)
                 Close(end, m_lines.PositionOf(end));
             else
-                Error(kUnexpectedEnd, line);
+                Error(idsTagUnexpectedEnd, line);
             return;
         }
         if (m_open)
-            Error(kNested, line);
+            Error(idsTagNested, line);
         m_open = COpenTag{std::move(*parsed), line, start};
         m_checksum.Reset();
     }
@@ -104,13 +93,13 @@ private:
         if (m_checksum.Value() == open.tag.checksum)
             m_outcome.tagged.Add({open.start, end, open.tag.type});
         else
-            m_outcome.results.push_back({kLevelWarning, kCodeTagContentChanged, kContentChanged, startPos, endPos});
+            m_outcome.results.push_back({alertWarning, rescodeTagContentChanged, idsTagContentChanged, startPos, endPos});
     }
 
-    void Error(const char* text, std::int32_t line)
+    void Error(ScanStringId text, std::int32_t line)
     {
         m_open.reset();
-        m_outcome.results.push_back({kLevelCritical, kCodeTagError, text, {line, 0}, {line + 1, 0}});
+        m_outcome.results.push_back({alertCritical, rescodeTagError, text, {line, 0}, {line + 1, 0}});
     }
 
     std::string_view m_text;

@@ -1,7 +1,9 @@
 // The tag pass: finds the tags of a text, checks their checksums and reports them.
 #pragma once
 
+#include "documents/Token.h"
 #include "scan/LineIndex.h"
+#include "scan/ScanStrings.h"
 
 #include <cstdint>
 #include <string_view>
@@ -13,9 +15,9 @@ namespace orv
 // One positioned message result of the tag pass (a tag, a changed tag or a tag error).
 struct CTagResult
 {
-    int alertLevel = 0;
+    AlertLevelConstants alertLevel = alertCritical;
     std::uint32_t code = 0;
-    const char* text = "";
+    ScanStringId text = idsTagUnended;
     CTextPos start;
     CTextPos end;
 };

@@ -3,6 +3,7 @@
 #include "scan/TagStructure.h"
 
 #include "scan/LineIndex.h"
+#include "scan/ScanStrings.h"
 #include "scan/TagChecksum.h"
 
 #include <algorithm>
@@ -212,17 +213,16 @@ CTagRangeDecision DecideTagRange(TagLines lines, const CLineSelection& selection
     return CRangeDecider(lines, selection, syntax).Decide(command);
 }
 
-const char* TagRangeMessage(TagRangeOutcomeConstants outcome)
+std::string TagRangeMessage(TagRangeOutcomeConstants outcome)
 {
     switch (outcome)
     {
     case tagrangeUnended:
-        return "The selection is inside an unended tag block.  Cannot change the tag properties for this block.";
+        return ScanText(idsTagSelectionUnended);
     case tagrangeAskWiden:
-        return "Orvane does not support overlapped or nested code tagging.\r\n\r\nWould you like to create a "
-               "single tag block encompassing both the current selection and any existing tag blocks?";
+        return ScanText(idsTagOverlapQuestion);
     default:
-        return "";
+        return {};
     }
 }
 

@@ -83,7 +83,7 @@ struct CTagRangeDecision
                                                TagCommandConstants command, const CCommentSyntax& syntax);
 
 // The message for tagrangeUnended and the question for tagrangeAskWiden.
-[[nodiscard]] const char* TagRangeMessage(TagRangeOutcomeConstants outcome);
+[[nodiscard]] std::string TagRangeMessage(TagRangeOutcomeConstants outcome);
 
 // One primitive of an edit; line numbers refer to the text as it stands when
 // the step runs, so the steps are applied in order.

@@ -33,7 +33,7 @@ CPassRun Pass(const std::string& text, std::string_view start = "//", std::strin
     for (const auto& r : outcome.results)
         run.results.push_back(std::to_string(r.code) + " " + std::to_string(r.alertLevel) + " (" +
                               std::to_string(r.start.line) + "," + std::to_string(r.start.column) + ")-(" +
-                              std::to_string(r.end.line) + "," + std::to_string(r.end.column) + ") " + r.text);
+                              std::to_string(r.end.line) + "," + std::to_string(r.end.column) + ") " + ScanText(r.text));
     for (const auto& region : outcome.tagged.Regions())
         run.regions.emplace_back(region.start, region.end);
     return run;

@@ -116,7 +116,7 @@ TEST(TagStructure, ExistingTagsFillTheDialog)
     EXPECT_EQ(line.existing->comment, "note");
     const auto block = DecideTagRange(kDoc, Sel(2, 2), tagcmdTagCode, kSlashes);
     EXPECT_FALSE(block.existing);
-    EXPECT_EQ(std::string(TagRangeMessage(block.outcome)).substr(0, 53),
+    EXPECT_EQ(TagRangeMessage(block.outcome).substr(0, 53),
               "Orvane does not support overlapped or nested code tag");
 }
 

@@ -1,0 +1,161 @@
+// Scanning one source file: read it whole, run the tag pass, match every
+// applicable token at every position and turn surviving matches into results.
+#include "scan/FileScanner.h"
+
+#include "documents/Results.h"
+#include "documents/SearchCriteria.h"
+#include "expressions/GrepNode.h"
+#include "filetypes/FileType.h"
+#include "scan/LineIndex.h"
+#include "scan/MatchRangeList.h"
+#include "scan/ScanStrings.h"
+#include "scan/TagPass.h"
+
+namespace orv
+{
+namespace
+{
+
+constexpr bool IsLineSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+SResultPosition ToResultPosition(CTextPos pos) { return {pos.line, pos.column}; }
+
+// Tries the tree at every position from the start, moving as the matcher's
+// cursor moves (a line feed after a position is skipped), and hands each
+// match of at least one character to `found`.
+template <class Found>
+void ForEachMatch(std::string_view text, const CGrepNode& tree, GrepCase textCase, Found&& found)
+{
+    CGrepTextCursor cursor(text, 0, textCase);
+    while (!cursor.AtDocumentEnd())
+    {
+        const auto position = cursor.Mark();
+        const auto start = static_cast<std::uint32_t>(cursor.Offset());
+        if (tree.Match(cursor) && cursor.Offset() > start)
+            found(start, static_cast<std::uint32_t>(cursor.Offset()));
+        cursor.Rewind(position);
+        cursor.Next();
+    }
+}
+
+// Inserts match results in start order, each search starting after the previous insertion.
+class CResultInserter
+{
+public:
+    explicit CResultInserter(CResults& results) : m_results(results) {}
+
+    void Insert(std::shared_ptr<CResult> result)
+    {
+        const auto start = result->Start();
+        auto index = m_next;
+        while (index < m_results.Count())
+        {
+            const auto& existing = *m_results.Item(index);
+            if (existing.HasPosition() && existing.Start() > start)
+                break;
+            ++index;
+        }
+        m_results.Insert(index, std::move(result));
+        m_next = index + 1;
+    }
+
+private:
+    CResults& m_results;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+std::string MatchLineText(std::string_view text, std::size_t lineStart)
+{
+    auto line = LineWithoutTerminator(text, lineStart);
+    std::size_t first = 0;
+    while (first < line.size() && IsLineSpace(line[first]))
+        ++first;
+    std::string out(line.substr(first));
+    for (char& c : out)
+        if (IsLineSpace(c))
+            c = ' ';
+    return out;
+}
+
+void CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria, CResults& results)
+{
+    results.SetFileName(path);
+    const CFileType* fileType = criteria.FindFileTypeFor(path);
+    if (!fileType)
+    {
+        results.Add(CResult::MakeError(alertInformation, rescodeUnknownFileType, ScanText(idsScanUnknownFileType)));
+        return;
+    }
+    results.SetFileType(fileType);
+
+    std::string_view text;
+    std::string error;
+    CSourceFile file;
+    if (!file.Open(path) || !m_buffer.Read(file, text, error))
+    {
+        results.Add(CResult::MakeError(alertCritical, rescodeFileOpenError, file.IsOpen() ? error : file.Error()));
+        results.SetFailed(true);
+        return;
+    }
+    results.SetFileTime(file.LastWriteTime());
+    file.Close();
+    ScanContents(text, *fileType, criteria, results);
+}
+
+void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType, const CSearchCriteria& criteria,
+                            CResults& results)
+{
+    const CLineIndex lines(text);
+    CTaggedRegions tagged;
+    if (!(criteria.Options() & scanoptShowTaggedMatches))
+    {
+        auto outcome = RunTagPass(text, lines, fileType.StartComment(), fileType.EndComment());
+        for (const auto& tag : outcome.results)
+            results.Add(CResult::MakeMessage(tag.alertLevel, tag.code, ScanText(tag.text),
+                                             ToResultPosition(tag.start), ToResultPosition(tag.end)));
+        tagged = std::move(outcome.tagged);
+    }
+
+    CFileMatchList matches(criteria.ObstructionUsed());
+    for (const auto& token : fileType.Tokens())
+    {
+        const CGrepNode* search = token->SearchTree();
+        if (!search)
+            continue; // a token that did not compile takes no part
+        const auto textCase = token->CaseSensitive() ? GrepCase::sensitive : GrepCase::insensitive;
+
+        CMatchRangeList excludes;
+        if (const CGrepNode* exclude = token->ExcludeTree())
+            ForEachMatch(text, *exclude, textCase,
+                         [&](std::uint32_t s, std::uint32_t e) { excludes.Insert({s, e, false, nullptr}); });
+        if (IsCancelled())
+            return;
+
+        CMatchRangeList found;
+        CExcludeFilter filter(excludes);
+        ForEachMatch(text, *search, textCase, [&](std::uint32_t s, std::uint32_t e) {
+            if (!filter.Excludes(s, e))
+                found.Insert({s, e, tagged.Contains(s, e), nullptr});
+        });
+        if (IsCancelled())
+            return;
+        matches.MergeToken(found, token);
+    }
+
+    CResultInserter inserter(results);
+    for (const auto& range : matches.Ranges())
+    {
+        const auto& token = *range.token;
+        if (token->AlertLevel() == alertIgnore)
+            continue;
+        const auto start = lines.PositionOf(range.start);
+        inserter.Insert(CResult::MakeMatch(token, ToResultPosition(start), ToResultPosition(lines.PositionOf(range.end)),
+                                           MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))),
+                                           range.tagged));
+        ++m_matches;
+    }
+}
+
+} // namespace orv

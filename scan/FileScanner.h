@@ -1,0 +1,51 @@
+// Scanning one source file: read it whole, run the tag pass, match every
+// applicable token at every position and turn surviving matches into results.
+#pragma once
+
+#include "scan/TextBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orv
+{
+
+class CFileType;
+class CResults;
+class CSearchCriteria;
+
+class CFileScanner
+{
+public:
+    // The scan stops between tokens once `cancel` is not zero.
+    explicit CFileScanner(const std::atomic<std::uint32_t>& cancel) : m_cancel(cancel) {}
+    CFileScanner(const CFileScanner&) = delete;
+    CFileScanner& operator=(const CFileScanner&) = delete;
+
+    // Every outcome, errors included, becomes results in `results`; nothing
+    // is thrown for a file that cannot be read. The file is never written.
+    void ScanFile(const std::string& path, const CSearchCriteria& criteria, CResults& results);
+
+    // The matching half of ScanFile, over text already read (it ends at its
+    // first NUL, if any): tag pass, tokens, match results.
+    void ScanContents(std::string_view text, const CFileType& fileType, const CSearchCriteria& criteria,
+                  CResults& results);
+
+    // Match results created since the scanner was made.
+    [[nodiscard]] std::uint64_t MatchCount() const { return m_matches; }
+    [[nodiscard]] bool IsCancelled() const { return m_cancel.load(std::memory_order_relaxed) != 0; }
+    [[nodiscard]] const CTextBuffer& Buffer() const { return m_buffer; }
+
+private:
+    CTextBuffer m_buffer;
+    std::uint64_t m_matches = 0;
+    const std::atomic<std::uint32_t>& m_cancel;
+};
+
+// The line text of a match result: the line from `lineStart` up to its CR, LF
+// or the end, leading white space left out and later white space as blanks.
+[[nodiscard]] std::string MatchLineText(std::string_view text, std::size_t lineStart);
+
+} // namespace orv

@@ -1,0 +1,94 @@
+// The insertion rule of a range list in any order, and the obstruction relation.
+#include "documents/Token.h"
+#include "scan/MatchRangeList.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace orv
+{
+namespace
+{
+
+using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+Pairs InsertAll(const Pairs& ranges)
+{
+    CMatchRangeList list;
+    for (const auto& [s, e] : ranges)
+        list.Insert({s, e, false, nullptr});
+    Pairs out;
+    for (const auto& r : list.Ranges())
+        out.emplace_back(r.start, r.end);
+    return out;
+}
+
+TEST(MatchRangeList, InsertionRule)
+{
+    const std::pair<Pairs, Pairs> cases[] = {
+        {{{0, 4}, {1, 4}, {2, 4}, {3, 4}}, {{0, 4}}},           // left to right: contained ranges dropped
+        {{{0, 2}, {1, 3}, {2, 4}}, {{0, 2}, {1, 3}, {2, 4}}},   // partial overlaps stay
+        {{{5, 6}, {0, 10}}, {{0, 10}}},                         // a later range holding an entry deletes it
+        {{{0, 5}, {0, 3}}, {{0, 5}}},                           // same start, entry longer: dropped
+        {{{0, 3}, {0, 5}}, {{0, 5}}},                           // same start, new one longer: replaces
+        {{{8, 9}, {0, 2}}, {{0, 2}, {8, 9}}},                   // goes before the first entry beginning after its end
+        {{{4, 6}, {0, 5}}, {{4, 6}, {0, 5}}},                   // an entry beginning inside it stays ahead of it
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(InsertAll(input), expected);
+}
+
+TEST(MatchRangeList, ExcludeFilterHoldsWholeMatchesOnly)
+{
+    CMatchRangeList excludes;
+    excludes.Insert({0, 4, false, nullptr});
+    excludes.Insert({2, 10, false, nullptr});
+    CExcludeFilter filter(excludes);
+    EXPECT_TRUE(filter.Excludes(0, 4));
+    EXPECT_TRUE(filter.Excludes(3, 9));
+    EXPECT_FALSE(filter.Excludes(5, 11));
+    EXPECT_FALSE(CExcludeFilter(CMatchRangeList()).Excludes(0, 1));
+}
+
+std::shared_ptr<CToken> MakeToken(AlertLevelConstants level, uint32_t flags = 0)
+{
+    auto token = std::make_shared<CToken>();
+    token->SetAlertLevel(level);
+    token->SetFlags(flags);
+    return token;
+}
+
+TEST(MatchRangeList, ObstructionRelation)
+{
+    const auto critical = MakeToken(alertCritical);
+    const auto warning = MakeToken(alertWarning);
+    const auto info = MakeToken(alertInformation);
+    const auto ignore = MakeToken(alertIgnore);
+    const auto preventing = MakeToken(alertInformation, tokflagPreventObstruction);
+    struct Case
+    {
+        std::uint32_t as, ae;
+        const std::shared_ptr<CToken>* a;
+        std::uint32_t bs, be;
+        const std::shared_ptr<CToken>* b;
+        bool obstructed;
+    } cases[] = {
+        {2, 4, &critical, 0, 6, &info, true},       // strictly inside: always, whatever the levels
+        {2, 4, &preventing, 0, 6, &critical, false}, // unless a prevents obstruction
+        {0, 6, &info, 2, 4, &critical, false},      // b must hold a
+        {0, 4, &info, 2, 6, &critical, false},      // partial overlap
+        {0, 4, &warning, 0, 4, &critical, true},    // equal: the less severe goes
+        {0, 4, &critical, 0, 4, &warning, false},
+        {0, 4, &warning, 0, 4, &warning, false},    // equal levels both stay
+        {0, 4, &critical, 0, 4, &ignore, true},     // Ignore suppresses what it covers
+        {0, 4, &ignore, 0, 4, &critical, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsObstructedBy({c.as, c.ae, false, c.a}, {c.bs, c.be, false, c.b}), c.obstructed)
+            << c.as << "-" << c.ae << " by " << c.bs << "-" << c.be;
+}
+
+} // namespace
+} // namespace orv

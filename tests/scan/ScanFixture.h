@@ -1,0 +1,73 @@
+// Builds search criteria from a small table of tokens and renders scan results
+// as one line each, for the file scan and engine tests.
+#pragma once
+
+#include "documents/Results.h"
+#include "documents/SearchCriteria.h"
+#include "documents/Token.h"
+#include "filetypes/FileType.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::test
+{
+
+struct STokenSpec
+{
+    std::string expression;
+    std::string exclude;
+    AlertLevelConstants level = alertCritical;
+    uint32_t flags = 0;
+    std::string name = {};
+};
+
+// Criteria with one file type "C" (c;cpp;h, "//" comments) and "Pascal"
+// (pas, "{" "}"), every token applying to both, compiled.
+inline std::shared_ptr<CSearchCriteria> MakeCriteria(const std::vector<STokenSpec>& tokens,
+                                                     uint32_t options = scanoptRemoveObstructed)
+{
+    std::vector<CFileType> types(2);
+    types[0].SetName("C");
+    types[0].SetExtensions("c;cpp;h");
+    types[0].SetStartComment("//");
+    types[1].SetName("Pascal");
+    types[1].SetExtensions("pas;cob;cbl");
+    types[1].SetStartComment("{");
+    types[1].SetEndComment("}");
+    auto criteria = std::make_shared<CSearchCriteria>(scantypeSmart, options, types);
+    for (const auto& spec : tokens)
+    {
+        CToken token;
+        token.SetName(spec.name.empty() ? spec.expression : spec.name);
+        token.SetExpression(spec.expression);
+        token.SetExcludeExpression(spec.exclude);
+        token.SetAlertLevel(spec.level);
+        token.SetFlags(spec.flags);
+        if (!criteria->AddToken(token, "test.otk", true, {})->Prepare())
+            throw std::runtime_error("token does not compile: " + spec.expression);
+    }
+    return criteria;
+}
+
+// "CODE LEVEL (l,c)-(l,c) TEXT [TOKEN]" with the line text for matches.
+inline std::string Describe(const CResult& result)
+{
+    std::string line = std::to_string(result.Code()) + " " + std::to_string(result.AlertLevel());
+    if (result.HasPosition())
+        line += " (" + std::to_string(result.Start().line) + "," + std::to_string(result.Start().column) + ")-(" +
+                std::to_string(result.End().line) + "," + std::to_string(result.End().column) + ")";
+    line += " " + (result.Token() ? result.LineText() + " [" + result.Token()->Name() + "]" : result.Description());
+    return line;
+}
+
+inline std::vector<std::string> Describe(const CResults& results)
+{
+    std::vector<std::string> lines;
+    for (const auto& result : results.Items())
+        lines.push_back(Describe(*result));
+    return lines;
+}
+
+} // namespace orv::test
