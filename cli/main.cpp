@@ -1,4 +1,5 @@
 // orvane-cli: the headless front end. Commands register themselves (see Command.h).
+#include "cli/CliPrompt.h"
 #include "cli/Command.h"
 #include "platform/Exceptions.h"
 
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
     CLI::App app{"Orvane finds source code that may mishandle dates.", "orvane-cli"};
     app.set_version_flag("--version", std::string("orvane-cli " ORVANE_VERSION));
     app.require_subcommand(1);
+    AnswerPolicy answerPolicy = answerDefault;
+    AddAnswerOption(app, answerPolicy);
+    app.fallthrough(); // global options such as --answer may follow the command
 
     auto commands = Registry();
     std::sort(commands.begin(), commands.end(),
@@ -67,6 +71,8 @@ int main(int argc, char** argv)
         return exitUsage;
     }
 
+    CCliPrompt prompt(answerPolicy);
+    orv::CPromptScope promptScope(prompt);
     try
     {
         for (auto& [sub, run] : runners)
