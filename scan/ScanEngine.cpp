@@ -1,0 +1,220 @@
+// CScanEngine: runs one scan of a ScanSet's items on a worker thread and
+// reports each step to its owner on the user-interface thread; also the
+// synchronous rescan of a single file.
+#include "scan/ScanEngine.h"
+
+#include "documents/Results.h"
+#include "documents/ScanItem.h"
+#include "platform/Exceptions.h"
+#include "platform/UiDispatch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+
+namespace orv
+{
+
+// The worker's half of a synchronous notification: it posts the handler to
+// the user-interface thread and waits for the answer. Dropping (release) frees
+// the worker when the user-interface thread itself waits for it, and keeps
+// queued handlers from running once the engine is gone.
+struct CScanEngine::CDelivery
+{
+    std::mutex mutex;
+    std::condition_variable answeredChanged;
+    std::uint64_t sent = 0;
+    std::uint64_t answered = 0;
+    bool released = false;
+
+    void Answer(std::uint64_t ticket)
+    {
+        {
+            std::lock_guard lock(mutex);
+            answered = std::max(answered, ticket);
+        }
+        answeredChanged.notify_all();
+    }
+    [[nodiscard]] bool IsReleased()
+    {
+        std::lock_guard lock(mutex);
+        return released;
+    }
+};
+
+namespace
+{
+
+// Delivers the engine's notifications to a ScanSet document's handlers.
+class CProjectDocSink : public IScanNotificationSink
+{
+public:
+    explicit CProjectDocSink(CProjectDoc& document) : m_document(document) {}
+
+    void OnScanNotification(const CScanNotification& n) override
+    {
+        switch (n.code)
+        {
+        case scannotifyItemResults:
+            m_document.OnScanItemResults(n.item, n.results);
+            break;
+        case scannotifyItemFinished:
+            m_document.OnScanItemFinished(n.item);
+            break;
+        case scannotifyFinished:
+            m_document.OnScanFinished();
+            break;
+        }
+    }
+
+private:
+    CProjectDoc& m_document;
+};
+
+} // namespace
+
+CScanEngine::CScanEngine() : m_delivery(std::make_shared<CDelivery>()) {}
+
+CScanEngine::~CScanEngine()
+{
+    if (m_worker.joinable() && m_worker.get_id() == std::this_thread::get_id())
+    {
+        // Destroyed by a handler that ran on the worker itself (no UI thread):
+        // the worker touches nothing of the engine after its last notification.
+        {
+            std::lock_guard lock(m_delivery->mutex);
+            m_delivery->released = true;
+        }
+        m_worker.detach();
+        return;
+    }
+    WaitUntilFinished();
+}
+
+void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner, std::shared_ptr<const SScanJob> job)
+{
+    if (m_worker.joinable() || !job || !job->criteria)
+        throw CException("a scan engine runs one scan, with search criteria");
+    m_owner = std::move(owner);
+    m_job = std::move(job);
+    m_worker = std::thread([this] { Run(); });
+}
+
+uint32_t CScanEngine::MatchCount() const
+{
+    return static_cast<uint32_t>(std::min<std::uint64_t>(m_matches.load(), std::numeric_limits<uint32_t>::max()));
+}
+
+void CScanEngine::WaitUntilFinished()
+{
+    {
+        std::lock_guard lock(m_delivery->mutex);
+        m_delivery->released = true;
+    }
+    m_delivery->answeredChanged.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CScanEngine::Run()
+{
+    for (const auto& item : m_job->items)
+    {
+        ScanItem(item);
+        if (IsCancelled())
+            break;
+    }
+    Send({this, scannotifyFinished, nullptr, nullptr});
+    // Nothing of the engine may be touched from here: the finished handler may have destroyed it.
+}
+
+void CScanEngine::ScanItem(const std::shared_ptr<CScanItem>& item)
+{
+    auto results = CResults::Create(m_job->criteria);
+    if (item->IsFile())
+    {
+        try
+        {
+            m_scanner.ScanFile(item->PathName(), *m_job->criteria, *results);
+        }
+        catch (const std::exception& e)
+        {
+            // Memory for the match lists ran out, or similar: the file fails, the scan goes on.
+            results->Add(CResult::MakeError(alertCritical, rescodeFileOpenError, e.what()));
+            results->SetFailed(true);
+        }
+        m_matches.store(m_scanner.MatchCount());
+    }
+    if (IsCancelled())
+        return; // the list is dropped, never attached
+    Send({this, scannotifyItemResults, item, std::move(results)});
+    for (const auto& subItem : item->SubItems())
+    {
+        ScanItem(subItem);
+        if (IsCancelled())
+            return;
+    }
+    Send({this, scannotifyItemFinished, item, nullptr});
+}
+
+void CScanEngine::Send(CScanNotification notification)
+{
+    const auto delivery = m_delivery;
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard lock(delivery->mutex);
+        if (delivery->released)
+            return;
+        ticket = ++delivery->sent;
+    }
+    // "Finished" is answered before its handler runs, so that the handler can
+    // wait for the worker to end.
+    const bool answerFirst = notification.code == scannotifyFinished;
+    PostToUi([delivery, owner = m_owner, notification = std::move(notification), ticket, answerFirst] {
+        struct CAnswer
+        {
+            CDelivery& delivery;
+            std::uint64_t ticket;
+            ~CAnswer() { delivery.Answer(ticket); }
+        };
+        if (delivery->IsReleased())
+            return;
+        if (answerFirst)
+            delivery->Answer(ticket);
+        const CAnswer answer{*delivery, ticket};
+        owner->OnScanNotification(notification);
+    });
+    std::unique_lock lock(delivery->mutex);
+    delivery->answeredChanged.wait(lock, [&] { return delivery->released || delivery->answered >= ticket; });
+}
+
+void CScanEngine::RescanResults(CResults& results, CDocument* owner)
+{
+    const auto& criteria = results.SearchCriteria();
+    if (!results.FileType() || !criteria)
+        return;
+    CSourceFile held; // denies writers from before the list is cleared until the end
+    if (!held.Open(results.FileName()))
+        throw CFileException(results.FileName(), held.Error());
+    const std::string path = results.FileName();
+    results.Clear();
+    m_scanner.ScanFile(path, *criteria, results);
+    m_matches.store(m_scanner.MatchCount());
+    results.SetFinished(true);
+    if (owner)
+        if (const auto item = results.ScanItem())
+            owner->UpdateAllViews(nullptr, hintItemRescanned, item.get());
+    results.NotifyContentsChanged();
+}
+
+ScanStarter CScanEngine::Starter()
+{
+    return [](CProjectDoc& owner, std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun> {
+        auto engine = std::make_unique<CScanEngine>();
+        engine->Start(std::make_shared<CProjectDocSink>(owner), std::move(job));
+        return engine;
+    };
+}
+
+} // namespace orv

@@ -1,0 +1,267 @@
+// The scan engine: notification order and thread, cancellation, a ScanSet
+// document driven end to end, tear-down while the worker waits, and the
+// single-file rescan. Tests that run the worker thread have "Thread" in their
+// suite name, for the sanitizer runs.
+#include "scan/ScanEngine.h"
+
+#include "documents/ProjectDoc.h"
+#include "documents/ScanItem.h"
+#include "documents/TokenDoc.h"
+#include "platform/Exceptions.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/UiDispatch.h"
+#include "tests/scan/ScanFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace orv
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+// Forwards to the event loop and counts what was posted to the UI thread.
+class CRecordingDispatcher final : public IUiDispatcher
+{
+public:
+    explicit CRecordingDispatcher(CEventLoop& loop) : m_loop(loop), m_previous(SetUiDispatcher(this)) {}
+    ~CRecordingDispatcher() override { SetUiDispatcher(m_previous); }
+    void Post(std::function<void()> task) override
+    {
+        ++posts;
+        m_loop.Post(std::move(task));
+    }
+    bool IsUiThread() const override { return m_loop.IsUiThread(); }
+    std::atomic<int> posts{0};
+
+private:
+    CEventLoop& m_loop;
+    IUiDispatcher* m_previous;
+};
+
+// Records "CODE NAME" per notification and the thread it arrived on.
+class CRecordingSink final : public IScanNotificationSink
+{
+public:
+    void OnScanNotification(const CScanNotification& n) override
+    {
+        onUiThread = onUiThread && std::this_thread::get_id() == uiThread;
+        log.push_back(std::to_string(n.code) + (n.item ? " " + fs::path(n.item->PathName()).filename().string() : ""));
+        if (n.code == scannotifyItemResults)
+            results[fs::path(n.item->PathName()).filename().string()] = n.results;
+        finished = finished || n.code == scannotifyFinished;
+    }
+    std::thread::id uiThread = std::this_thread::get_id();
+    bool onUiThread = true;
+    bool finished = false;
+    Strings log;
+    std::map<std::string, std::shared_ptr<CResults>> results;
+};
+
+std::shared_ptr<CScanItem> PreparedItem(const fs::path& path, bool folder,
+                                        const std::shared_ptr<const CSearchCriteria>& criteria)
+{
+    auto item = std::make_shared<CScanItem>(CreateItemComponent(path.string(), folder), itemTopLevel);
+    SPrepareRecord record;
+    record.criteria = criteria;
+    item->Prepare(record);
+    return item;
+}
+
+TEST(ScanEngineThread, NotificationsComeInOrderOnTheUiThread)
+{
+    test::TempDir dir;
+    dir.Write("src/a.c", "int y = 1998;\n");
+    dir.Write("src/b.c", "1999 2000");
+    const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}});
+    CEventLoop loop;
+    CRecordingDispatcher dispatcher(loop);
+    auto sink = std::make_shared<CRecordingSink>();
+    CScanEngine engine;
+    engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, {PreparedItem(dir / "src", true, criteria)}}));
+    ASSERT_TRUE(loop.RunUntil([&] { return sink->finished; }, 20s));
+    engine.WaitUntilFinished();
+
+    EXPECT_EQ(sink->log, (Strings{"2 src", "2 a.c", "3 a.c", "2 b.c", "3 b.c", "3 src", "1"}));
+    EXPECT_TRUE(sink->onUiThread);
+    EXPECT_EQ(dispatcher.posts, 7);
+    EXPECT_EQ(sink->results["src"]->Count(), 0u);
+    EXPECT_EQ(test::Describe(*sink->results["b.c"]), Strings{"4096 0 (0,0)-(0,4) 1999 2000 [19^d^d]"});
+    EXPECT_EQ(engine.MatchCount(), 2u);
+}
+
+TEST(ScanEngineThread, CancelDuringTheFirstFileDiscardsItsResults)
+{
+    test::TempDir dir;
+    // Long enough that the first file is still being scanned when Cancel comes.
+    dir.Write("src/a.c", std::string(4'000'000, 'x') + "1998");
+    dir.Write("src/b.c", "1999");
+    const std::shared_ptr<const CSearchCriteria> criteria =
+        test::MakeCriteria({{"19^d^d", ""}, {"^n^n^n^n", ""}, {"x*1", ""}});
+    CEventLoop loop;
+    auto sink = std::make_shared<CRecordingSink>();
+    CScanEngine engine;
+    engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, {PreparedItem(dir / "src/a.c", false, criteria),
+                                                                            PreparedItem(dir / "src/b.c", false, criteria)}}));
+    engine.Cancel();
+    ASSERT_TRUE(loop.RunUntil([&] { return sink->finished; }, 60s));
+    engine.WaitUntilFinished();
+    EXPECT_EQ(sink->log, Strings{"1"});
+    EXPECT_TRUE(engine.IsCancelled());
+}
+
+TEST(ScanEngineThread, DestroyedWhileTheWorkerWaitsForTheUi)
+{
+    test::TempDir dir;
+    dir.Write("a.c", "1998");
+    const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}});
+    CEventLoop loop;
+    auto sink = std::make_shared<CRecordingSink>();
+    {
+        CScanEngine engine;
+        engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, {PreparedItem(dir / "a.c", false, criteria)}}));
+        std::this_thread::sleep_for(50ms); // the worker now waits for its first notification's answer
+        engine.Cancel();
+    } // must neither hang nor leave a handler to run later
+    loop.ProcessPending();
+    EXPECT_TRUE(sink->log.empty());
+}
+
+void WriteTokenSet(const fs::path& path, const std::vector<std::string>& expressions)
+{
+    CTokenDoc doc;
+    for (const auto& expression : expressions)
+    {
+        auto token = std::make_shared<CToken>();
+        token->SetName(expression);
+        token->SetExpression(expression);
+        doc.InsertToken(doc.Tokens().size(), token);
+    }
+    doc.SetProperties("me", "rules", true, {});
+    doc.Save(path);
+}
+
+class ScanEngineThreadDoc : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir.Write("src/a.c", "y = 1998;\r\n// Orvane:End:\r\n");
+        dir.Write("src/sub/b.h", "1999 1997");
+        dir.Write("src/notes.txt", "1996");
+        WriteTokenSet(dir / "rules.otk", {"19^d^d"});
+        doc.AddTokenSet(CTokenSetReference::ForFile((dir / "rules.otk").string()));
+        doc.InsertItem(0, std::make_shared<CScanItem>(CreateItemComponent((dir / "src").string(), true)));
+        CFileType c("C");
+        c.SetExtensions("c;h");
+        c.SetStartComment("//");
+        environment.fileTypes = {c};
+        environment.startScan = CScanEngine::Starter();
+    }
+
+    void Scan()
+    {
+        ASSERT_EQ(doc.StartScan(environment), setupStarted);
+        ASSERT_TRUE(loop.RunUntil([&] { return !doc.IsScanning(); }, 20s));
+    }
+
+    CEventLoop loop;
+    test::TempDir dir;
+    CProjectDoc doc;
+    SScanEnvironment environment;
+};
+
+TEST_F(ScanEngineThreadDoc, ScanAttachesResultsAndReportsTheMatchCount)
+{
+    CScriptedPrompt prompt{IDOK};
+    Scan();
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_EQ(prompt.Questions()[0].text, "Scan Finished - 3 matches found.");
+
+    const auto folder = doc.Items()[0];
+    EXPECT_TRUE(folder->IsFinished());
+    EXPECT_FALSE(folder->Flags() & itemWaiting);
+    ASSERT_EQ(folder->SubItems().size(), 3u);
+    for (const auto& item : folder->SubItems())
+        EXPECT_TRUE(item->IsFinished()) << item->PathName();
+    const auto a = folder->SubItems()[0];
+    EXPECT_EQ(test::Describe(*a->Results()), (Strings{"4096 0 (0,4)-(0,8) y = 1998; [19^d^d]",
+                                                      "4 0 (1,0)-(2,0) Unexpected end of tag block"}));
+    EXPECT_EQ(test::Describe(*folder->SubItems()[1]->Results()), Strings{"2 2 Unknown file type.  File not scanned."});
+    EXPECT_EQ(doc.FilesScanned(), 5u); // the folder, its three files and the sub-folder
+}
+
+TEST_F(ScanEngineThreadDoc, NoMessageWhenSwitchedOffOrCancelled)
+{
+    environment.showFinishedMessage = false;
+    CScriptedPrompt prompt; // any question fails the test
+    Scan();
+    EXPECT_TRUE(doc.Items()[0]->IsFinished());
+
+    environment.showFinishedMessage = true;
+    ASSERT_EQ(doc.StartScan(environment), setupStarted);
+    doc.CancelScan();
+    ASSERT_TRUE(loop.RunUntil([&] { return !doc.IsScanning(); }, 20s));
+    EXPECT_TRUE(prompt.Questions().empty());
+    EXPECT_FALSE(doc.Items()[0]->IsFinished());
+}
+
+struct CListener final : IResultsListener
+{
+    void OnResultsContentsChanged(CResults&) override { ++contents; }
+    void OnResultsPositionsChanged(CResults&) override {}
+    int contents = 0;
+};
+
+struct CHintLog final : IDocumentView
+{
+    void OnUpdate(IDocumentView*, int hint, const void* object) override { hints.emplace_back(hint, object); }
+    std::vector<std::pair<int, const void*>> hints;
+};
+
+TEST(ScanEngine, RescanResultsInPlace)
+{
+    test::TempDir dir;
+    const auto path = dir.Write("a.c", "1998");
+    const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}});
+    auto item = PreparedItem(path, false, criteria);
+    auto results = CResults::Create(criteria);
+    {
+        CScanEngine engine;
+        engine.RescanResults(*results, nullptr); // no file type yet: left alone
+    }
+    EXPECT_EQ(results->Count(), 0u);
+    EXPECT_FALSE(results->IsFinished());
+
+    std::atomic<std::uint32_t> never{0};
+    CFileScanner(never).ScanFile(path.string(), *criteria, *results);
+    item->AttachResults(results);
+    dir.Write("a.c", "x\n1998 1999");
+    CProjectDoc owner;
+    CHintLog views;
+    owner.AddView(views);
+    CListener listener;
+    results->AddListener(&listener);
+    CScanEngine().RescanResults(*results, &owner);
+    EXPECT_EQ(test::Describe(*results),
+              (Strings{"4096 0 (1,0)-(1,4) 1998 1999 [19^d^d]", "4096 0 (1,5)-(1,9) 1998 1999 [19^d^d]"}));
+    EXPECT_TRUE(results->IsFinished());
+    EXPECT_EQ(listener.contents, 1);
+    EXPECT_EQ(views.hints, (std::vector<std::pair<int, const void*>>{{hintItemRescanned, item.get()}}));
+
+    // A file that cannot be opened: the error goes to the caller and the list stays.
+    fs::remove(path);
+    EXPECT_THROW(CScanEngine().RescanResults(*results, &owner), CFileException);
+    EXPECT_EQ(results->Count(), 2u);
+    results->RemoveListener(&listener);
+    owner.RemoveView(views);
+}
+
+} // namespace
+} // namespace orv
