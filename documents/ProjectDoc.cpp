@@ -131,7 +131,10 @@ CProjectDoc::~CProjectDoc()
 
 void CProjectDoc::SetDocumentFolderFor(const std::filesystem::path& path)
 {
-    m_documentFolder = DocumentFolderOf(path.string());
+    // A relative folder could not anchor the references' relative forms.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    m_documentFolder = DocumentFolderOf((ec ? path : absolute.lexically_normal()).string());
 }
 
 void CProjectDoc::Load(const std::filesystem::path& path)
