@@ -228,6 +228,7 @@ void PrintTable(const std::vector<std::vector<std::string>>& rows)
         std::string line;
         for (size_t i = 0; i < row.size(); ++i)
             line += i + 1 < row.size() ? row[i] + std::string(widths[i] - row[i].size() + 2, ' ') : row[i];
+        line.erase(line.find_last_not_of(' ') + 1);
         std::cout << line << '\n';
     }
 }
