@@ -282,9 +282,6 @@ private:
                 byte = byte * 16 + HexValue(item[1]);
             value.data.push_back(static_cast<uint8_t>(byte));
         }
-        if (value.type == REG_SZ || value.type == REG_EXPAND_SZ)
-            while (!value.data.empty() && value.data.back() == 0)
-                value.data.pop_back();
     }
 
     static std::vector<std::string_view> SplitOn(std::string_view s, char separator)
@@ -462,6 +459,13 @@ bool CHiveKey::DeleteTree(std::string_view path)
     return true;
 }
 
+void NormalizeValueData(DWORD type, std::vector<uint8_t>& data)
+{
+    if (type == REG_SZ || type == REG_EXPAND_SZ)
+        while (!data.empty() && data.back() == 0)
+            data.pop_back();
+}
+
 const HiveValue* CHiveKey::FindValue(std::string_view name) const
 {
     const auto it = std::find_if(m_values.begin(), m_values.end(),
@@ -471,6 +475,7 @@ const HiveValue* CHiveKey::FindValue(std::string_view name) const
 
 void CHiveKey::SetValue(std::string_view name, DWORD type, std::vector<uint8_t> data)
 {
+    NormalizeValueData(type, data);
     if (auto* existing = const_cast<HiveValue*>(FindValue(name)))
     {
         existing->type = type;

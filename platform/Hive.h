@@ -33,6 +33,9 @@ struct HiveValue
     std::vector<uint8_t> data; // strings without a terminating NUL
 };
 
+// Drops a string's terminating NULs, which are not part of its text.
+void NormalizeValueData(DWORD type, std::vector<uint8_t>& data);
+
 class CHiveKey
 {
 public:

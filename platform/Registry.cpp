@@ -337,8 +337,7 @@ LONG CRegKey::SetValue(std::string_view name, DWORD type, std::span<const uint8_
     if (HasLineBreakOrNul(name) || (type == REG_DWORD && data.size() != 4))
         return ERROR_INVALID_PARAMETER;
     std::vector<uint8_t> bytes(data.begin(), data.end());
-    if ((type == REG_SZ || type == REG_EXPAND_SZ) && !bytes.empty() && bytes.back() == 0)
-        bytes.pop_back();
+    NormalizeValueData(type, bytes);
     return ModifyKey([&](CHiveKey& key, bool& changed) {
         const HiveValue* old = key.FindValue(name);
         changed = !old || old->type != type || old->data != bytes;

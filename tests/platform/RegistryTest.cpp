@@ -381,5 +381,15 @@ TEST(RegistryText, FormatThenParseReproducesTheTree)
     EXPECT_EQ(back->FindValue("long")->data.size(), 100u);
 }
 
+TEST(RegistryText, AStringEndingInNulIsWrittenStably)
+{
+    constexpr char kText[] = "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"v\"=\"a\0b\0\"\n";
+    const std::string text(kText, sizeof kText - 1);
+    const auto tree = ParseHiveText(text, RegRoot::CurrentUser, "nul");
+    const std::string written = FormatHiveText(*tree, RegRoot::CurrentUser);
+    EXPECT_EQ(FormatHiveText(*ParseHiveText(written, RegRoot::CurrentUser, "again"), RegRoot::CurrentUser), written);
+    EXPECT_EQ(tree->Find("K")->FindValue("v")->data, (std::vector<uint8_t>{'a', 0, 'b'}));
+}
+
 } // namespace
 } // namespace orv

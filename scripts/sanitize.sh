@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Sanitizer builds with clang that run the tests.
+#   scripts/sanitize.sh [asan] [CTEST ARGS...]  AddressSanitizer + UBSan into build-asan, whole ctest
+#   scripts/sanitize.sh tsan [CTEST ARGS...]    ThreadSanitizer into build-tsan, the UI-dispatch tests
+#                                               and every test labelled "threads"
+# JOBS (default 2) limits build and test parallelism.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=asan
+if [ $# -gt 0 ] && { [ "$1" = asan ] || [ "$1" = tsan ]; }; then
+    mode=$1
+    shift
+fi
+jobs=${JOBS:-2}
+
+case $mode in
+asan)
+    dir=build-asan
+    flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    ;;
+tsan)
+    dir=build-tsan
+    flags="-fsanitize=thread -fno-omit-frame-pointer"
+    export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+    ;;
+esac
+
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$flags" -DCMAKE_MODULE_LINKER_FLAGS="$flags" >/dev/null
+cmake --build "$dir" -j"$jobs"
+
+if [ "$mode" = asan ]; then
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
+else
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure -R '^UiDispatch\.' "$@"
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure -L threads "$@"
+fi
