@@ -3,6 +3,7 @@
 
 #include "documents/ObjectStream.h"
 #include "documents/TokenStrings.h"
+#include "platform/Prompt.h"
 #include "platform/UserName.h"
 
 #include <algorithm>
@@ -75,6 +76,15 @@ private:
 CTokenDoc::CTokenDoc() { DeleteContents(); }
 
 CTokenDoc::~CTokenDoc() = default;
+
+bool CTokenDoc::ConfirmDelete(size_t count)
+{
+    const std::string text =
+        count == 1 ? TokenText(idsTokenDeleteOne) : FormatTokenText(idsTokenDeleteMany, static_cast<uint64_t>(count));
+    return Prompt(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+std::string CTokenDoc::NewTokenRowText() { return TokenText(idsTokenNewTokenRow); }
 
 std::string CTokenDoc::DefaultAuthor() { return CurrentUserName().substr(0, kMaxAuthor); }
 

@@ -53,6 +53,11 @@ public:
     // The "TokenSet File Properties" sheet's result.
     void SetProperties(std::string author, std::string comment, bool allFileTypes, std::vector<std::string> fileTypes);
 
+    // Asks whether to delete the selected tokens (Yes/No); true on Yes.
+    [[nodiscard]] static bool ConfirmDelete(size_t count);
+    // "<new token>": the placeholder row below the tokens.
+    [[nodiscard]] static std::string NewTokenRowText();
+
     // The author of a new TokenSet: the user name, at most 260 characters.
     [[nodiscard]] static std::string DefaultAuthor();
 

@@ -213,6 +213,16 @@ TEST(TokenDoc, DeletingThreeTokensUndoesAtOnce)
     EXPECT_EQ(Names(doc), "bd");
 }
 
+TEST(TokenDoc, DeleteConfirmationCountsTheTokens)
+{
+    CScriptedPrompt prompt{IDYES, IDNO};
+    EXPECT_TRUE(CTokenDoc::ConfirmDelete(1));
+    EXPECT_FALSE(CTokenDoc::ConfirmDelete(3));
+    EXPECT_EQ(prompt.Questions()[0].text, "Are you sure you want to delete this token?");
+    EXPECT_EQ(prompt.Questions()[1].text, "Are you sure you want to delete these 3 tokens?");
+    EXPECT_EQ(CTokenDoc::NewTokenRowText(), "<new token>");
+}
+
 TEST(TokenDoc, PasteInsertsFromThePositionAsOneStep)
 {
     CTokenDoc source;
