@@ -14,7 +14,8 @@ Runner SetupExpand(CLI::App& command)
 {
     auto expression = std::make_shared<std::string>();
     command.add_option("EXPR", *expression, "The search expression")->required();
-    command.footer("Exit status: 0, or 1 when the expression is invalid (the \"Error: ...\" text is still printed).");
+    command.footer("An expression that starts with '-' goes after '--'.\n"
+                   "Exit status: 0, or 1 when the expression is invalid (the \"Error: ...\" text is still printed).");
     return [expression] {
         const std::string text = ExpandedExpressionText(*expression);
         std::cout << text << '\n';

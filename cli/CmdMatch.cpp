@@ -164,7 +164,8 @@ Runner SetupMatch(CLI::App& command)
         ->option_text("OFFSET");
     command.footer("Without --at every position is tried as a scan does, and each match of at least one byte\n"
                    "is printed as START<TAB>END (0-based byte offsets, end exclusive). The text ends at its\n"
-                   "first NUL byte. Exit status: 0 something matched, 1 nothing did, 2 invalid expression or input.");
+                   "first NUL byte. An expression that starts with '-' goes after '--'.\n"
+                   "Exit status: 0 something matched, 1 nothing did, 2 invalid expression or input.");
     return [options, text, file] {
         if (text->count() == 0 && file->count() == 0)
             throw InputError("match: give --text STRING or --file PATH");

@@ -1,7 +1,9 @@
-// Fuzzes the pattern language: parse, describe, and match at every position.
+// Fuzzes the pattern language: parse, describe, and match at every position,
+// checking that every match starts with one of the expression's first bytes.
 // Input: one flag byte (bit 0 case sensitive, bit 1 whole word), the
 // expression up to the first NUL, then the text.
 #include "expressions/ExpandedText.h"
+#include "expressions/GrepFirstBytes.h"
 #include "expressions/GrepParser.h"
 
 #include <cstdint>
@@ -39,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((flags & 2) == 0 && description != expanded)
         std::abort();
 
-    orv::CGrepTextCursor cursor(text, 0, (flags & 1) ? orv::GrepCase::sensitive : orv::GrepCase::insensitive);
+    const orv::GrepCase textCase = (flags & 1) ? orv::GrepCase::sensitive : orv::GrepCase::insensitive;
+    const orv::GrepByteSet firstBytes = orv::FirstBytes(*tree, textCase);
+    orv::CGrepTextCursor cursor(text, 0, textCase);
     for (;;)
     {
         const auto position = cursor.Mark();
@@ -47,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (tree->Match(cursor))
         {
             if (cursor.Offset() < before || cursor.Offset() > text.size())
+                std::abort();
+            if (cursor.Offset() > before && !firstBytes.test(static_cast<unsigned char>(*position)))
                 std::abort();
         }
         else if (cursor.Text() != position)
