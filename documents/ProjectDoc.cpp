@@ -2,6 +2,7 @@
 // Tokens page, and the set-up and notifications of its scans.
 #include "documents/ProjectDoc.h"
 
+#include "documents/ClipboardPayload.h"
 #include "documents/ComponentUi.h"
 #include "documents/ObjectStream.h"
 #include "documents/PathRules.h"
@@ -299,6 +300,32 @@ std::shared_ptr<CScanItem> CProjectDoc::InsertPaths(size_t position, const std::
         InsertItem(position++, last);
     }
     return last;
+}
+
+void CProjectDoc::CopyItem(IClipboard& clipboard, CScanItem& item)
+{
+    clipboard.SetData(PayloadFormat(CScanItem::Class.name, payloadSingle), StorePayload(item));
+}
+
+std::shared_ptr<CScanItem> CProjectDoc::PasteItem(const IClipboard& clipboard, size_t position)
+{
+    const auto bytes = clipboard.GetData(PayloadFormat(CScanItem::Class.name, payloadSingle));
+    if (!bytes || IsScanning())
+        return nullptr;
+    std::shared_ptr<CScanItem> item;
+    try
+    {
+        item = LoadPayload<CScanItem>(*bytes);
+    }
+    catch (const CException&)
+    {
+        return nullptr;
+    }
+    if (!item)
+        return nullptr;
+    item->SetFlag(itemActive, false);
+    InsertItem(position, item);
+    return item;
 }
 
 std::shared_ptr<CScanItem> CProjectDoc::NewItem(size_t position, IComponentUi& ui)

@@ -21,6 +21,7 @@ namespace orv
 {
 
 class CObjectStream;
+class IClipboard;
 class IComponentUi;
 
 // What the engine is handed: the frozen criteria and the top-level items to
@@ -152,6 +153,12 @@ public:
     // the position, in one "Drop Shell Items" step; unreadable paths are skipped.
     // Returns the last item inserted, or null.
     std::shared_ptr<CScanItem> InsertPaths(size_t position, const std::vector<std::string>& paths);
+    // Places the item as an "Orvane Scan Item" payload; its path travels only
+    // inside the component's own bytes.
+    static void CopyItem(IClipboard& clipboard, CScanItem& item);
+    // Inserts the item of an "Orvane Scan Item" payload at the position; null
+    // when there is none, it does not load, or a scan runs.
+    std::shared_ptr<CScanItem> PasteItem(const IClipboard& clipboard, size_t position);
     // Lets the user choose an item class of the scan item category and inserts a new item.
     std::shared_ptr<CScanItem> NewItem(size_t position, IComponentUi& ui);
 

@@ -206,6 +206,28 @@ bool CScanItem::EditProperties(IComponentUi& ui, bool readOnly)
     return m_component && SUCCEEDED(m_component->EditProperties(ui, readOnly, confirmed)) && confirmed;
 }
 
+bool ConfirmNewItemPath(bool folder, const std::string& path)
+{
+    if (path.empty())
+    {
+        Prompt(ScanSetText(idsItemPathEmpty), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0)
+    {
+        constexpr size_t kMaxErrorText = 520;
+        const std::string error = ScanSetFormat(idsRefMissing, std::strerror(errno), path).substr(0, kMaxErrorText);
+        return Prompt(ScanSetFormat(idsItemPathUnreadable, error), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+    if (S_ISDIR(info.st_mode) != folder)
+    {
+        Prompt(ScanSetFormat(folder ? idsItemPathIsFile : idsItemPathIsFolder, path), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::string> ScanStateReasons(const std::vector<std::shared_ptr<CScanItem>>& items)
 {
     std::vector<std::string> reasons;

@@ -113,6 +113,11 @@ private:
     std::weak_ptr<CScanItem> m_parent;
 };
 
+// The new-item page's check of a path for a file (folder = false) or folder
+// item: shows why the page must stay, or asks whether to go on with a path
+// that cannot be examined. True when the page may go on.
+[[nodiscard]] bool ConfirmNewItemPath(bool folder, const std::string& path);
+
 // The reasons, one line each, why the items' scan state is not consistent.
 [[nodiscard]] std::vector<std::string> ScanStateReasons(const std::vector<std::shared_ptr<CScanItem>>& items);
 // Asks whether to go on when there are reasons (Yes: continue anyway).

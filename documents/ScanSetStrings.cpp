@@ -34,6 +34,12 @@ const StringEntry kEntries[] = {
     {idsItemBadComponent, "a scan item's component is not a scan item component"},
     {idsResultPosition, "Line %i, Col %i"},
     {idsResultPositionTo, " to "},
+    {idsItemPathEmpty, "You must enter the path of the item to be scanned before continuing."},
+    {idsItemPathUnreadable, "%s\n\nAre you sure you want to continue?"},
+    {idsItemPathIsFolder, "%s\r\n\r\nThis item refers to a folder, not a file.  To scan a folder, click the Back "
+                          "button and select folder as the type of item to scan."},
+    {idsItemPathIsFile, "%s\r\n\r\nThis item refers to a file, not a folder.  To scan a single file, click the "
+                        "Back button and select file as the type of item to scan."},
 
     {idsGatherMissingTokenSet, "Can't find the TokenSet file '%s'.\n\n%s\n\nContinue with scan anyway?"},
     {idsGatherUnknownFileType, "The TokenSet file '%s' refers to an unknown file type named '%s'.  You may "

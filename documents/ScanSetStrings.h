@@ -32,6 +32,10 @@ enum ScanSetStringId : unsigned
     idsItemBadComponent,
     idsResultPosition,
     idsResultPositionTo,
+    idsItemPathEmpty,
+    idsItemPathUnreadable,
+    idsItemPathIsFolder,
+    idsItemPathIsFile,
 
     idsGatherMissingTokenSet = 5340,
     idsGatherUnknownFileType,

@@ -2,7 +2,9 @@
 // the Tokens page, and setting up a scan up to the engine.
 #include "documents/ProjectDoc.h"
 
+#include "documents/ClipboardPayload.h"
 #include "documents/ObjectStream.h"
+#include "platform/ComponentCategories.h"
 #include "documents/TokenDoc.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/UserName.h"
@@ -253,6 +255,56 @@ TEST(ProjectDoc, ItemOperationsUndoAndRedo)
     doc.Undo().Undo();
     EXPECT_EQ(doc.Items().size(), 2u);
     EXPECT_EQ(doc.LabelText(), "ScanSet 'Untitled': 2 Item(s)");
+}
+
+TEST(ProjectDoc, CopiedItemPastesWithThePathItsComponentKept)
+{
+    test::TempDir dir;
+    dir.Write("a.c", "");
+    CProjectDoc source;
+    source.InsertItem(0, MakeItem(dir / "a.c"));
+    source.SetActive(source.Items()[0]);
+    CMemoryClipboard clipboard;
+    CProjectDoc::CopyItem(clipboard, *source.Items()[0]);
+
+    CProjectDoc target;
+    target.InsertItem(0, MakeItem(dir / "a.c"));
+    target.SetActive(target.Items()[0]);
+    const auto pasted = target.PasteItem(clipboard, 0);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(target.Items()[0], pasted);
+    EXPECT_EQ(pasted->PathName(), (dir / "a.c").string());
+    EXPECT_NE(pasted, source.Items()[0]);
+    EXPECT_EQ(target.ActiveItem(), target.Items()[1]);
+
+    clipboard.SetData("Orvane Scan Item", "\xFF\xFF");
+    EXPECT_EQ(target.PasteItem(clipboard, 0), nullptr);
+    EXPECT_EQ(target.Items().size(), 2u);
+    EXPECT_EQ(target.PasteItem(CMemoryClipboard(), 0), nullptr);
+}
+
+TEST(ProjectDoc, NewItemOfAChosenClass)
+{
+    ASSERT_EQ(RegisterScanItemCategory(), S_OK);
+    const CLSID broken = MakeGuid("{00000000-0000-0000-0000-0000000000AA}"); // listed, but nothing creates it
+    ASSERT_EQ(RegisterClassImplCategories(broken, {CATID_ScanItems}), S_OK);
+    CProjectDoc doc;
+    test::CScriptedComponentUi ui;
+    ui.choice = 2; // by CLSID text: the broken class, then the file item, then the folder item
+    ui.edit = SItemProperties{"Folder", "/w", true};
+    const auto item = doc.NewItem(0, ui);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->IsFile());
+    EXPECT_EQ(item->PathName(), "/w");
+    EXPECT_EQ(doc.Items().size(), 1u);
+
+    ui.choice = 0;
+    CScriptedPrompt prompt{IDOK};
+    EXPECT_EQ(doc.NewItem(0, ui), nullptr);
+    EXPECT_EQ(prompt.Questions().at(0).text, "Failed to create scan item object");
+    ui.choice.reset();
+    EXPECT_EQ(doc.NewItem(0, ui), nullptr);
+    EXPECT_EQ(doc.Items().size(), 1u);
 }
 
 TEST(ProjectDoc, EditingAScannedItemAsksAboutItsResultsFirst)

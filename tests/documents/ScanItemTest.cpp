@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace orv
 {
 namespace
@@ -206,6 +208,31 @@ TEST(ScanItem, ConsistencyReasonsAndQuestion)
               "While you may continue with this operation it is not recommended.  The current scan state of this "
               "item(s) is inconsistent for the following reasons:\r\n\r\n'a.c' has not been scanned.\r\n\r\nDo you "
               "want to continue with this operation anyway?");
+}
+
+TEST(ScanItem, NewItemPageChecksThePathAgainstTheKind)
+{
+    test::TempDir dir;
+    const std::string file = dir.Write("a.c", "").string();
+    const std::string folder = dir.path().string();
+    const std::string missing = (dir / "none").string();
+    CScriptedPrompt prompt{IDOK, IDNO, IDYES, IDOK, IDOK};
+    EXPECT_FALSE(ConfirmNewItemPath(false, ""));
+    EXPECT_FALSE(ConfirmNewItemPath(false, missing));
+    EXPECT_TRUE(ConfirmNewItemPath(true, missing));
+    EXPECT_FALSE(ConfirmNewItemPath(false, folder));
+    EXPECT_FALSE(ConfirmNewItemPath(true, file));
+    EXPECT_TRUE(ConfirmNewItemPath(false, file));
+    EXPECT_TRUE(ConfirmNewItemPath(true, folder));
+    const auto& q = prompt.Questions();
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(q[0].text, "You must enter the path of the item to be scanned before continuing.");
+    EXPECT_EQ(q[1].text, std::string(std::strerror(ENOENT)) + " - " + missing + "\n\nAre you sure you want to continue?");
+    EXPECT_EQ(q[3].text, folder + "\r\n\r\nThis item refers to a folder, not a file.  To scan a folder, click the Back "
+                                  "button and select folder as the type of item to scan.");
+    EXPECT_EQ(q[4].text, file + "\r\n\r\nThis item refers to a file, not a folder.  To scan a single file, click the "
+                                "Back button and select file as the type of item to scan.");
+    EXPECT_EQ(q[4].style & MB_ICONMASK, unsigned(MB_ICONWARNING));
 }
 
 TEST(ScanItem, SnapshotRestoresTheComponentState)
