@@ -1,6 +1,7 @@
 // Fuzzes TokenSet loading: any bytes load or fail with a CException, and a
 // loaded TokenSet stores, reloads and stores again to the same bytes.
 #include "documents/TokenDoc.h"
+#include "platform/Exceptions.h"
 
 #include <cstdint>
 #include <cstdlib>
