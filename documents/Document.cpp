@@ -11,9 +11,34 @@
 namespace orv
 {
 
-CDocument::CDocument() : m_title(TokenText(idsDocumentUntitled)) {}
+namespace
+{
+std::vector<IDocumentLifetimeObserver*>& LifetimeObservers()
+{
+    static std::vector<IDocumentLifetimeObserver*> observers;
+    return observers;
+}
+} // namespace
 
-CDocument::~CDocument() = default;
+void AddDocumentLifetimeObserver(IDocumentLifetimeObserver* observer) { LifetimeObservers().push_back(observer); }
+
+void RemoveDocumentLifetimeObserver(IDocumentLifetimeObserver* observer)
+{
+    auto& observers = LifetimeObservers();
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}
+
+CDocument::CDocument() : m_title(TokenText(idsDocumentUntitled))
+{
+    for (IDocumentLifetimeObserver* observer : std::vector(LifetimeObservers()))
+        observer->OnDocumentCreated(*this);
+}
+
+CDocument::~CDocument()
+{
+    for (IDocumentLifetimeObserver* observer : std::vector(LifetimeObservers()))
+        observer->OnDocumentDestroyed(*this);
+}
 
 void CDocument::AddView(IDocumentView& view)
 {

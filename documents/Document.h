@@ -26,6 +26,21 @@ public:
     virtual void OnUpdate(IDocumentView* sender, int hint, const void* object) = 0;
 };
 
+// Told when any document is constructed (before its derived part exists) and
+// when it is destroyed: the application's list of open documents and the
+// automation wrappers follow documents this way.
+class IDocumentLifetimeObserver
+{
+public:
+    virtual ~IDocumentLifetimeObserver() = default;
+    virtual void OnDocumentCreated(CDocument& document) = 0;
+    virtual void OnDocumentDestroyed(CDocument& document) = 0;
+};
+
+// Observers are called in the order added; add and remove on the UI thread.
+void AddDocumentLifetimeObserver(IDocumentLifetimeObserver* observer);
+void RemoveDocumentLifetimeObserver(IDocumentLifetimeObserver* observer);
+
 enum DocumentHint : int
 {
     hintDocumentAll = 0, // everything may have changed (new, loaded)

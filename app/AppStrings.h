@@ -1,0 +1,23 @@
+// Numbers of the application object's texts in the string table.
+#pragma once
+
+#include "platform/StringTable.h"
+
+#include <string>
+
+namespace orv
+{
+
+enum AppStringId : unsigned
+{
+    idsAppName = 100,
+    idsAppVersion = 101,
+
+    idsAppLineEditorMissing = 5600,
+    idsAppControlsMissing,
+    idsAppScansRunning,
+};
+
+[[nodiscard]] std::string AppText(AppStringId id);
+
+} // namespace orv

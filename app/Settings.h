@@ -1,0 +1,46 @@
+// CSettings: the per-user settings of section "Settings" and the non-font
+// values of the "Format" key, read once at start and written back at exit.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv
+{
+
+inline constexpr std::string_view kUserKey = "Software\\Vennick Software\\Orvane";
+inline constexpr std::string_view kSettingsKey = "Software\\Vennick Software\\Orvane\\Settings";
+inline constexpr std::string_view kFormatKey = "Software\\Vennick Software\\Orvane\\Format";
+
+class CSettings
+{
+public:
+    static constexpr size_t kMaxListEntries = 10;
+
+    int32_t recursiveResults = 1;
+    int32_t showFinishedMessage = 1;
+    int32_t rescanOnSave = 0;
+    int32_t autoSaveTokenFiles = 0;
+    int32_t defaultTabSize = 4;
+    int32_t codeExtractLinesBefore = 5;
+    int32_t codeExtractLinesAfter = 5;
+    int32_t recycleReportsWindow = 1;
+    int32_t showGettingStarted = 1;
+    std::string selectedStyleSheet;
+    // Remembered tag comments and known stylesheets, at most ten each.
+    std::vector<std::string> comments;
+    std::vector<std::string> styleSheets;
+    // The list views' column layouts under the Format key, kept as stored.
+    std::map<std::string, std::vector<uint8_t>> columnLayouts;
+
+    // Missing or unreadable values keep their defaults; a numbered list stops
+    // at its first empty or missing value.
+    void Read();
+    // Writes every value; all ten slots of each list, empty ones as "".
+    void Write() const;
+};
+
+} // namespace orv
