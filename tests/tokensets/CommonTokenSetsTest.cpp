@@ -102,7 +102,7 @@ int LineOf(const fs::path& file, const std::string& line)
 std::set<Finding> Scan(const fs::path& tokenSet, const fs::path& folder, const char* type, const TempDir& dir)
 {
     std::string json;
-    const int exitCode = RunCli({"scan", "--tokens", tokenSet.string(), folder.string(), "--type", type, "--format", "json"}, dir, &json);
+    const int exitCode = RunCli({"scan", folder.string(), "--tokens", tokenSet.string(), "--type", type, "--format", "json"}, dir, &json);
     EXPECT_EQ(exitCode, 0) << ReadFile(dir / "cli.err");
     std::set<Finding> findings;
     const auto doc = nlohmann::json::parse(json, nullptr, false);
