@@ -471,7 +471,15 @@ void CInstaller::CreateUninstallFiles()
 
     CRegKey key;
     std::string appName = m_vars.Expand("<appname>");
-    if (key.Create(m_machine, std::string(kUninstallKey) + "\\" + appName) != ERROR_SUCCESS ||
+    CRegLocation at{m_machine, std::string(kUninstallKey) + "\\" + appName};
+    // The keys above the product's own go when they are left empty.
+    std::vector<std::string> created =
+        MissingKeys(at, (m_machine == HKEY_LOCAL_MACHINE ? "HKLM\\" : "HKCU\\") + at.path);
+    if (!created.empty())
+        created.pop_back();
+    for (const std::string& k : created)
+        Log({logRegistry, k, "", kRegRemove, 0});
+    if (key.Create(at.root, at.path) != ERROR_SUCCESS ||
         key.SetString("DisplayName", appName) != ERROR_SUCCESS ||
         key.SetString("UninstallString", m_vars.Expand("<uninstallexe> /uninstall:\"<uninstalllog>\"")) !=
             ERROR_SUCCESS)

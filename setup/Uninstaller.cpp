@@ -77,7 +77,11 @@ bool CUninstaller::Run(const fs::path& logPath, bool stubLaunch)
     });
     step(msgStepFolders, [&] { RemoveFolders(records); });
     RemoveOwnEntries(vars, logPath);
+    // Folders and keys that held only those entries can go now.
     RemoveFolders(records);
+    for (const CLogRecord& r : records)
+        if (r.kind == logRegistry && r.name.empty())
+            UndoRegistry(r);
     (void)Prompt(vars.Expand(MessageText(msgRemoved)), MB_OK | MB_ICONINFORMATION);
     return true;
 }

@@ -90,6 +90,7 @@ TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Acme")); // created by setup, now empty
     EXPECT_EQ(RegString(HKEY_CURRENT_USER, "Software\\Acme\\Widget", "User"), "tester"); // uninstall=keep
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, uninstallKey));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Microsoft")); // its parents, made by setup
 
     // A second run finds no log.
     CScriptedPrompt again{IDOK};

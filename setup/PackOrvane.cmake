@@ -1,0 +1,107 @@
+# Run at build time (cmake -P): stages what the build made for Orvane's installer and writes
+# the setup script that mksetup packs. Lists arrive joined by "|".
+#   STAGE SCRIPT VERSION DATA_DIR PROGRAMS LIBRARIES REGISTER LAUNCHER
+cmake_minimum_required(VERSION 3.25)
+
+foreach(list IN ITEMS PROGRAMS LIBRARIES REGISTER)
+  string(REPLACE "|" ";" ${list} "${${list}}")
+endforeach()
+
+# A word of the setup script in double quotes.
+function(quote out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${STAGE}/bin" "${STAGE}/lib")
+
+# Installed programs and libraries find the libraries beside them, not in the build tree.
+function(relocate file path)
+  file(READ_ELF "${file}" RPATH rpath RUNPATH runpath)
+  if(rpath OR runpath)
+    file(RPATH_SET FILE "${file}" NEW_RPATH "${path}")
+  endif()
+endfunction()
+
+set(main_files "")
+foreach(program IN LISTS PROGRAMS)
+  get_filename_component(name "${program}" NAME)
+  file(COPY_FILE "${program}" "${STAGE}/bin/${name}")
+  relocate("${STAGE}/bin/${name}" "$ORIGIN/../lib")
+  string(APPEND main_files "file bin/${name} <installdir>/bin overwrite=version mode=0755\n")
+endforeach()
+foreach(library IN LISTS LIBRARIES)
+  get_filename_component(name "${library}" NAME)
+  file(COPY_FILE "${library}" "${STAGE}/lib/${name}")
+  relocate("${STAGE}/lib/${name}" "$ORIGIN")
+  set(flags "")
+  if(name IN_LIST REGISTER)
+    set(flags " register")
+  endif()
+  string(APPEND main_files "file lib/${name} <installdir>/lib overwrite=version mode=0755${flags}\n")
+endforeach()
+
+# data/: file types, Common TokenSets and the sample project, whatever exists now.
+set(data_files "")
+set(sample_files "")
+file(GLOB_RECURSE data_sources RELATIVE "${DATA_DIR}" "${DATA_DIR}/filetypes.reg"
+     "${DATA_DIR}/Common TokenSets/*.otk" "${DATA_DIR}/sample/*")
+list(SORT data_sources)
+foreach(relative IN LISTS data_sources)
+  get_filename_component(folder "${relative}" DIRECTORY)
+  file(MAKE_DIRECTORY "${STAGE}/data/${folder}")
+  file(COPY_FILE "${DATA_DIR}/${relative}" "${STAGE}/data/${relative}")
+  quote(source "data/${relative}")
+  if(folder STREQUAL "")
+    quote(destination "<installdir>/data")
+  else()
+    quote(destination "<installdir>/data/${folder}")
+  endif()
+  if(relative MATCHES "^sample/")
+    string(APPEND sample_files "file ${source} ${destination}\n")
+  else()
+    string(APPEND data_files "file ${source} ${destination}\n")
+  endif()
+endforeach()
+if(EXISTS "${DATA_DIR}/filetypes.reg")
+  string(APPEND data_files
+         "import-reg data/filetypes.reg replace=%ORVANE_DATA%=<installdir>/data uninstall=value\n")
+endif()
+
+get_filename_component(launcher "${LAUNCHER}" NAME)
+set(terminal yes)
+if(launcher STREQUAL "orvane")
+  set(terminal no)
+endif()
+
+file(WRITE "${SCRIPT}" "# Orvane's installer, written by the build (setup/PackOrvane.cmake).
+[setup]
+product \"Orvane ${VERSION}\"
+company \"Vennick Software\"
+appname Orvane
+installdir <programfilesdir>/<coname>/<appname>
+title \"<appname> Setup\"
+appexe <installdir>/bin/${launcher}
+uninstalldir <installdir>/Uninstall
+platforms linux
+
+[component MAINPROGRAM]
+name Orvane
+description \"The programs and libraries\"
+flags shown selected always
+owner <appexe>
+${main_files}shortcut launcher <appexe> <programs>/orvane.desktop name=Orvane terminal=${terminal} comment=\"Find source code that may mishandle dates\"
+shortcut launcher <uninstallexe> <programs>/orvane-uninstall.desktop name=\"Uninstall Orvane\" args=\"/uninstall:\\\"<uninstalllog>\\\"\" terminal=yes
+
+[component DATA]
+name \"TokenSets and file types\"
+description \"The Common TokenSets and the initial file types\"
+flags shown selected always
+${data_files}
+[component SAMPLE]
+name \"Sample project\"
+description \"Sources with seeded date bugs to try a scan on\"
+flags shown selected
+${sample_files}")
