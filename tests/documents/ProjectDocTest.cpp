@@ -465,6 +465,38 @@ TEST_F(ProjectDocScan, GatheringAsksEachQuestionInOrderAndNoEndsBeforeItemsArePr
     EXPECT_EQ(prompt.Questions().size(), 3u);
 }
 
+TEST_F(ProjectDocScan, OpenTokenSetsAreSavedFirstAndBadExpressionsEndTheSetUp)
+{
+    const std::string path = (dir / "t/rules.otk").string();
+    WriteTokenSet(path, {{"bad", scantypeAll}});
+    {
+        CTokenDoc tokenSet;
+        tokenSet.Load(path);
+        auto broken = std::make_shared<CToken>();
+        broken->CopyFrom(*tokenSet.Tokens()[0]);
+        broken->SetExpression("[a|b");
+        tokenSet.ChangeToken(tokenSet.Tokens()[0], *broken);
+        tokenSet.Save(path);
+    }
+    doc.AddTokenSet(CTokenSetReference::ForFile(path));
+    std::vector<std::pair<std::string, bool>> saved;
+    environment.autoSaveTokenFiles = true;
+    environment.saveOpenTokenSet = [&](const std::string& p, bool autoSave) {
+        saved.emplace_back(p, autoSave);
+        return saved.size() > 1; // the first time the user cancels
+    };
+    EXPECT_EQ(doc.StartScan(environment), setupTokensFailed);
+    EXPECT_EQ(saved, (std::vector<std::pair<std::string, bool>>{{path, true}}));
+
+    CScriptedPrompt prompt{IDOK};
+    EXPECT_EQ(doc.StartScan(environment), setupTokensFailed);
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_TRUE(prompt.Questions()[0].text.starts_with("The TokenSet file '" + path +
+                                                       "' contains an invalid search expression - '[a|b'."))
+        << prompt.Questions()[0].text;
+    EXPECT_FALSE(doc.Items()[0]->IsPrepared());
+}
+
 TEST_F(ProjectDocScan, StartsTheEngineWithPreparedItemsAndHandlesItsNotifications)
 {
     WriteTokenSet(dir / "t/rules.otk", {{"strict", scantypeStrict}, {"smart", scantypeSmart | scantypeFast}});
