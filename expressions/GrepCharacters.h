@@ -17,7 +17,8 @@ enum : std::uint8_t
     classWhiteSpace = 16,     // blank, tab, carriage return, line feed
 };
 
-inline constexpr std::array<std::uint8_t, 256> kClasses = [] {
+inline constexpr std::array<std::uint8_t, 256> kClasses = []
+{
     std::array<std::uint8_t, 256> table{};
     for (int c = 'a'; c <= 'z'; ++c)
     {
@@ -30,12 +31,30 @@ inline constexpr std::array<std::uint8_t, 256> kClasses = [] {
     return table;
 }();
 
-[[nodiscard]] constexpr bool Is(unsigned char c, std::uint8_t classes) { return (kClasses[c] & classes) != 0; }
-[[nodiscard]] constexpr bool IsLetter(unsigned char c) { return Is(c, classLetter); }
-[[nodiscard]] constexpr bool IsDigit(unsigned char c) { return Is(c, classDigit); }
-[[nodiscard]] constexpr bool IsWord(unsigned char c) { return Is(c, classWord); }
-[[nodiscard]] constexpr bool IsIdentifierStart(unsigned char c) { return Is(c, classIdentifierStart); }
-[[nodiscard]] constexpr bool IsWhiteSpace(unsigned char c) { return Is(c, classWhiteSpace); }
+[[nodiscard]] constexpr bool Is(unsigned char c, std::uint8_t classes)
+{
+    return (kClasses[c] & classes) != 0;
+}
+[[nodiscard]] constexpr bool IsLetter(unsigned char c)
+{
+    return Is(c, classLetter);
+}
+[[nodiscard]] constexpr bool IsDigit(unsigned char c)
+{
+    return Is(c, classDigit);
+}
+[[nodiscard]] constexpr bool IsWord(unsigned char c)
+{
+    return Is(c, classWord);
+}
+[[nodiscard]] constexpr bool IsIdentifierStart(unsigned char c)
+{
+    return Is(c, classIdentifierStart);
+}
+[[nodiscard]] constexpr bool IsWhiteSpace(unsigned char c)
+{
+    return Is(c, classWhiteSpace);
+}
 
 // ASCII-only case folding: other bytes are returned unchanged.
 [[nodiscard]] constexpr unsigned char FoldCase(unsigned char c)

@@ -11,8 +11,7 @@ namespace
 {
 
 // Consumes one character when the current one satisfies the test.
-template <typename Test>
-bool MatchOne(CGrepTextCursor& cursor, Test test)
+template <typename Test> bool MatchOne(CGrepTextCursor& cursor, Test test)
 {
     if (cursor.AtDocumentEnd() || !test(cursor.Char()))
         return false;
@@ -21,8 +20,7 @@ bool MatchOne(CGrepTextCursor& cursor, Test test)
 }
 
 // Consumes the run of characters that satisfy the test; a run of none is no match.
-template <typename Test>
-bool MatchRun(CGrepTextCursor& cursor, Test test)
+template <typename Test> bool MatchRun(CGrepTextCursor& cursor, Test test)
 {
     if (!MatchOne(cursor, test))
         return false;
@@ -53,14 +51,18 @@ bool CGrepString::MatchOwn(CGrepTextCursor& cursor) const
 {
     if (cursor.Remaining() < m_text.size())
         return false;
-    const bool equal = cursor.IsCaseSensitive() ? std::memcmp(cursor.Text(), m_text.data(), m_text.size()) == 0
-                                                : EqualIgnoringCase(cursor.Text(), m_text);
+    const bool equal = cursor.IsCaseSensitive()
+                           ? std::memcmp(cursor.Text(), m_text.data(), m_text.size()) == 0
+                           : EqualIgnoringCase(cursor.Text(), m_text);
     if (equal)
         cursor.Advance(m_text.size());
     return equal;
 }
 
-void CGrepString::DescribeOwn(std::string& text) const { text.append("'").append(m_text).append("'"); }
+void CGrepString::DescribeOwn(std::string& text) const
+{
+    text.append("'").append(m_text).append("'");
+}
 
 bool CGrepString::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
 {
@@ -78,7 +80,10 @@ bool CGrepAnyCharacter::MatchOwn(CGrepTextCursor& cursor) const
     return MatchOne(cursor, [](unsigned char) { return true; });
 }
 
-void CGrepAnyCharacter::DescribeOwn(std::string& text) const { text += "<AnyCharacter>"; }
+void CGrepAnyCharacter::DescribeOwn(std::string& text) const
+{
+    text += "<AnyCharacter>";
+}
 
 // Only reached as the last node of a chain; the matcher handles the others.
 bool CGrepAnyString::MatchOwn(CGrepTextCursor& cursor) const
@@ -88,10 +93,19 @@ bool CGrepAnyString::MatchOwn(CGrepTextCursor& cursor) const
     return true;
 }
 
-void CGrepAnyString::DescribeOwn(std::string& text) const { text += "<Any String>"; }
+void CGrepAnyString::DescribeOwn(std::string& text) const
+{
+    text += "<Any String>";
+}
 
-bool CGrepLetter::MatchOwn(CGrepTextCursor& cursor) const { return MatchOne(cursor, grepchar::IsLetter); }
-void CGrepLetter::DescribeOwn(std::string& text) const { text += "<Letter>"; }
+bool CGrepLetter::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchOne(cursor, grepchar::IsLetter);
+}
+void CGrepLetter::DescribeOwn(std::string& text) const
+{
+    text += "<Letter>";
+}
 
 bool CGrepLetter::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
@@ -99,8 +113,14 @@ bool CGrepLetter::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
     return false;
 }
 
-bool CGrepDigit::MatchOwn(CGrepTextCursor& cursor) const { return MatchOne(cursor, grepchar::IsDigit); }
-void CGrepDigit::DescribeOwn(std::string& text) const { text += "<Digit>"; }
+bool CGrepDigit::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchOne(cursor, grepchar::IsDigit);
+}
+void CGrepDigit::DescribeOwn(std::string& text) const
+{
+    text += "<Digit>";
+}
 
 bool CGrepDigit::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
@@ -110,9 +130,13 @@ bool CGrepDigit::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 
 bool CGrepCharacterOrDigit::MatchOwn(CGrepTextCursor& cursor) const
 {
-    return MatchOne(cursor, [](unsigned char c) { return grepchar::IsLetter(c) || grepchar::IsDigit(c); });
+    return MatchOne(cursor,
+                    [](unsigned char c) { return grepchar::IsLetter(c) || grepchar::IsDigit(c); });
 }
-void CGrepCharacterOrDigit::DescribeOwn(std::string& text) const { text += "<Character Or Digit>"; }
+void CGrepCharacterOrDigit::DescribeOwn(std::string& text) const
+{
+    text += "<Character Or Digit>";
+}
 
 bool CGrepCharacterOrDigit::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
@@ -141,10 +165,19 @@ bool CGrepNot::MatchOwn(CGrepTextCursor& cursor) const
     return true;
 }
 
-void CGrepNot::DescribeOwn(std::string& text) const { DescribeCall(text, "not"); }
+void CGrepNot::DescribeOwn(std::string& text) const
+{
+    DescribeCall(text, "not");
+}
 
-bool CGrepInteger::MatchOwn(CGrepTextCursor& cursor) const { return MatchRun(cursor, grepchar::IsDigit); }
-void CGrepInteger::DescribeOwn(std::string& text) const { text += "<Integer>"; }
+bool CGrepInteger::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchRun(cursor, grepchar::IsDigit);
+}
+void CGrepInteger::DescribeOwn(std::string& text) const
+{
+    text += "<Integer>";
+}
 
 bool CGrepInteger::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
@@ -158,7 +191,10 @@ bool CGrepOptional::MatchOwn(CGrepTextCursor& cursor) const
     return true;
 }
 
-void CGrepOptional::DescribeOwn(std::string& text) const { DescribeCall(text, "Optional"); }
+void CGrepOptional::DescribeOwn(std::string& text) const
+{
+    DescribeCall(text, "Optional");
+}
 
 bool CGrepOptional::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
 {
@@ -232,10 +268,14 @@ bool CGrepEither::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
 
 bool CGrepOneOf::MatchOwn(CGrepTextCursor& cursor) const
 {
-    return MatchOne(cursor, [this](unsigned char c) { return m_characters.find(static_cast<char>(c)) != std::string::npos; });
+    return MatchOne(cursor, [this](unsigned char c)
+                    { return m_characters.find(static_cast<char>(c)) != std::string::npos; });
 }
 
-void CGrepOneOf::DescribeOwn(std::string& text) const { text.append("<One Of:").append(m_characters).append(">"); }
+void CGrepOneOf::DescribeOwn(std::string& text) const
+{
+    text.append("<One Of:").append(m_characters).append(">");
+}
 
 bool CGrepOneOf::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
@@ -246,9 +286,11 @@ bool CGrepOneOf::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 
 bool CGrepBetween::MatchOwn(CGrepTextCursor& cursor) const
 {
-    return MatchOne(cursor, [this](unsigned char c) {
-        return static_cast<unsigned char>(m_low) <= c && c <= static_cast<unsigned char>(m_high);
-    });
+    return MatchOne(cursor,
+                    [this](unsigned char c) {
+                        return static_cast<unsigned char>(m_low) <= c &&
+                               c <= static_cast<unsigned char>(m_high);
+                    });
 }
 
 void CGrepBetween::DescribeOwn(std::string& text) const
@@ -258,7 +300,8 @@ void CGrepBetween::DescribeOwn(std::string& text) const
 
 bool CGrepBetween::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
-    for (unsigned c = static_cast<unsigned char>(m_low); c <= static_cast<unsigned char>(m_high); ++c)
+    for (unsigned c = static_cast<unsigned char>(m_low); c <= static_cast<unsigned char>(m_high);
+         ++c)
         bytes.set(c);
     return false;
 }
@@ -272,7 +315,10 @@ bool CGrepIdentifier::MatchOwn(CGrepTextCursor& cursor) const
     return true;
 }
 
-void CGrepIdentifier::DescribeOwn(std::string& text) const { text += "<Identifier>"; }
+void CGrepIdentifier::DescribeOwn(std::string& text) const
+{
+    text += "<Identifier>";
+}
 
 bool CGrepIdentifier::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
@@ -290,8 +336,14 @@ void CGrepWordBoundary::DescribeOwn(std::string& text) const
     text += m_start ? "<Start Of Word>" : "<End Of Word>";
 }
 
-bool CGrepWhiteSpace::MatchOwn(CGrepTextCursor& cursor) const { return MatchRun(cursor, grepchar::IsWhiteSpace); }
-void CGrepWhiteSpace::DescribeOwn(std::string& text) const { text += "<WhiteSpace>"; }
+bool CGrepWhiteSpace::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return MatchRun(cursor, grepchar::IsWhiteSpace);
+}
+void CGrepWhiteSpace::DescribeOwn(std::string& text) const
+{
+    text += "<WhiteSpace>";
+}
 
 bool CGrepWhiteSpace::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
@@ -299,23 +351,62 @@ bool CGrepWhiteSpace::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
     return false;
 }
 
-bool CGrepLineStart::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtLineStart(); }
-void CGrepLineStart::DescribeOwn(std::string& text) const { text += "<Begining of Line>"; }
+bool CGrepLineStart::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return cursor.AtLineStart();
+}
+void CGrepLineStart::DescribeOwn(std::string& text) const
+{
+    text += "<Begining of Line>";
+}
 
-bool CGrepLineEnd::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtLineEnd(); }
-void CGrepLineEnd::DescribeOwn(std::string& text) const { text += "<End of Line>"; }
+bool CGrepLineEnd::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return cursor.AtLineEnd();
+}
+void CGrepLineEnd::DescribeOwn(std::string& text) const
+{
+    text += "<End of Line>";
+}
 
-bool CGrepDocumentStart::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtDocumentStart(); }
-void CGrepDocumentStart::DescribeOwn(std::string& text) const { text += "<Start Of Document>"; }
+bool CGrepDocumentStart::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return cursor.AtDocumentStart();
+}
+void CGrepDocumentStart::DescribeOwn(std::string& text) const
+{
+    text += "<Start Of Document>";
+}
 
-bool CGrepDocumentEnd::MatchOwn(CGrepTextCursor& cursor) const { return cursor.AtDocumentEnd(); }
-void CGrepDocumentEnd::DescribeOwn(std::string& text) const { text += "<End Of Document>"; }
+bool CGrepDocumentEnd::MatchOwn(CGrepTextCursor& cursor) const
+{
+    return cursor.AtDocumentEnd();
+}
+void CGrepDocumentEnd::DescribeOwn(std::string& text) const
+{
+    text += "<End Of Document>";
+}
 
 // Positions consume nothing: the rest of the chain decides.
-bool CGrepWordBoundary::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
-bool CGrepLineStart::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
-bool CGrepLineEnd::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
-bool CGrepDocumentStart::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
-bool CGrepDocumentEnd::AddFirstBytes(GrepByteSet&, GrepCase) const { return true; }
+bool CGrepWordBoundary::AddFirstBytes(GrepByteSet&, GrepCase) const
+{
+    return true;
+}
+bool CGrepLineStart::AddFirstBytes(GrepByteSet&, GrepCase) const
+{
+    return true;
+}
+bool CGrepLineEnd::AddFirstBytes(GrepByteSet&, GrepCase) const
+{
+    return true;
+}
+bool CGrepDocumentStart::AddFirstBytes(GrepByteSet&, GrepCase) const
+{
+    return true;
+}
+bool CGrepDocumentEnd::AddFirstBytes(GrepByteSet&, GrepCase) const
+{
+    return true;
+}
 
 } // namespace orv

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <atomic>
-#include <iterator>
 #include <utility>
 
 namespace orv
@@ -41,8 +40,7 @@ struct SimpleEscape
     std::unique_ptr<CGrepNode> (*make)();
 };
 
-template <typename Node, auto... Args>
-std::unique_ptr<CGrepNode> Make()
+template <typename Node, auto... Args> std::unique_ptr<CGrepNode> Make()
 {
     return std::make_unique<Node>(Args...);
 }
@@ -70,24 +68,25 @@ struct PrefixOperator
 };
 
 constexpr PrefixOperator kPrefixOperators[] = {
-    {'*', [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
-         return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::zero);
-     }},
-    {'+', [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
-         return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::one);
-     }},
-    {'?', [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
-         return std::make_unique<CGrepOptional>(std::move(op));
-     }},
-    {'-', [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
+    {'*',
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
+     { return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::zero); }},
+    {'+',
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
+     { return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::one); }},
+    {'?',
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
+     { return std::make_unique<CGrepOptional>(std::move(op)); }},
+    {'-',
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
+     {
          if (!op->IsSingleCharacter())
              throw Error::NotOperatorNeedsSingleCharacter;
          return std::make_unique<CGrepNot>(std::move(op));
      }},
 };
 
-template <typename Table>
-auto FindEscape(const Table& table, char escape) -> decltype(&table[0])
+template <typename Table> auto FindEscape(const Table& table, char escape) -> decltype(&table[0])
 {
     for (const auto& entry : table)
         if (entry.escape == escape)
@@ -155,32 +154,61 @@ void CGrepParser::NextToken()
 {
     m_tokenText.clear();
     m_escape = m_rangeLow = m_rangeHigh = 0;
-    switch (const char c = Current())
+    switch (Current())
     {
-    case '\0': m_token = Token::End; break;
-    case '?': Consume(); m_token = Token::AnyCharacter; break;
-    case '*': Consume(); m_token = Token::AnyString; break;
-    case '{': Consume(); m_token = Token::OpenBrace; break;
-    case '}': Consume(); m_token = Token::CloseBrace; break;
-    case '[': Consume(); m_token = Token::OpenBracket; break;
-    case ']': Consume(); m_token = Token::CloseBracket; break;
-    case '|': Consume(); m_token = Token::Bar; break;
+    case '\0':
+        m_token = Token::End;
+        break;
+    case '?':
+        Consume();
+        m_token = Token::AnyCharacter;
+        break;
+    case '*':
+        Consume();
+        m_token = Token::AnyString;
+        break;
+    case '{':
+        Consume();
+        m_token = Token::OpenBrace;
+        break;
+    case '}':
+        Consume();
+        m_token = Token::CloseBrace;
+        break;
+    case '[':
+        Consume();
+        m_token = Token::OpenBracket;
+        break;
+    case ']':
+        Consume();
+        m_token = Token::CloseBracket;
+        break;
+    case '|':
+        Consume();
+        m_token = Token::Bar;
+        break;
     case '^':
         Consume();
         m_escape = Current();
         Consume();
         m_token = Token::Escape;
         break;
-    case '>': throw Error::UnexpectedCloseSpecification;
-    case '<': ReadSpecification(); break;
-    default: (void)c; ReadLiteral(); break;
+    case '>':
+        throw Error::UnexpectedCloseSpecification;
+    case '<':
+        ReadSpecification();
+        break;
+    default:
+        ReadLiteral();
+        break;
     }
     m_errorPosition = m_position;
 }
 
 void CGrepParser::ReadLiteral()
 {
-    for (char c = Current(); c != '\0' && kSpecialCharacters.find(c) == std::string_view::npos; c = Current())
+    for (char c = Current(); c != '\0' && kSpecialCharacters.find(c) == std::string_view::npos;
+         c = Current())
     {
         if (c == '\\')
         {
@@ -236,8 +264,8 @@ void CGrepParser::ReadSpecification()
 CGrepParser::Chain CGrepParser::ParseSequence()
 {
     Chain chain;
-    while (m_token != Token::CloseBrace && m_token != Token::CloseBracket && m_token != Token::Bar &&
-           m_token != Token::End)
+    while (m_token != Token::CloseBrace && m_token != Token::CloseBracket &&
+           m_token != Token::Bar && m_token != Token::End)
     {
         Chain atom = ParseAtom();
         if (chain.first)
@@ -256,8 +284,12 @@ CGrepParser::Chain CGrepParser::ParseAtom()
     std::unique_ptr<CGrepNode> node;
     switch (m_token)
     {
-    case Token::Literal: node = std::make_unique<CGrepString>(m_tokenText); break;
-    case Token::AnyCharacter: node = std::make_unique<CGrepAnyCharacter>(); break;
+    case Token::Literal:
+        node = std::make_unique<CGrepString>(m_tokenText);
+        break;
+    case Token::AnyCharacter:
+        node = std::make_unique<CGrepAnyCharacter>();
+        break;
     case Token::AnyString:
     {
         auto wildcard = std::make_unique<CGrepAnyString>();
@@ -265,15 +297,26 @@ CGrepParser::Chain CGrepParser::ParseAtom()
         node = std::move(wildcard);
         break;
     }
-    case Token::Range: node = std::make_unique<CGrepBetween>(m_rangeLow, m_rangeHigh); break;
-    case Token::Set: node = std::make_unique<CGrepOneOf>(m_tokenText); break;
-    case Token::OpenBrace: return ParseGroup();
-    case Token::OpenBracket: return ParseAlternatives();
-    case Token::Escape: return ParseEscape();
-    case Token::CloseBrace: throw Error::UnexpectedCloseBrace;
-    case Token::CloseBracket: throw Error::UnexpectedCloseSquareBracket;
-    case Token::Bar: throw Error::UnexpectedBar;
-    case Token::End: throw Error::UnexpectedEndOfExpression;
+    case Token::Range:
+        node = std::make_unique<CGrepBetween>(m_rangeLow, m_rangeHigh);
+        break;
+    case Token::Set:
+        node = std::make_unique<CGrepOneOf>(m_tokenText);
+        break;
+    case Token::OpenBrace:
+        return ParseGroup();
+    case Token::OpenBracket:
+        return ParseAlternatives();
+    case Token::Escape:
+        return ParseEscape();
+    case Token::CloseBrace:
+        throw Error::UnexpectedCloseBrace;
+    case Token::CloseBracket:
+        throw Error::UnexpectedCloseSquareBracket;
+    case Token::Bar:
+        throw Error::UnexpectedBar;
+    case Token::End:
+        throw Error::UnexpectedEndOfExpression;
     }
     NextToken();
     CGrepNode* last = node.get();

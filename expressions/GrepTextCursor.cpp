@@ -8,7 +8,8 @@
 namespace orv
 {
 
-CGrepTextCursor::CGrepTextCursor(std::string_view text, std::size_t initialOffset, GrepCase textCase)
+CGrepTextCursor::CGrepTextCursor(std::string_view text, std::size_t initialOffset,
+                                 GrepCase textCase)
     : m_start(text.data()), m_case(textCase)
 {
     const std::size_t nul = text.find('\0');
@@ -23,7 +24,8 @@ bool CGrepTextCursor::AtLineStart() const
     if (m_current == m_start)
         return true;
     const char previous = m_current[-1];
-    return previous == '\r' || (previous == '\n' && m_current - 1 != m_start && m_current[-2] == '\r');
+    return previous == '\r' ||
+           (previous == '\n' && m_current - 1 != m_start && m_current[-2] == '\r');
 }
 
 bool CGrepTextCursor::AtWordStart() const

@@ -33,8 +33,14 @@ public:
     CGrepTextCursor& operator=(const CGrepTextCursor&) = delete;
 
     [[nodiscard]] Position Text() const { return m_current; }
-    [[nodiscard]] std::size_t Offset() const { return static_cast<std::size_t>(m_current - m_start); }
-    [[nodiscard]] std::size_t Remaining() const { return static_cast<std::size_t>(m_end - m_current); }
+    [[nodiscard]] std::size_t Offset() const
+    {
+        return static_cast<std::size_t>(m_current - m_start);
+    }
+    [[nodiscard]] std::size_t Remaining() const
+    {
+        return static_cast<std::size_t>(m_end - m_current);
+    }
     // Callers guarantee n <= Remaining().
     void Advance(std::size_t n) { m_current += n; }
     [[nodiscard]] unsigned char Char() const
@@ -61,7 +67,6 @@ public:
 
     [[nodiscard]] Position Mark() const { return m_current; }
     void Rewind(Position mark) { m_current = mark; }
-    void Release(Position) const {}
 
 private:
     friend class CGrepNode;
@@ -97,7 +102,7 @@ private:
     GrepCase m_case;
     std::vector<Trial> m_trials;
     std::uint64_t m_failureTree = 0;
-    std::vector<Failures> m_failures; // per wildcard slot of m_failureTree
+    std::vector<Failures> m_failures;      // per wildcard slot of m_failureTree
     mutable Position m_runStart = nullptr; // the run of line feeds last looked at: [start, end)
     mutable Position m_runEnd = nullptr;
 };

@@ -17,7 +17,8 @@ using Span = std::optional<std::pair<std::size_t, std::size_t>>;
 
 // One anchored attempt; the span matched, or nullopt (then the cursor must not have moved).
 Span MatchAt(const std::string& expression, const std::string& text, std::size_t offset = 0,
-             GrepCase textCase = GrepCase::insensitive, GrepWholeWord wholeWord = GrepWholeWord::off)
+             GrepCase textCase = GrepCase::insensitive,
+             GrepWholeWord wholeWord = GrepWholeWord::off)
 {
     const auto tree = CGrepParser().Parse(expression, wholeWord);
     CGrepTextCursor cursor(text, offset, textCase);
@@ -30,7 +31,10 @@ Span MatchAt(const std::string& expression, const std::string& text, std::size_t
     return std::make_pair(start, cursor.Offset());
 }
 
-Span At(std::size_t start, std::size_t end) { return std::make_pair(start, end); }
+Span At(std::size_t start, std::size_t end)
+{
+    return std::make_pair(start, end);
+}
 
 struct MatchCase
 {
@@ -40,10 +44,10 @@ struct MatchCase
     Span expected;
 };
 
-#define EXPECT_SPANS(cases, textCase)                                                                   \
-    for (const auto& c : cases)                                                                          \
-        EXPECT_EQ(MatchAt(c.expression, c.text, c.offset, textCase), c.expected)                          \
-            << c.expression << " on \"" << c.text << "\" at " << c.offset
+#define EXPECT_SPANS(cases, textCase)                                                              \
+    for (const auto& c : cases)                                                                    \
+    EXPECT_EQ(MatchAt(c.expression, c.text, c.offset, textCase), c.expected)                       \
+        << c.expression << " on \"" << c.text << "\" at " << c.offset
 
 TEST(GrepMatch, SimpleKinds)
 {
@@ -126,13 +130,10 @@ TEST(GrepMatch, WildcardTakesTheShortestExtension)
 TEST(GrepMatch, GreedyKindsNeverGiveBack)
 {
     const MatchCase cases[] = {
-        {"^n^d", "1999", 0, kNoMatch},
-        {"^*^d1", "21", 0, kNoMatch},
+        {"^n^d", "1999", 0, kNoMatch},   {"^*^d1", "21", 0, kNoMatch},
         {"[a|ab]c", "abc", 0, kNoMatch}, // the first alternative that matches is kept
-        {"[ab|a]c", "abc", 0, At(0, 3)},
-        {"^i^d", "ab1", 0, kNoMatch},
-        {"^?{ab}b", "ab", 0, kNoMatch},
-        {"^?{ab}b", "abb", 0, At(0, 3)},
+        {"[ab|a]c", "abc", 0, At(0, 3)}, {"^i^d", "ab1", 0, kNoMatch},
+        {"^?{ab}b", "ab", 0, kNoMatch},  {"^?{ab}b", "abb", 0, At(0, 3)},
         {"^w ", "  ", 0, kNoMatch},
     };
     EXPECT_SPANS(cases, GrepCase::insensitive);
@@ -141,12 +142,9 @@ TEST(GrepMatch, GreedyKindsNeverGiveBack)
 TEST(GrepMatch, RepeatEndsWhenAnIterationConsumesNothing)
 {
     const MatchCase cases[] = {
-        {"^*^?a", "bbb", 0, At(0, 0)},
-        {"^*^?a", "aab", 0, At(0, 2)},
-        {"^*^<", "abc", 0, At(0, 0)},
-        {"^+^<x", "x", 0, At(0, 1)},
-        {"^*^*a", "aaab", 0, At(0, 3)},
-        {"^+^*a", "b", 0, At(0, 0)},
+        {"^*^?a", "bbb", 0, At(0, 0)},       {"^*^?a", "aab", 0, At(0, 2)},
+        {"^*^<", "abc", 0, At(0, 0)},        {"^+^<x", "x", 0, At(0, 1)},
+        {"^*^*a", "aaab", 0, At(0, 3)},      {"^+^*a", "b", 0, At(0, 0)},
         {"^*[^?a|b]c", "abbc", 0, kNoMatch}, // `^?a` matches empty before b and ends the loop
     };
     EXPECT_SPANS(cases, GrepCase::insensitive);
@@ -178,7 +176,7 @@ TEST(GrepMatch, WordRules)
         {"^[19^d^d^]", "x1998 y", 1, kNoMatch},
         {"^[19^d^d^]", "1998x", 0, kNoMatch},
         {"^[ x", " x", 0, At(0, 2)}, // a line start is a word start
-        {"^]", "ab", 0, kNoMatch},     // the first position of a line is never a word end
+        {"^]", "ab", 0, kNoMatch},   // the first position of a line is never a word end
         {"a^]", "a\rb", 0, At(0, 1)},
         {"^]", "", 0, At(0, 0)},
     };

@@ -1,7 +1,7 @@
 // Parser: the errors of the syntax, the shape of the trees it builds, and its limits.
+#include "expressions/GrepParser.h"
 #include "expressions/ExpandedText.h"
 #include "expressions/GrepNodes.h"
-#include "expressions/GrepParser.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +107,10 @@ TEST(GrepParser, TreeShapes)
         {"^-?", "not(<AnyCharacter>)"},
         {"^+{a^d}x", "OneOrMore('a' then <Digit>) then 'x'"},
         {"^(^)^<^>^[^]^a^x^n^i^w*?",
-         "<Start Of Document> then <End Of Document> then <Begining of Line> then <End of Line> then "
-         "<Start Of Word> then <End Of Word> then <Letter> then <Character Or Digit> then <Integer> then "
+         "<Start Of Document> then <End Of Document> then <Begining of Line> then <End of Line> "
+         "then "
+         "<Start Of Word> then <End Of Word> then <Letter> then <Character Or Digit> then "
+         "<Integer> then "
          "<Identifier> then <WhiteSpace> then <Any String> then <AnyCharacter>"},
         {"(a+b).-'x'", "'(a+b).-'x''"},
         {"\xe9t\xe9", "'\xe9t\xe9'"},
@@ -128,7 +130,8 @@ TEST(GrepParser, WholeWordEnclosesTheChain)
 {
     EXPECT_EQ(Shape("19^d^d", GrepWholeWord::on),
               "<Start Of Word> then '19' then <Digit> then <Digit> then <End Of Word>");
-    EXPECT_EQ(Shape("[a|b]", GrepWholeWord::on), "<Start Of Word> then Either(('a') or ('b')) then <End Of Word>");
+    EXPECT_EQ(Shape("[a|b]", GrepWholeWord::on),
+              "<Start Of Word> then Either(('a') or ('b')) then <End Of Word>");
 }
 
 TEST(GrepParser, SingleCharacterKinds)
@@ -138,21 +141,23 @@ TEST(GrepParser, SingleCharacterKinds)
         const char* expression;
         bool single;
     } cases[] = {
-        {"a", true},     {"ab", false},     {"?", true},      {"*", false},       {"^a", true},
-        {"^d", true},    {"^x", true},      {"^-a", true},    {"^n", false},      {"^?a", false},
-        {"^*a", false},  {"^+a", false},    {"<ab>", true},   {"<a-b>", true},    {"^i", false},
-        {"^[", false},   {"^w", false},     {"^<", false},    {"^)", false},      {"[a|^d]", true},
+        {"a", true},       {"ab", false},   {"?", true},    {"*", false},    {"^a", true},
+        {"^d", true},      {"^x", true},    {"^-a", true},  {"^n", false},   {"^?a", false},
+        {"^*a", false},    {"^+a", false},  {"<ab>", true}, {"<a-b>", true}, {"^i", false},
+        {"^[", false},     {"^w", false},   {"^<", false},  {"^)", false},   {"[a|^d]", true},
         {"[a|bc]", false}, {"{a}bc", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CGrepParser().Parse(c.expression, GrepWholeWord::off)->IsSingleCharacter(), c.single)
+        EXPECT_EQ(CGrepParser().Parse(c.expression, GrepWholeWord::off)->IsSingleCharacter(),
+                  c.single)
             << c.expression;
 }
 
 TEST(GrepParser, ErrorTexts)
 {
     EXPECT_STREQ(CGrepParser::ErrorText(Error::None), "None");
-    EXPECT_STREQ(CGrepParser::ErrorText(Error::UnexpectedCloseBrace), "Unexpected close breace '}'");
+    EXPECT_STREQ(CGrepParser::ErrorText(Error::UnexpectedCloseBrace),
+                 "Unexpected close breace '}'");
     EXPECT_STREQ(CGrepParser::ErrorText(Error::UnknownEscapeCharacter), "Unknown escape character");
     EXPECT_STREQ(CGrepParser::ErrorText(Error::ExpressionTooDeep), "Expression nested too deeply");
     EXPECT_STREQ(CGrepParser::ErrorText(static_cast<Error>(99)), "");
@@ -180,7 +185,8 @@ TEST(GrepParser, NestingIsLimited)
 {
     const int limit = CGrepParser::kMaxNesting;
     EXPECT_EQ(ParseError(Repeated("{", limit) + "a" + Repeated("}", limit)), Error::None);
-    EXPECT_EQ(ParseError(Repeated("{", limit + 1) + "a" + Repeated("}", limit + 1)), Error::ExpressionTooDeep);
+    EXPECT_EQ(ParseError(Repeated("{", limit + 1) + "a" + Repeated("}", limit + 1)),
+              Error::ExpressionTooDeep);
     EXPECT_EQ(ParseError(Repeated("^-", 5000) + "a"), Error::ExpressionTooDeep);
     EXPECT_EQ(ParseError(Repeated("[", 100000)), Error::ExpressionTooDeep);
     EXPECT_EQ(ParseError(Repeated("^*{[x|", 70) + "y"), Error::ExpressionTooDeep);

@@ -50,19 +50,14 @@ TEST(GrepTextCursor, LineAndWordPositions)
         std::size_t offset;
         bool lineStart, lineEnd, wordStart, wordEnd;
     } cases[] = {
-        {"ab", 0, true, false, true, false},
-        {"ab", 1, false, false, false, false},
-        {"ab", 2, false, true, false, true},
-        {"", 0, true, true, true, true},
+        {"ab", 0, true, false, true, false},     {"ab", 1, false, false, false, false},
+        {"ab", 2, false, true, false, true},     {"", 0, true, true, true, true},
         {" a", 0, true, false, true, false},   // a line start is a word start whatever stands there
         {"a\rb", 1, false, true, false, true}, // a carriage return ends the line
-        {"a\rb", 2, true, false, true, false},
-        {"a\r\nb", 3, true, false, true, false},
+        {"a\rb", 2, true, false, true, false},   {"a\r\nb", 3, true, false, true, false},
         {"a\nb", 2, false, false, true, false}, // a lone line feed starts no line
-        {"\r\n", 2, true, true, true, true},
-        {"a b", 1, false, false, false, true},
-        {"a b", 2, false, false, true, false},
-        {"$x_1+", 4, false, false, false, true},
+        {"\r\n", 2, true, true, true, true},     {"a b", 1, false, false, false, true},
+        {"a b", 2, false, false, true, false},   {"$x_1+", 4, false, false, false, true},
         {"x\xe9", 1, false, false, false, true}, // bytes 128-255 are not word characters
         {"\xe9x", 1, false, false, true, false},
     };
