@@ -59,7 +59,11 @@ std::string Quote(const std::string& arg)
 // Runs orvane-cli with the arguments; returns its exit code, stdout in *out.
 int RunCli(const std::vector<std::string>& args, const TempDir& dir, std::string* out = nullptr)
 {
+#ifdef ORVANE_CLI_PATH
+    std::string command = Quote(ORVANE_CLI_PATH);
+#else
     std::string command = Quote((BinaryDir() / "cli" / "orvane-cli").string());
+#endif
     for (const auto& arg : args)
         command += " " + Quote(arg);
     const fs::path stdoutFile = dir / "cli.out";
