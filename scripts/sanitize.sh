@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sanitizer builds with clang that run the tests.
-#   scripts/sanitize.sh [asan] [CTEST ARGS...]  AddressSanitizer + UBSan into build-asan, whole ctest
-#   scripts/sanitize.sh tsan [CTEST ARGS...]    ThreadSanitizer into build-tsan, the UI-dispatch tests
-#                                               and every test labelled "threads"
-# JOBS (default 2) limits build and test parallelism.
+#   scripts/sanitize.sh [asan] [CTEST ARGS...]  AddressSanitizer + UBSan into build-asan, the whole test suite
+#   scripts/sanitize.sh tsan [CTEST ARGS...]    ThreadSanitizer into build-tsan: the tests that run a second
+#                                               thread (UI dispatch, scan engine worker, file change watcher,
+#                                               the scan fault tests), selected by name
+# Environment: JOBS (default 2) limits build and test parallelism; TARGETS (space-separated) builds only
+# those targets, for a partial run together with a ctest -R selection.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,22 +22,31 @@ asan)
     flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    targets=${TARGETS:-}
     ;;
 tsan)
     dir=build-tsan
     flags="-fsanitize=thread -fno-omit-frame-pointer"
     export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+    targets=${TARGETS:-test_platform test_scan test_app test_reliability}
     ;;
 esac
 
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BENCH=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     -DCMAKE_SHARED_LINKER_FLAGS="$flags" -DCMAKE_MODULE_LINKER_FLAGS="$flags" >/dev/null
-cmake --build "$dir" -j"$jobs"
+if [ -n "$targets" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j"$jobs" --target $targets
+else
+    cmake --build "$dir" -j"$jobs"
+fi
 
 if [ "$mode" = asan ]; then
-    ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --no-tests=error "$@"
 else
-    ctest --test-dir "$dir" -j"$jobs" --output-on-failure -R '^UiDispatch\.' "$@"
-    ctest --test-dir "$dir" -j"$jobs" --output-on-failure -L threads "$@"
+    # Suites that start threads: UiDispatch, ScanEngineThread*, ScanFaultThread*, FileChangeWatcher*, and
+    # the application test that pauses and resumes the watcher.
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --no-tests=error \
+        -R '^UiDispatch\.|Thread[A-Za-z]*\.|FileChangeWatcher|Watcher$' "$@"
 fi
