@@ -7,8 +7,6 @@ namespace
 {
 
 constexpr StringEntry kEntries[] = {
-    {idsAppName, "Orvane"},
-    {idsAppVersion, "1.0"},
     {idsAppLineEditorMissing, "Failed to load line editor DLL - shutting down."},
     {idsAppControlsMissing, "Failed to load Vennick Software control library DLL - shutting down."},
     {idsAppScansRunning, "Can't shut down while scan operations are in progress."},

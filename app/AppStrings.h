@@ -10,9 +10,6 @@ namespace orv
 
 enum AppStringId : unsigned
 {
-    idsAppName = 100,
-    idsAppVersion = 101,
-
     idsAppLineEditorMissing = 5600,
     idsAppControlsMissing,
     idsAppScansRunning,

@@ -2,6 +2,8 @@
 #include "app/Application.h"
 
 #include "app/AppStrings.h"
+#include "automation/AutomationObjects.h"
+#include "automation/AutomationServer.h"
 #include "documents/ProjectDoc.h"
 #include "platform/ComRuntime.h"
 #include "platform/Prompt.h"
@@ -110,6 +112,7 @@ CApplication::CApplication()
 CApplication::~CApplication()
 {
     m_watcher.Stop();
+    ForgetAutomationHost(*this);
     RemoveDocumentLifetimeObserver(this);
     if (g_current == this)
         g_current = nullptr;
@@ -122,8 +125,19 @@ StartOutcome CApplication::InitInstance(const SAppStartup& startup)
     const std::filesystem::path program = startup.programPath.empty() ? ModulePathOf(nullptr) : startup.programPath;
     m_programFolder = program.parent_path();
 
-    if (FindServerSwitch(startup.arguments) != ServerSwitch::none)
+    switch (FindServerSwitch(startup.arguments))
+    {
+    case ServerSwitch::unregServer:
+        (void)UnregisterAutomationServer(program);
         return StartOutcome::endedOk;
+    case ServerSwitch::regServer:
+        (void)RegisterAutomationServer(program);
+        return StartOutcome::endedOk;
+    case ServerSwitch::none:
+        // Registered at every start; a hive we may not write does not stop the program.
+        (void)RegisterAutomationServer(program);
+        break;
+    }
 
     if (!BindLineEditor())
     {
@@ -254,6 +268,20 @@ void CApplication::OnFileChangedMessage(bool mainWindowInFront)
     if (mainWindowInFront)
         m_watcher.Process();
 }
+
+ComPtr<IDispatch> CApplication::AutomationObject() { return ApplicationObject(*this); }
+
+std::vector<CDocument*> CApplication::OpenDocuments() const
+{
+    // Filtered when asked: at creation a document's own class is not yet known.
+    std::vector<CDocument*> documents;
+    for (CDocument* document : m_documents)
+        if (WrapDocument(document))
+            documents.push_back(document);
+    return documents;
+}
+
+CDocument* CApplication::ActiveDocumentForAutomation() const { return m_activeDocument; }
 
 void CApplication::OnDocumentCreated(CDocument& document) { m_documents.push_back(&document); }
 

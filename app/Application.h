@@ -5,6 +5,7 @@
 
 #include "app/FileChangeWatcher.h"
 #include "app/Settings.h"
+#include "automation/AutomationHost.h"
 #include "documents/Document.h"
 #include "filetypes/FileTypeRegistry.h"
 #include "lineeditor/LineEdInterfaces.h"
@@ -52,7 +53,7 @@ enum AppColor
 
 inline constexpr CLSID CLSID_ControlsLoader = MakeGuid("{681A6F96-2B96-11D2-8DE7-1ABC88000000}");
 
-class CApplication : private IDocumentLifetimeObserver
+class CApplication : private IDocumentLifetimeObserver, public IAutomationHost
 {
 public:
     CApplication();
@@ -63,7 +64,9 @@ public:
     // The application object of this process, while one exists.
     [[nodiscard]] static CApplication* Current();
 
-    // The start-up steps that need no window; a failing step has shown its message.
+    // The start-up steps that need no window; a failing step has shown its
+    // message. Registers the automation server first; "RegServer" and
+    // "UnregServer" end after their work.
     [[nodiscard]] StartOutcome InitInstance(const SAppStartup& startup);
     // Writes the settings back and releases what start-up bound.
     void ExitInstance();
@@ -97,6 +100,20 @@ public:
     // "VNK_WM_FILECHANGED" arrived; handled only while the main window is in front.
     void OnFileChangedMessage(bool mainWindowInFront);
 
+    // The automation Application object (Documents, FileTypes, reports, ...).
+    [[nodiscard]] ComPtr<IDispatch> AutomationObject();
+    // The report engine behind StartReport/EndReport; null: StartReport fails.
+    void SetReportEngine(IReportEngine* engine) { m_reportEngine = engine; }
+
+    // IAutomationHost
+    [[nodiscard]] std::vector<CDocument*> OpenDocuments() const override;
+    [[nodiscard]] CDocument* ActiveDocumentForAutomation() const override;
+    [[nodiscard]] const std::vector<CFileType>& FileTypeDefinitions() const override { return m_fileTypes.Types(); }
+    [[nodiscard]] std::string TypesToExclude() const override { return m_fileTypes.TypesToExclude(); }
+    [[nodiscard]] int CodeExtractLinesBefore() const override { return m_settings.codeExtractLinesBefore; }
+    [[nodiscard]] int CodeExtractLinesAfter() const override { return m_settings.codeExtractLinesAfter; }
+    [[nodiscard]] IReportEngine* ReportEngine() const override { return m_reportEngine; }
+
     [[nodiscard]] const ComPtr<ILineEdColorScheme>& ColorScheme() const { return m_colorScheme; }
     [[nodiscard]] uint8_t ColorId(AppColor color) const { return m_colorIds[color]; }
 
@@ -123,6 +140,7 @@ private:
     ComPtr<IClassFactory> m_controlsClass;
     ComPtr<ILineEdColorScheme> m_colorScheme;
     uint8_t m_colorIds[appColorCount] = {};
+    IReportEngine* m_reportEngine = nullptr;
     bool m_initialised = false;
 };
 

@@ -1,0 +1,23 @@
+// The HTML code extract of a result: numbered source lines around it with
+// the match underlined, escaped the way the report library expects.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv
+{
+
+class CResult;
+
+// "&" "\"" "<" ">" become "&amp" "&quot" "&lt" "&gt" (no semicolons, as the
+// reports have always shown them); carriage returns go; a line feed becomes CR LF.
+[[nodiscard]] std::string EscapeExtractHtml(std::string_view text);
+
+// lines: the source text, each line with its line break (the last may have none).
+// Empty for a result without a position or when the text is shorter than the first line.
+[[nodiscard]] std::string BuildCodeExtract(const CResult& result, const std::vector<std::string>& lines,
+                                           int linesBefore, int linesAfter);
+
+} // namespace orv
