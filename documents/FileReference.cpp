@@ -15,7 +15,10 @@ namespace orv
 namespace
 {
 
-const char* KindName(bool folder) { return folder ? "folder" : "file"; }
+const char* KindName(bool folder)
+{
+    return folder ? "folder" : "file";
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -25,7 +28,9 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 // 0 when the path exists (isFolder set), else the errno of the failed lookup.
 int Examine(const std::string& path, bool& isFolder)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (path.empty())
         return ENOENT;
     if (stat(path.c_str(), &info) != 0)
@@ -61,11 +66,12 @@ std::string CFileReference::DisplayText() const
 
 bool operator==(const CFileReference& a, const CFileReference& b)
 {
-    return a.m_kind == b.m_kind && a.m_path == b.m_path && (a.m_kind != refSpecial || a.m_special == b.m_special);
+    return a.m_kind == b.m_kind && a.m_path == b.m_path &&
+           (a.m_kind != refSpecial || a.m_special == b.m_special);
 }
 
-bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want, std::string& resolved,
-                             std::string& error) const
+bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want,
+                             std::string& resolved, std::string& error) const
 {
     const bool wantFolder = want == ResolveWant::folder;
     resolved.clear();

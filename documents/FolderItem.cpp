@@ -95,7 +95,8 @@ HRESULT CFolderItem::GetRecursive(bool& recursive)
 
 HRESULT CFolderItem::PutRecursive(bool recursive)
 {
-    m_options = recursive ? (m_options | optionRecursive) : (m_options & ~uint32_t(optionRecursive));
+    m_options =
+        recursive ? (m_options | optionRecursive) : (m_options & ~uint32_t(optionRecursive));
     return S_OK;
 }
 

@@ -15,7 +15,8 @@ namespace orv
 {
 
 template <class... Extra>
-class CItemComponentImpl : public CComObjectImpl<IScanItemComponent, IScanItemPath, IStreamComponent, Extra...>
+class CItemComponentImpl
+    : public CComObjectImpl<IScanItemComponent, IScanItemPath, IStreamComponent, Extra...>
 {
 public:
     HRESULT GetDisplayName(std::string& name) override
@@ -40,10 +41,12 @@ public:
     }
     void Serialize(CObjectStream& stream) override
     {
-        ExchangeComponentBody(stream, kVersion, [this](CObjectStream& body, uint16_t storedVersion) {
-            body.Exchange(m_path);
-            ExchangeFields(body, storedVersion);
-        });
+        ExchangeComponentBody(stream, kVersion,
+                              [this](CObjectStream& body, uint16_t storedVersion)
+                              {
+                                  body.Exchange(m_path);
+                                  ExchangeFields(body, storedVersion);
+                              });
     }
 
 protected:

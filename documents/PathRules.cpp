@@ -37,18 +37,27 @@ bool HasAbsoluteDirectory(const SPathPieces& pieces)
 }
 
 // Drive and share paths keep the original platform's conventions.
-bool IsForeignRoot(std::string_view root) { return !root.empty(); }
+bool IsForeignRoot(std::string_view root)
+{
+    return !root.empty();
+}
 
-char SeparatorFor(std::string_view root) { return IsForeignRoot(root) ? '\\' : '/'; }
+char SeparatorFor(std::string_view root)
+{
+    return IsForeignRoot(root) ? '\\' : '/';
+}
 
 bool EqualComponent(std::string_view a, std::string_view b, bool ignoreCase)
 {
     if (!ignoreCase)
         return a == b;
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y)
+                      {
+                          auto lower = [](char c)
+                          { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+                          return lower(x) == lower(y);
+                      });
 }
 
 // The directory's components as (leading separator + name) slices.
@@ -96,7 +105,10 @@ std::string JoinNames(const std::vector<std::string_view>& names, char separator
 
 } // namespace
 
-bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 SPathPieces SplitPath(std::string_view path, PathNames names)
 {
@@ -228,7 +240,10 @@ std::string MakeRelativePath(std::string_view target, std::string_view baseFolde
     return JoinNames(steps, separator);
 }
 
-std::string NetworkPathForm(std::string_view path) { return std::string(path); }
+std::string NetworkPathForm(std::string_view path)
+{
+    return std::string(path);
+}
 
 std::string JoinPath(std::string_view folder, std::string_view name)
 {

@@ -8,17 +8,22 @@
 
 namespace orv
 {
-CResult::CResult(Kind kind, AlertLevelConstants level, uint32_t code) : m_kind(kind), m_level(level), m_code(code) {}
+CResult::CResult(Kind kind, AlertLevelConstants level, uint32_t code)
+    : m_kind(kind), m_level(level), m_code(code)
+{
+}
 
-std::shared_ptr<CResult> CResult::MakeError(AlertLevelConstants level, uint32_t code, std::string description)
+std::shared_ptr<CResult> CResult::MakeError(AlertLevelConstants level, uint32_t code,
+                                            std::string description)
 {
     std::shared_ptr<CResult> result(new CResult(kindError, level, code));
     result->m_description = std::move(description);
     return result;
 }
 
-std::shared_ptr<CResult> CResult::MakeMessage(AlertLevelConstants level, uint32_t code, std::string description,
-                                              SResultPosition start, SResultPosition end)
+std::shared_ptr<CResult> CResult::MakeMessage(AlertLevelConstants level, uint32_t code,
+                                              std::string description, SResultPosition start,
+                                              SResultPosition end)
 {
     std::shared_ptr<CResult> result(new CResult(kindMessage, level, code));
     result->m_description = std::move(description);
@@ -30,7 +35,8 @@ std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResu
                                             SResultPosition end, std::string lineText, bool tagged)
 {
     // Levels past Ignore come only from damaged files; they count as Ignore.
-    const auto level = static_cast<AlertLevelConstants>(std::min<uint32_t>(token->AlertLevel(), alertIgnore));
+    const auto level =
+        static_cast<AlertLevelConstants>(std::min<uint32_t>(token->AlertLevel(), alertIgnore));
     std::shared_ptr<CResult> result(new CResult(kindMatch, level, MatchCode(level, tagged)));
     result->m_token = std::move(token);
     result->m_lineText = std::move(lineText);
@@ -41,7 +47,8 @@ std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResu
 
 uint32_t CResult::MatchCode(AlertLevelConstants level, bool tagged)
 {
-    return uint32_t(rescodeCriticalMatch) << std::min<uint32_t>(level, alertIgnore) << (tagged ? 4 : 0);
+    return uint32_t(rescodeCriticalMatch)
+           << std::min<uint32_t>(level, alertIgnore) << (tagged ? 4 : 0);
 }
 
 void CResult::SetRange(SResultPosition start, SResultPosition end)
@@ -50,13 +57,17 @@ void CResult::SetRange(SResultPosition start, SResultPosition end)
     m_end = end;
 }
 
-std::string CResult::AlertLevelAsString() const { return CToken::AlertLevelText(m_level); }
+std::string CResult::AlertLevelAsString() const
+{
+    return CToken::AlertLevelText(m_level);
+}
 
 std::string CResult::PositionAsString() const
 {
     if (!HasPosition())
         return {};
-    return ScanSetFormat(idsResultPosition, m_start.line + 1, m_start.column + 1) + ScanSetText(idsResultPositionTo) +
+    return ScanSetFormat(idsResultPosition, m_start.line + 1, m_start.column + 1) +
+           ScanSetText(idsResultPositionTo) +
            ScanSetFormat(idsResultPosition, m_end.line + 1, m_end.column + 1);
 }
 
@@ -65,7 +76,10 @@ std::shared_ptr<CResults> CResults::Create(std::shared_ptr<const CSearchCriteria
     return std::shared_ptr<CResults>(new CResults(std::move(criteria)));
 }
 
-CResults::CResults(std::shared_ptr<const CSearchCriteria> criteria) : m_criteria(std::move(criteria)) {}
+CResults::CResults(std::shared_ptr<const CSearchCriteria> criteria)
+    : m_criteria(std::move(criteria))
+{
+}
 
 std::string CResults::ItemName() const
 {
@@ -73,19 +87,24 @@ std::string CResults::ItemName() const
     return item ? item->DisplayName() : std::string();
 }
 
-void CResults::Add(std::shared_ptr<CResult> result) { Insert(m_results.size(), std::move(result)); }
+void CResults::Add(std::shared_ptr<CResult> result)
+{
+    Insert(m_results.size(), std::move(result));
+}
 
 void CResults::Insert(size_t index, std::shared_ptr<CResult> result)
 {
     result->m_owner = weak_from_this();
-    m_results.insert(m_results.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_results.size())),
+    m_results.insert(m_results.begin() +
+                         static_cast<std::ptrdiff_t>(std::min(index, m_results.size())),
                      std::move(result));
 }
 
 size_t CResults::CountPassing(uint32_t mask) const
 {
-    return static_cast<size_t>(
-        std::count_if(m_results.begin(), m_results.end(), [mask](const auto& r) { return r->PassesFilter(mask); }));
+    return static_cast<size_t>(std::count_if(m_results.begin(), m_results.end(),
+                                             [mask](const auto& r)
+                                             { return r->PassesFilter(mask); }));
 }
 
 void CResults::Clear()
@@ -102,7 +121,10 @@ void CResults::AddListener(IResultsListener* listener)
         m_listeners.push_back(listener);
 }
 
-void CResults::RemoveListener(IResultsListener* listener) { std::erase(m_listeners, listener); }
+void CResults::RemoveListener(IResultsListener* listener)
+{
+    std::erase(m_listeners, listener);
+}
 
 void CResults::NotifyContentsChanged()
 {

@@ -60,14 +60,16 @@ public:
         kindMessage, // a positioned message: tag blocks and tag errors
     };
 
-    [[nodiscard]] static std::shared_ptr<CResult> MakeError(AlertLevelConstants level, uint32_t code,
-                                                            std::string description);
-    [[nodiscard]] static std::shared_ptr<CResult> MakeMessage(AlertLevelConstants level, uint32_t code,
-                                                              std::string description, SResultPosition start,
-                                                              SResultPosition end);
+    [[nodiscard]] static std::shared_ptr<CResult> MakeError(AlertLevelConstants level,
+                                                            uint32_t code, std::string description);
+    [[nodiscard]] static std::shared_ptr<CResult>
+    MakeMessage(AlertLevelConstants level, uint32_t code, std::string description,
+                SResultPosition start, SResultPosition end);
     // The alert level is the token's; the code follows from it and `tagged`.
-    [[nodiscard]] static std::shared_ptr<CResult> MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
-                                                            SResultPosition end, std::string lineText, bool tagged);
+    [[nodiscard]] static std::shared_ptr<CResult> MakeMatch(std::shared_ptr<CToken> token,
+                                                            SResultPosition start,
+                                                            SResultPosition end,
+                                                            std::string lineText, bool tagged);
     // 0x1000 shifted left by the level, and by 4 more when tagged.
     [[nodiscard]] static uint32_t MatchCode(AlertLevelConstants level, bool tagged);
 
@@ -126,12 +128,16 @@ public:
 class CResults : public std::enable_shared_from_this<CResults>
 {
 public:
-    [[nodiscard]] static std::shared_ptr<CResults> Create(std::shared_ptr<const CSearchCriteria> criteria);
+    [[nodiscard]] static std::shared_ptr<CResults>
+    Create(std::shared_ptr<const CSearchCriteria> criteria);
 
     CResults(const CResults&) = delete;
     CResults& operator=(const CResults&) = delete;
 
-    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const { return m_criteria; }
+    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const
+    {
+        return m_criteria;
+    }
     // The item the list is attached to (set by CScanItem::AttachResults).
     [[nodiscard]] std::shared_ptr<CScanItem> ScanItem() const { return m_item.lock(); }
     void SetScanItem(const std::shared_ptr<CScanItem>& item) { m_item = item; }
@@ -150,7 +156,10 @@ public:
     void Add(std::shared_ptr<CResult> result);
     void Insert(size_t index, std::shared_ptr<CResult> result);
     [[nodiscard]] size_t Count() const { return m_results.size(); }
-    [[nodiscard]] const std::shared_ptr<CResult>& Item(size_t index) const { return m_results.at(index); }
+    [[nodiscard]] const std::shared_ptr<CResult>& Item(size_t index) const
+    {
+        return m_results.at(index);
+    }
     [[nodiscard]] const std::vector<std::shared_ptr<CResult>>& Items() const { return m_results; }
     [[nodiscard]] size_t CountPassing(uint32_t mask) const;
 

@@ -33,7 +33,8 @@ bool HasIgnoredExtension(const std::string& path, const std::vector<std::string>
         return false;
     const char* extension = path.c_str() + dot + 1;
     return std::any_of(ignored.begin(), ignored.end(),
-                       [extension](const std::string& e) { return strcasecmp(e.c_str(), extension) == 0; });
+                       [extension](const std::string& e)
+                       { return strcasecmp(e.c_str(), extension) == 0; });
 }
 
 std::string SystemErrorText(HRESULT hr)
@@ -81,7 +82,8 @@ void CScanItem::Serialize(CObjectStream& stream)
     std::string resolved, error;
     SResolveContext context;
     context.baseFolder = *scanSetFolder;
-    if (reference.Resolve(context, IsFile() ? ResolveWant::file : ResolveWant::folder, resolved, error))
+    if (reference.Resolve(context, IsFile() ? ResolveWant::file : ResolveWant::folder, resolved,
+                          error))
         if (auto path = m_component.As<IScanItemPath>())
             path->PutPath(resolved);
 }
@@ -94,7 +96,10 @@ std::string CScanItem::DisplayName() const
     return name;
 }
 
-std::string CScanItem::PathName() const { return m_component ? ComponentPath(*m_component) : std::string(); }
+std::string CScanItem::PathName() const
+{
+    return m_component ? ComponentPath(*m_component) : std::string();
+}
 
 bool CScanItem::IsFile() const
 {
@@ -106,7 +111,8 @@ bool CScanItem::AnyErrors() const
 {
     if (m_results && m_results->HasFailed())
         return true;
-    return std::any_of(m_subItems.begin(), m_subItems.end(), [](const auto& sub) { return sub->AnyErrors(); });
+    return std::any_of(m_subItems.begin(), m_subItems.end(),
+                       [](const auto& sub) { return sub->AnyErrors(); });
 }
 
 void CScanItem::AttachResults(std::shared_ptr<CResults> results)
@@ -143,7 +149,9 @@ void CScanItem::Prepare(SPrepareRecord& record)
     if (!container)
     {
         const std::string path = PathName();
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (stat(path.c_str(), &info) != 0)
             throw CFileException(path, std::strerror(errno));
         return;
@@ -203,7 +211,8 @@ void CScanItem::RestoreFrom(const CScanItem& snapshot)
 bool CScanItem::EditProperties(IComponentUi& ui, bool readOnly)
 {
     bool confirmed = false;
-    return m_component && SUCCEEDED(m_component->EditProperties(ui, readOnly, confirmed)) && confirmed;
+    return m_component && SUCCEEDED(m_component->EditProperties(ui, readOnly, confirmed)) &&
+           confirmed;
 }
 
 bool ConfirmNewItemPath(bool folder, const std::string& path)
@@ -213,16 +222,21 @@ bool ConfirmNewItemPath(bool folder, const std::string& path)
         Prompt(ScanSetText(idsItemPathEmpty), MB_OK | MB_ICONWARNING);
         return false;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (stat(path.c_str(), &info) != 0)
     {
         constexpr size_t kMaxErrorText = 520;
-        const std::string error = ScanSetFormat(idsRefMissing, std::strerror(errno), path).substr(0, kMaxErrorText);
-        return Prompt(ScanSetFormat(idsItemPathUnreadable, error), MB_YESNO | MB_ICONQUESTION) == IDYES;
+        const std::string error =
+            ScanSetFormat(idsRefMissing, std::strerror(errno), path).substr(0, kMaxErrorText);
+        return Prompt(ScanSetFormat(idsItemPathUnreadable, error), MB_YESNO | MB_ICONQUESTION) ==
+               IDYES;
     }
     if (S_ISDIR(info.st_mode) != folder)
     {
-        Prompt(ScanSetFormat(folder ? idsItemPathIsFile : idsItemPathIsFolder, path), MB_OK | MB_ICONWARNING);
+        Prompt(ScanSetFormat(folder ? idsItemPathIsFile : idsItemPathIsFolder, path),
+               MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
@@ -257,7 +271,8 @@ std::vector<std::string> ScanStateReasons(const std::vector<std::shared_ptr<CSca
     return reasons;
 }
 
-ConsistencyCheckResultConstants CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items)
+ConsistencyCheckResultConstants
+CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items)
 {
     const auto reasons = ScanStateReasons(items);
     if (reasons.empty())
@@ -266,7 +281,8 @@ ConsistencyCheckResultConstants CheckScanStateConsistency(const std::vector<std:
     for (const auto& reason : reasons)
         text += reason + "\r\n";
     text += ScanSetText(idsConsistencyQuestion);
-    return Prompt(text, MB_YESNO | MB_ICONWARNING) == IDYES ? consistencyBadContinueAnyway : consistencyBadQuit;
+    return Prompt(text, MB_YESNO | MB_ICONWARNING) == IDYES ? consistencyBadContinueAnyway
+                                                            : consistencyBadQuit;
 }
 
 } // namespace orv

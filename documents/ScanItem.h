@@ -76,9 +76,15 @@ public:
     // The error mark on this item's results or on any sub-item's, recursively.
     [[nodiscard]] bool AnyErrors() const;
 
-    [[nodiscard]] const std::vector<std::shared_ptr<CScanItem>>& SubItems() const { return m_subItems; }
+    [[nodiscard]] const std::vector<std::shared_ptr<CScanItem>>& SubItems() const
+    {
+        return m_subItems;
+    }
     [[nodiscard]] std::shared_ptr<CScanItem> Parent() const { return m_parent.lock(); }
-    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const { return m_criteria; }
+    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const
+    {
+        return m_criteria;
+    }
     [[nodiscard]] const std::shared_ptr<CResults>& Results() const { return m_results; }
 
     // Takes the list the scan made for this item and points it back here.
@@ -119,9 +125,10 @@ private:
 [[nodiscard]] bool ConfirmNewItemPath(bool folder, const std::string& path);
 
 // The reasons, one line each, why the items' scan state is not consistent.
-[[nodiscard]] std::vector<std::string> ScanStateReasons(const std::vector<std::shared_ptr<CScanItem>>& items);
+[[nodiscard]] std::vector<std::string>
+ScanStateReasons(const std::vector<std::shared_ptr<CScanItem>>& items);
 // Asks whether to go on when there are reasons (Yes: continue anyway).
-[[nodiscard]] ConsistencyCheckResultConstants CheckScanStateConsistency(
-    const std::vector<std::shared_ptr<CScanItem>>& items);
+[[nodiscard]] ConsistencyCheckResultConstants
+CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items);
 
 } // namespace orv

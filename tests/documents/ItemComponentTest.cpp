@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> ChildNames(IScanItemComponent& folder)
 {
     std::vector<ComPtr<IScanItemComponent>> children;
-    EXPECT_EQ(ComPtr<IScanItemComponent>(&folder).As<IScanItemContainer>()->GetSubItems(children), S_OK);
+    EXPECT_EQ(ComPtr<IScanItemComponent>(&folder).As<IScanItemContainer>()->GetSubItems(children),
+              S_OK);
     std::vector<std::string> names;
     for (auto& child : children)
     {
@@ -38,7 +39,8 @@ std::string StoreComponent(IScanItemComponent& component)
 {
     CMemorySink sink;
     CObjectStream stream(sink);
-    stream.WriteComponent({compvalUnknown, ComPtr<IScanItemComponent>(&component).As<IStreamComponent>()});
+    stream.WriteComponent(
+        {compvalUnknown, ComPtr<IScanItemComponent>(&component).As<IStreamComponent>()});
     stream.Flush();
     return sink.Take();
 }
@@ -122,7 +124,10 @@ TEST(ItemComponents, ReadFieldsOfANewerVersionAndSkipTheRest)
     test::StreamBytes body;
     body.Str("/w/a.c").Dword(0xABCD).Str("a field from the future");
     test::StreamBytes bytes;
-    test::Guid(bytes.Word(13), CLSID_FileItem).Word(2).Dword(uint32_t(body.str().size())).Raw(body.str());
+    test::Guid(bytes.Word(13), CLSID_FileItem)
+        .Word(2)
+        .Dword(uint32_t(body.str().size()))
+        .Raw(body.str());
     auto loaded = LoadComponent(bytes.str());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(ComponentPath(*loaded), "/w/a.c");
@@ -146,7 +151,8 @@ TEST(ItemComponents, DamagedBytesFailTheLoad)
     for (const auto& c : cases)
     {
         test::StreamBytes bytes;
-        test::Guid(bytes.Word(13), std::string(c.what).starts_with("folder") ? CLSID_FolderItem : CLSID_FileItem)
+        test::Guid(bytes.Word(13),
+                   std::string(c.what).starts_with("folder") ? CLSID_FolderItem : CLSID_FileItem)
             .Word(c.version)
             .Dword(c.length)
             .Raw(c.body);
@@ -199,7 +205,8 @@ TEST(ChooseComClass, ListsTheCategoryAndReturnsTheChoice)
     record.category = CATID_ScanItems;
     ASSERT_NE(ChooseComClass(record), 0);
     ASSERT_EQ(ui.shownClasses.size(), 2u);
-    EXPECT_EQ(record.chosen, ui.shownClasses[1] == "Orvane File Item" ? CLSID_FileItem : CLSID_FolderItem);
+    EXPECT_EQ(record.chosen,
+              ui.shownClasses[1] == "Orvane File Item" ? CLSID_FileItem : CLSID_FolderItem);
 
     CHeadlessComponentUi headless;
     record.owner = &headless;

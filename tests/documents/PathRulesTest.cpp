@@ -55,13 +55,8 @@ TEST(PathRules, NormalizesDirectories)
         const char* in;
         const char* out;
     } const cases[] = {
-        {"\\a\\.\\b\\..\\c", "\\a\\c"},
-        {"\\..\\a", "\\a"},
-        {"\\a\\..", "\\"},
-        {"..\\..\\a", "\\a"},
-        {"/x/proj/../src", "/x/src"},
-        {"/./", "/"},
-        {"", ""},
+        {"\\a\\.\\b\\..\\c", "\\a\\c"}, {"\\..\\a", "\\a"}, {"\\a\\..", "\\"}, {"..\\..\\a", "\\a"},
+        {"/x/proj/../src", "/x/src"},   {"/./", "/"},       {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NormalizeDirectory(c.in), c.out) << c.in;

@@ -10,7 +10,8 @@ namespace orv
 namespace
 {
 
-std::shared_ptr<CToken> MakeToken(const std::string& name, uint32_t level, uint32_t scanTypes = scantypeAll)
+std::shared_ptr<CToken> MakeToken(const std::string& name, uint32_t level,
+                                  uint32_t scanTypes = scantypeAll)
 {
     auto token = std::make_shared<CToken>();
     token->SetName(name);
@@ -45,14 +46,18 @@ TEST(Results, MatchCodesFollowLevelAndTaggedFlag)
         bool tagged;
         uint32_t code;
     } const cases[] = {
-        {alertCritical, false, rescodeCriticalMatch},       {alertWarning, false, rescodeWarningMatch},
-        {alertInformation, false, rescodeInformationMatch}, {alertIgnore, false, 0x8000},
-        {alertCritical, true, rescodeTaggedCriticalMatch},  {alertWarning, true, rescodeTaggedWarningMatch},
+        {alertCritical, false, rescodeCriticalMatch},
+        {alertWarning, false, rescodeWarningMatch},
+        {alertInformation, false, rescodeInformationMatch},
+        {alertIgnore, false, 0x8000},
+        {alertCritical, true, rescodeTaggedCriticalMatch},
+        {alertWarning, true, rescodeTaggedWarningMatch},
         {alertInformation, true, rescodeTaggedInformationMatch},
     };
     for (const auto& c : cases)
     {
-        const auto result = CResult::MakeMatch(MakeToken("t", c.level), {1, 2}, {1, 5}, "x = n;", c.tagged);
+        const auto result =
+            CResult::MakeMatch(MakeToken("t", c.level), {1, 2}, {1, 5}, "x = n;", c.tagged);
         EXPECT_EQ(result->Code(), c.code) << c.level << c.tagged;
         EXPECT_EQ(result->AlertLevel(), c.level);
         EXPECT_EQ(result->IsTagged(), c.tagged);
@@ -68,7 +73,8 @@ TEST(Results, TextsOfTheThreeKinds)
     EXPECT_EQ(error->Description(), "Unknown");
     EXPECT_EQ(error->Token(), nullptr);
 
-    const auto message = CResult::MakeMessage(alertCritical, rescodeTagError, "Unended tag block", {0, 4}, {2, 0});
+    const auto message =
+        CResult::MakeMessage(alertCritical, rescodeTagError, "Unended tag block", {0, 4}, {2, 0});
     EXPECT_EQ(message->PositionAsString(), "Line 1, Col 5 to Line 3, Col 1");
     EXPECT_EQ(message->AlertLevelAsString(), "Critical");
 
@@ -82,10 +88,12 @@ TEST(Results, TextsOfTheThreeKinds)
 
 TEST(Results, FiltersPassRecordsWhoseCodeShareABit)
 {
-    const uint32_t codes[] = {rescodeFileOpenError,       rescodeUnknownFileType, rescodeTagError,
-                              rescodeTagContentChanged,   rescodeRequiresReviewTag, rescodeCriticalMatch,
-                              rescodeTaggedWarningMatch,  rescodeCheckedTag,      rescodeNoIssuesTag};
-    auto passing = [&](uint32_t mask) {
+    const uint32_t codes[] = {
+        rescodeFileOpenError,      rescodeUnknownFileType,   rescodeTagError,
+        rescodeTagContentChanged,  rescodeRequiresReviewTag, rescodeCriticalMatch,
+        rescodeTaggedWarningMatch, rescodeCheckedTag,        rescodeNoIssuesTag};
+    auto passing = [&](uint32_t mask)
+    {
         std::vector<uint32_t> passed;
         for (uint32_t code : codes)
             if (CResult::MakeError(alertCritical, code, "")->PassesFilter(mask))
@@ -96,9 +104,11 @@ TEST(Results, FiltersPassRecordsWhoseCodeShareABit)
               (std::vector<uint32_t>{rescodeTagContentChanged, rescodeRequiresReviewTag}));
     EXPECT_EQ(passing(rescodeDefaultFilter),
               (std::vector<uint32_t>{rescodeFileOpenError, rescodeUnknownFileType, rescodeTagError,
-                                     rescodeTagContentChanged, rescodeRequiresReviewTag, rescodeCriticalMatch}));
-    EXPECT_EQ(passing(rescodeAllTags), (std::vector<uint32_t>{rescodeRequiresReviewTag, rescodeCheckedTag,
-                                                              rescodeNoIssuesTag}));
+                                     rescodeTagContentChanged, rescodeRequiresReviewTag,
+                                     rescodeCriticalMatch}));
+    EXPECT_EQ(
+        passing(rescodeAllTags),
+        (std::vector<uint32_t>{rescodeRequiresReviewTag, rescodeCheckedTag, rescodeNoIssuesTag}));
 }
 
 TEST(Results, ListKeepsOrderOwnerAndFlags)
@@ -136,7 +146,8 @@ TEST(SearchCriteria, KeepsIgnoreTokensLastPerFileType)
 
     EXPECT_EQ(Names(criteria.Tokens()), (std::vector<std::string>{"A", "I1", "B", "I2", "C"}));
     ASSERT_EQ(criteria.FileTypes().size(), 2u);
-    EXPECT_EQ(Names(criteria.FileTypes()[0]->Tokens()), (std::vector<std::string>{"A", "B", "C", "I1", "I2"}));
+    EXPECT_EQ(Names(criteria.FileTypes()[0]->Tokens()),
+              (std::vector<std::string>{"A", "B", "C", "I1", "I2"}));
     EXPECT_EQ(Names(criteria.FileTypes()[1]->Tokens()), (std::vector<std::string>{"A", "C", "I1"}));
 
     const auto& b = criteria.Tokens()[2];
@@ -168,7 +179,8 @@ TEST(SearchCriteria, TakesCopiesAndFindsFileTypes)
 
 TEST(SearchCriteria, EqualWhenSettingsAndTokenListsAreEqual)
 {
-    auto build = [](uint32_t options, const std::string& tokenName) {
+    auto build = [](uint32_t options, const std::string& tokenName)
+    {
         auto criteria = std::make_unique<CSearchCriteria>(scantypeSmart, options, TwoFileTypes());
         criteria->AddToken(*MakeToken(tokenName, alertCritical), "/t.otk", true, {});
         return criteria;

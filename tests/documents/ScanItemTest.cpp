@@ -17,7 +17,8 @@ namespace orv
 namespace
 {
 
-std::shared_ptr<CScanItem> MakeItem(const std::string& path, bool folder = false, uint32_t flags = 0)
+std::shared_ptr<CScanItem> MakeItem(const std::string& path, bool folder = false,
+                                    uint32_t flags = 0)
 {
     return std::make_shared<CScanItem>(CreateItemComponent(path, folder), flags);
 }
@@ -178,7 +179,8 @@ TEST(ScanItem, ConsistencyReasonsAndQuestion)
     test::TempDir dir;
     dir.Write("a.c", "");
     const std::string path = (dir / "a.c").string();
-    auto prepared = [&](uint32_t options, bool finished, bool failed) {
+    auto prepared = [&](uint32_t options, bool finished, bool failed)
+    {
         auto item = MakeItem(path);
         SPrepareRecord record;
         record.criteria = CriteriaForC(options);
@@ -193,11 +195,13 @@ TEST(ScanItem, ConsistencyReasonsAndQuestion)
     EXPECT_TRUE(ScanStateReasons({prepared(0, true, false), prepared(0, true, false)}).empty());
     const auto modified = prepared(0, true, false);
     modified->SetFlag(itemChangedSinceScan, true);
-    EXPECT_EQ(ScanStateReasons({MakeItem(path), modified, prepared(0, false, false), prepared(1, true, true)}),
-              (std::vector<std::string>{"'a.c' has not been scanned.", "'a.c' has been modified since being scanned.",
-                                         "'a.c' scan not completed.", "'a.c' contains errors.",
-                                         "Some items were scanned with a different set of search criteria to "
-                                         "others."}));
+    EXPECT_EQ(ScanStateReasons(
+                  {MakeItem(path), modified, prepared(0, false, false), prepared(1, true, true)}),
+              (std::vector<std::string>{
+                  "'a.c' has not been scanned.", "'a.c' has been modified since being scanned.",
+                  "'a.c' scan not completed.", "'a.c' contains errors.",
+                  "Some items were scanned with a different set of search criteria to "
+                  "others."}));
 
     CScriptedPrompt prompt{IDNO, IDYES};
     EXPECT_EQ(CheckScanStateConsistency({MakeItem(path)}), consistencyBadQuit);
@@ -205,8 +209,10 @@ TEST(ScanItem, ConsistencyReasonsAndQuestion)
     EXPECT_EQ(CheckScanStateConsistency({prepared(0, true, false)}), consistencyOK);
     ASSERT_EQ(prompt.Questions().size(), 2u);
     EXPECT_EQ(prompt.Questions()[0].text,
-              "While you may continue with this operation it is not recommended.  The current scan state of this "
-              "item(s) is inconsistent for the following reasons:\r\n\r\n'a.c' has not been scanned.\r\n\r\nDo you "
+              "While you may continue with this operation it is not recommended.  The current scan "
+              "state of this "
+              "item(s) is inconsistent for the following reasons:\r\n\r\n'a.c' has not been "
+              "scanned.\r\n\r\nDo you "
               "want to continue with this operation anyway?");
 }
 
@@ -227,11 +233,18 @@ TEST(ScanItem, NewItemPageChecksThePathAgainstTheKind)
     const auto& q = prompt.Questions();
     ASSERT_EQ(q.size(), 5u);
     EXPECT_EQ(q[0].text, "You must enter the path of the item to be scanned before continuing.");
-    EXPECT_EQ(q[1].text, std::string(std::strerror(ENOENT)) + " - " + missing + "\n\nAre you sure you want to continue?");
-    EXPECT_EQ(q[3].text, folder + "\r\n\r\nThis item refers to a folder, not a file.  To scan a folder, click the Back "
-                                  "button and select folder as the type of item to scan.");
-    EXPECT_EQ(q[4].text, file + "\r\n\r\nThis item refers to a file, not a folder.  To scan a single file, click the "
-                                "Back button and select file as the type of item to scan.");
+    EXPECT_EQ(q[1].text, std::string(std::strerror(ENOENT)) + " - " + missing +
+                             "\n\nAre you sure you want to continue?");
+    EXPECT_EQ(
+        q[3].text,
+        folder +
+            "\r\n\r\nThis item refers to a folder, not a file.  To scan a folder, click the Back "
+            "button and select folder as the type of item to scan.");
+    EXPECT_EQ(
+        q[4].text,
+        file +
+            "\r\n\r\nThis item refers to a file, not a folder.  To scan a single file, click the "
+            "Back button and select file as the type of item to scan.");
     EXPECT_EQ(q[4].style & MB_ICONMASK, unsigned(MB_ICONWARNING));
 }
 
