@@ -77,6 +77,8 @@ std::string Text(FileTypeStringId id) { return LoadString(id); }
 void CFileTypeRegistry::Load(uint32_t defaultTabSize)
 {
     m_types.clear();
+    SetTypesToExclude({});
+    m_tokenFilePath.clear();
     CRegKey app;
     if (app.Open(HKEY_LOCAL_MACHINE, kMachineKey) != ERROR_SUCCESS)
         return;

@@ -123,6 +123,16 @@ TEST(FileTypeRegistry, SaveRewritesTheWholeKey)
     EXPECT_EQ(reloaded.Types()[1].Name(), "HTML Documents");
     EXPECT_EQ(reloaded.Types()[1].StartComment(), "");
     EXPECT_EQ(reloaded.TypesToExclude(), registry.TypesToExclude());
+
+    // Loading again starts from nothing: values gone from the hive do not linger.
+    CRegKey app;
+    ASSERT_EQ(app.Open(HKEY_LOCAL_MACHINE, kMachineKey), ERROR_SUCCESS);
+    app.DeleteValue("IgnoreFileTypes");
+    app.DeleteSubKeyTree("FileTypes");
+    reloaded.Load();
+    EXPECT_TRUE(reloaded.Types().empty());
+    EXPECT_EQ(reloaded.TypesToExclude(), "");
+    EXPECT_TRUE(reloaded.ExcludedExtensions().empty());
 }
 
 TEST(FileTypesPage, AsksItsQuestionsInOrder)
