@@ -1,0 +1,135 @@
+# orvane-cli scan: paths with TokenSets and ScanSets, text/JSON/SARIF output, --fail-on, bad input.
+source "$(dirname "$0")/testlib.bash"
+W="$TEST_TMP/work"
+mkdir -p "$W/src/sub" "$W/empty"
+cd "$W"
+
+expect_error 2 "orvane-cli: no file types are defined; run 'orvane-cli filetypes import-defaults' first" -- \
+    scan --tokens y2k.otk src
+"$ORVANE_CLI" filetypes import-defaults || echo "FAIL: filetypes import-defaults"
+"$ORVANE_CLI" tokenset new y2k.otk || echo "FAIL: tokenset new"
+"$ORVANE_CLI" tokenset add y2k.otk --name Year --expr '19^d^d' --exclude 1900 || echo "FAIL: tokenset add"
+"$ORVANE_CLI" tokenset add y2k.otk --name Digits --expr '^n' --level warning || echo "FAIL: tokenset add"
+"$ORVANE_CLI" tokenset add y2k.otk --name Dates --expr '19^d^d-^d^d-^d^d' --level ignore || echo "FAIL: tokenset add"
+
+printf 'int y = 1998;\r\n// Orvane:Block:Checked:jo:AAAAAAAF:ok\r\nx = 1999;\r\n// Orvane:End:\r\nd = "1998-12-31";\r\n' > src/a.c
+printf 'a = 1900;\nb = 7;\n' > src/sub/b.h
+printf 'no type 1998\n' > src/notes.txt
+printf '1998\0001999' > src/nul.c
+
+# Obstruction on: the Critical Year match hides the Warning Digits match on the same text.
+expect 0 'src/a.c(1): Critical: int y = 1998; [Year]
+src/a.c(2): Warning: Tagged code has been modified - will include in scan.
+src/a.c(3): Critical: x = 1999; [Year]
+src/notes.txt: Informational: Unknown file type.  File not scanned.
+src/nul.c(1): Critical: 1998 [Year]
+src/sub/b.h(1): Warning: a = 1900; [Digits]
+src/sub/b.h(2): Warning: b = 7; [Digits]
+Totals: 3 Critical, 3 Warning, 1 Informational; 5 matches in 4 files' -- scan --tokens y2k.otk src
+
+# Obstruction off: every token's matches stay; unknown types hidden.
+expect 0 '' -- scan --tokens y2k.otk src --no-obstruction --hide-unknown --format TEXT -o all.txt
+[[ $(tail -1 all.txt) == 'Totals: 4 Critical, 9 Warning, 0 Informational; 12 matches in 3 files' ]] \
+    || { echo "FAIL: --no-obstruction --hide-unknown: $(tail -1 all.txt)"; failures=$((failures + 1)); }
+expect 0 '' -- scan --tokens y2k.otk src/nul.c -o out.txt
+[[ $(cat out.txt) == $'src/nul.c(1): Critical: 1998 [Year]\nTotals: 1 Critical, 0 Warning, 0 Informational; 1 matches in 1 files' ]] \
+    || { echo "FAIL: -o out.txt: $(cat out.txt)"; failures=$((failures + 1)); }
+
+# JSON: every result, 1-based positions, end exclusive.
+expect 0 '{
+  "scanType": "Strict",
+  "options": {
+    "obstruction": true,
+    "hideUnknown": false,
+    "showTagged": true
+  },
+  "matches": 2,
+  "files": [
+    {
+      "path": "src/sub/b.h",
+      "fileType": "C/C++",
+      "failed": false,
+      "results": [
+        {
+          "code": 8192,
+          "alertLevel": "Warning",
+          "description": "",
+          "lineText": "a = 1900;",
+          "start": {
+            "line": 1,
+            "column": 5
+          },
+          "end": {
+            "line": 1,
+            "column": 9
+          },
+          "tagged": false,
+          "token": {
+            "name": "Digits",
+            "expression": "^n",
+            "tokenSet": "'"$W"'/y2k.otk"
+          }
+        },
+        {
+          "code": 8192,
+          "alertLevel": "Warning",
+          "description": "",
+          "lineText": "b = 7;",
+          "start": {
+            "line": 2,
+            "column": 5
+          },
+          "end": {
+            "line": 2,
+            "column": 6
+          },
+          "tagged": false,
+          "token": {
+            "name": "Digits",
+            "expression": "^n",
+            "tokenSet": "'"$W"'/y2k.otk"
+          }
+        }
+      ]
+    }
+  ],
+  "totals": {
+    "Critical": 0,
+    "Warning": 2,
+    "Informational": 0
+  }
+}' -- scan --tokens y2k.otk src/sub/b.h --type strict --show-tagged --format json
+
+# A ScanSet with its own items and TokenSet.
+"$ORVANE_CLI" scanset new p.ovs --item src/a.c --item src/sub --tokenset y2k.otk || echo "FAIL: scanset new"
+expect 1 "$W/src/a.c(1): Critical: int y = 1998; [Year]
+$W/src/a.c(2): Warning: Tagged code has been modified - will include in scan.
+$W/src/a.c(3): Critical: x = 1999; [Year]
+$W/src/sub/b.h(1): Warning: a = 1900; [Digits]
+$W/src/sub/b.h(2): Warning: b = 7; [Digits]
+Totals: 2 Critical, 3 Warning, 0 Informational; 4 matches in 2 files" -- scan p.ovs --fail-on critical
+expect 0 "" -- scan --tokens y2k.otk src/sub --fail-on critical -o /dev/null
+expect 1 "" -- scan p.ovs --fail-on critical --format sarif -o p.sarif
+python3 - "$W/p.sarif" <<'PY' || failures=$((failures + 1))
+import json, sys
+log = json.load(open(sys.argv[1]))
+run = log["runs"][0]
+assert log["version"] == "2.1.0", log["version"]
+rules = {r["id"] for r in run["tool"]["driver"]["rules"]}
+assert {"Year", "Digits", "Dates"} <= rules, rules
+levels = sorted(r["level"] for r in run["results"])
+assert levels == ["error", "error", "warning", "warning", "warning"], levels
+for r in run["results"]:
+    assert r["ruleId"] in rules and r["message"]["text"], r
+    assert r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].startswith("file:///"), r
+PY
+
+# Bad input: clear errors, exit 2.
+expect_error 2 "orvane-cli: --tokens missing.otk: No such file or directory" -- scan --tokens missing.otk src
+expect_error 2 "orvane-cli: scan nowhere: No such file or directory" -- scan --tokens y2k.otk nowhere
+expect_error 2 "orvane-cli: scan: give one ScanSet file, or --tokens FILE.otk with files and folders" -- \
+    scan p.ovs src
+expect_error 2 "orvane-cli: --format: xml not in {text,json,sarif}" -- scan --tokens y2k.otk src --format xml
+expect_error 2 "orvane-cli: -o /nonexistent/out.txt: No such file or directory" -- \
+    scan --tokens y2k.otk src -o /nonexistent/out.txt
+finish
