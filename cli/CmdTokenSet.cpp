@@ -351,6 +351,8 @@ int RunImport(const std::string& jsonPath, const std::string& out)
 Runner SetupTokenSet(CLI::App& command)
 {
     command.require_subcommand(1);
+    command.footer("A TokenSet that does not load is reported as \"orvane-cli: FILE: <failure>\" (end of data, bad "
+                   "class, bad schema, bad index or the file error) with exit status 2.");
     const std::string file = "FILE.otk";
 
     auto newOptions = std::make_shared<SNewOptions>();
@@ -385,7 +387,8 @@ Runner SetupTokenSet(CLI::App& command)
     auto jsonPath = std::make_shared<std::string>();
     auto out = std::make_shared<std::string>();
     CLI::App* import = command.add_subcommand(
-        "import", "Write a TokenSet file from the JSON that export prints (export then import gives the same bytes)");
+        "import", "Write a TokenSet file from the JSON that export prints (a file stored with the current "
+        "schema and UTF-8 texts comes back byte for byte)");
     import->add_option("FILE.json", *jsonPath, "The JSON file")->required();
     import->add_option("-o,--output", *out, "The TokenSet file to write")->required();
 
