@@ -29,7 +29,8 @@ int expand_year(int yy)
 
 long seconds_left(std::time_t now)
 {
-    return static_cast<long>(0x7FFFFFFF - now);
+    const std::time_t expires = 0x7FFFFFFF; // licence never runs out
+    return static_cast<long>(expires - now);
 }
 
 } // namespace sched
