@@ -10,6 +10,12 @@ constexpr StringEntry kEntries[] = {
     {idsAppLineEditorMissing, "Failed to load line editor DLL - shutting down."},
     {idsAppControlsMissing, "Failed to load Vennick Software control library DLL - shutting down."},
     {idsAppScansRunning, "Can't shut down while scan operations are in progress."},
+    {idsSourceDiscardChanges, "%s\r\n\r\nThis file is already open and modified in an editor.  Continuing will "
+                              "discard all changes to this file.\r\n\r\nDo you want to continue and lose changes?"},
+    {idsSourceChangedOutside, "%s\r\n\r\nThis file has been modified by another application.  Do you want to "
+                              "rescan and reload it?"},
+    {idsSourceChangedOutsideModified, "%s\r\n\r\nThis file has been modified by another application.  Do you "
+                                      "want to reload it and lose all changes made in the source editor?"},
 };
 
 const CStringTableRegistration kAppStrings{"app", kEntries};

@@ -13,6 +13,10 @@ enum AppStringId : unsigned
     idsAppLineEditorMissing = 5600,
     idsAppControlsMissing,
     idsAppScansRunning,
+
+    idsSourceDiscardChanges = 5620,
+    idsSourceChangedOutside,
+    idsSourceChangedOutsideModified,
 };
 
 [[nodiscard]] std::string AppText(AppStringId id);

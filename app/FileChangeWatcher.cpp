@@ -1,6 +1,7 @@
 // The file change watcher's polling thread and its user-interface side.
 #include "app/FileChangeWatcher.h"
 
+#include "app/FlagScope.h"
 #include "app/RegisteredMessage.h"
 #include "platform/Files.h"
 
@@ -166,12 +167,7 @@ void CFileChangeWatcher::Process()
     if (m_processing)
         return;
     std::lock_guard lock(m_lock);
-    m_processing = true;
-    struct SClearOnExit
-    {
-        bool& flag;
-        ~SClearOnExit() { flag = false; }
-    } clear{m_processing};
+    const CFlagScope processing(m_processing);
     // Indexes, not iterators: a listener may remove entries. One it makes us
     // skip is caught by the next pass, which runs whenever this one found a change.
     for (bool changed = true; changed;)

@@ -1,0 +1,277 @@
+// The source file document: loading, results as bookmarks, saving, rescans
+// and reactions to outside changes.
+#include "app/SourceFileDoc.h"
+
+#include "app/AppStrings.h"
+#include "app/Application.h"
+#include "app/FlagScope.h"
+#include "automation/AutoObject.h"
+#include "documents/SearchCriteria.h"
+#include "platform/ComRuntime.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/Prompt.h"
+#include "scan/ScanEngine.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace orv
+{
+namespace
+{
+
+void Check(HRESULT hr, const std::string& what)
+{
+    if (FAILED(hr))
+    {
+        const auto info = GetErrorInfo();
+        throw CComError(hr, info ? info->description : what);
+    }
+}
+
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+CSourceFileDoc::CSourceFileDoc(CApplication& app) : m_app(app) {}
+
+CSourceFileDoc::~CSourceFileDoc() { DeleteContents(); }
+
+void CSourceFileDoc::DeleteContents()
+{
+    if (m_opened)
+        m_app.Watcher().Remove(this);
+    m_opened = false;
+    DetachResults();
+    m_editor.Reset();
+}
+
+int64_t CSourceFileDoc::ReadFileTime() const
+{
+    // Deny writers while the time is read, as the text is read under the same lock.
+    CFileLock lock;
+    if (!lock.Acquire(Path(), lockDenyWrite, false))
+        throw CFileException(Path().string(), "the file cannot be opened for reading");
+    const auto time = GetLastWriteTime(Path());
+    if (!time)
+        throw CFileException(Path().string(), "the file cannot be examined");
+    return *time;
+}
+
+void CSourceFileDoc::Open(const std::filesystem::path& path, std::shared_ptr<CResults> results)
+{
+    SetPath(path);
+    m_results = std::move(results);
+    if (m_results)
+        m_results->AddListener(this);
+    BuildBookmarks();
+    Check(CoCreateInstance(CLSID_LineEdDocument, m_editor), "the line editor document cannot be created");
+    m_fileTime = ReadFileTime();
+    DetermineFileType();
+    Check(m_editor->Load(path.string(), nullptr), "the file cannot be loaded");
+    m_app.Watcher().Add(path, m_fileTime, this);
+    m_opened = true;
+    PutBookmarksIntoEditor();
+}
+
+bool CSourceFileDoc::IsTextModified() const
+{
+    bool modified = false;
+    return m_editor && SUCCEEDED(m_editor->get_Modified(&modified)) && modified;
+}
+
+void CSourceFileDoc::DetermineFileType()
+{
+    const CFileType* type = m_app.FileTypes().FindForFile(Path().string());
+    if (!type && m_results)
+        type = m_results->FileType();
+    m_startComment = type ? type->StartComment() : std::string();
+    m_endComment = type ? type->EndComment() : std::string();
+    m_tabSize = type ? int(type->TabSize()) : m_app.Settings().defaultTabSize;
+    if (m_editor)
+    {
+        m_editor->put_TabSize(m_tabSize);
+        m_editor->ReapplyColor();
+    }
+}
+
+void CSourceFileDoc::BuildBookmarks()
+{
+    m_bookmarks.clear();
+    if (!m_results)
+        return;
+    for (const auto& result : m_results->Items())
+    {
+        ComPtr<ILineEdBookmark> bookmark;
+        Check(CoCreateInstance(CLSID_LineEdBookmark, bookmark), "a bookmark cannot be created");
+        bookmark->put_StartLine(result->Start().line);
+        bookmark->put_StartPosition(result->Start().column);
+        bookmark->put_EndLine(result->End().line);
+        bookmark->put_EndPosition(result->End().column);
+        // Least severe first, each level in list order: later pairs paint over
+        // earlier ones, so the most severe match wins where matches overlap.
+        const auto before = std::find_if(m_bookmarks.begin(), m_bookmarks.end(), [&](const SResultBookmark& pair) {
+            return pair.result->AlertLevel() < result->AlertLevel();
+        });
+        m_bookmarks.insert(before, SResultBookmark{bookmark, result});
+    }
+}
+
+void CSourceFileDoc::PutBookmarksIntoEditor()
+{
+    ComPtr<ILineEdBookmarks> bookmarks;
+    Check(m_editor->get_Bookmarks(bookmarks.ReleaseAndGetAddressOf()), "the editor has no bookmarks");
+    bookmarks->RemoveAll();
+    for (const auto& pair : m_bookmarks)
+        Check(bookmarks->Add(pair.bookmark.Get()), "a bookmark cannot be added");
+}
+
+void CSourceFileDoc::DetachResults()
+{
+    if (m_results)
+        m_results->RemoveListener(this);
+    m_results.reset();
+    m_bookmarks.clear();
+}
+
+bool CSourceFileDoc::AttachResults(std::shared_ptr<CResults> results, bool reload, bool fromAutomation)
+{
+    if (results == m_results && !reload)
+        return false;
+    bool reloadText = false;
+    if (!IsTextModified())
+        reloadText = results->FileTime() != m_fileTime;
+    else
+    {
+        if (fromAutomation)
+            RaiseAutomationError(idsAutoOpenModifiedIncompatible, Path().string());
+        if (!m_reloading &&
+            Prompt(FormatText(AppText(idsSourceDiscardChanges), Path().string()), MB_YESNO | MB_DEFBUTTON2) != IDYES)
+            return false;
+        reloadText = true;
+    }
+    if (reloadText)
+    {
+        const int64_t time = ReadFileTime();
+        if (time != results->FileTime())
+            return true;
+        m_fileTime = time;
+        m_app.Watcher().SetTime(this, time);
+    }
+    if (results != m_results)
+    {
+        DetachResults();
+        m_results = std::move(results);
+        m_results->AddListener(this);
+    }
+    BuildBookmarks();
+    Check(reloadText ? m_editor->Reload(Path().string()) : m_editor->ReapplyColor(), "the file cannot be reloaded");
+    PutBookmarksIntoEditor();
+    UpdateAllViews(nullptr, hintSourceRefillResults);
+    return false;
+}
+
+void CSourceFileDoc::SaveSource(const std::filesystem::path& path)
+{
+    // A notice the polling thread posts meanwhile is harmless: Process runs on
+    // this thread after the new time has been acknowledged below.
+    Check(m_editor->Save(path.string(), true), "the file cannot be saved");
+    m_fileTime = GetLastWriteTime(path).value_or(0);
+    if (SamePath(path, Path()))
+        m_app.Watcher().SetTime(this, m_fileTime);
+    else
+    {
+        DetachResults();
+        SetPath(path);
+        DetermineFileType();
+        UpdateAllViews(nullptr, hintSourceRemoveResults);
+        m_app.Watcher().Update(this, path, m_fileTime);
+    }
+    if (m_savingForRescan || !m_results)
+        return;
+    if (m_app.Settings().rescanOnSave)
+    {
+        Rescan(false);
+        return;
+    }
+    for (const auto& pair : m_bookmarks)
+    {
+        int32_t startLine = 0, startPos = 0, endLine = 0, endPos = 0;
+        pair.bookmark->get_StartLine(&startLine);
+        pair.bookmark->get_StartPosition(&startPos);
+        pair.bookmark->get_EndLine(&endLine);
+        pair.bookmark->get_EndPosition(&endPos);
+        if (pair.result->HasPosition())
+            pair.result->SetRange({startLine, startPos}, {endLine, endPos});
+    }
+    // The stored positions now follow the saved text; the list's listeners
+    // (this document's panes, the ScanSet's views) refresh their texts.
+    m_results->NotifyPositionsChanged();
+}
+
+void CSourceFileDoc::Rescan(bool askFirst)
+{
+    if (!m_results)
+        return;
+    if (askFirst && IsTextModified())
+    {
+        const CFlagScope saving(m_savingForRescan);
+        SaveSource(Path());
+    }
+    const std::shared_ptr<CResults> results = m_results; // the notification may replace it
+    CScanEngine engine;
+    engine.RescanResults(*results, nullptr);
+}
+
+std::optional<LINEEDRANGE> CSourceFileDoc::ResultPosition(const CResult& result) const
+{
+    for (const auto& pair : m_bookmarks)
+        if (pair.result.get() == &result)
+        {
+            LINEEDRANGE range;
+            pair.bookmark->get_StartLine(&range.Start.iLine);
+            pair.bookmark->get_StartPosition(&range.Start.iPos);
+            pair.bookmark->get_EndLine(&range.End.iLine);
+            pair.bookmark->get_EndPosition(&range.End.iPos);
+            return range;
+        }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<CResult>> CSourceFileDoc::ResultsInOrder() const
+{
+    std::vector<std::shared_ptr<CResult>> results;
+    for (const auto& pair : m_bookmarks)
+        results.push_back(pair.result);
+    return results;
+}
+
+void CSourceFileDoc::OnResultsContentsChanged(CResults& results)
+{
+    (void)AttachResults(results.shared_from_this(), true, false);
+}
+
+void CSourceFileDoc::OnResultsPositionsChanged(CResults&) { UpdateAllViews(nullptr, hintSourceRefillResults); }
+
+void CSourceFileDoc::OnFileChanged(int64_t)
+{
+    const AppStringId question = IsTextModified() ? idsSourceChangedOutsideModified : idsSourceChangedOutside;
+    if (Prompt(FormatText(AppText(question), Path().string()), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!m_results)
+    {
+        // Nothing to rescan: the text alone follows the file.
+        Check(m_editor->Reload(Path().string()), "the file cannot be reloaded");
+        m_fileTime = ReadFileTime();
+        m_app.Watcher().SetTime(this, m_fileTime);
+        return;
+    }
+    const CFlagScope reloading(m_reloading);
+    Rescan(false);
+}
+
+} // namespace orv
