@@ -73,11 +73,9 @@ const StringEntry kEntries[] = {
     {idsScanSetCommentNotFound, "*** Couldn't find TokenSet.  %s ***"},
     {idsScanSetCommentNotLoaded, "*** Couldn't load TokenSet file. ***"},
     {idsScanSetScanFinished, "Scan Finished - %i matches found."},
-    {idsScanSetLoadFailed, "%s: not a readable ScanSet file (%s)"},
 
     {idsUndoEditProperties, "Edit Properties"},
     {idsUndoDropShellItems, "Drop Shell Items"},
-    {idsUndoSetActive, "Set Active"},
 };
 
 const CStringTableRegistration kScanSetStrings{"scansets", kEntries};

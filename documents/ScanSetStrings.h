@@ -51,12 +51,10 @@ enum ScanSetStringId : unsigned
     idsScanSetCommentNotFound,
     idsScanSetCommentNotLoaded,
     idsScanSetScanFinished,
-    idsScanSetLoadFailed,
 
     // "Insert" and "Delete" are the token list's group names (TokenStrings.h).
     idsUndoEditProperties = 5380,
     idsUndoDropShellItems,
-    idsUndoSetActive,
 };
 
 [[nodiscard]] std::string ScanSetText(ScanSetStringId id);

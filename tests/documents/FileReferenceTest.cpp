@@ -158,7 +158,8 @@ TEST(FileReference, RelativeFormStoredOnTheOriginalPlatformResolvesHere)
 TEST(FileReference, UnknownKindFailsTheLoad)
 {
     using namespace std::string_literals;
-    CMemorySource source("\x09\0\0\0\x00"s);
+    const std::string bytes = "\x09\0\0\0\x00"s;
+    CMemorySource source(bytes);
     CObjectStream stream(source);
     CFileReference reference;
     EXPECT_THROW(reference.Serialize(stream, "/w"), CException);
