@@ -54,12 +54,52 @@ std::span<const DispatchMember<CTestApp>> CTestApp::DispatchTable()
     return members;
 }
 
+std::span<const DispatchMember<CTestReportApp>> CTestReportApp::DispatchTable()
+{
+    using A = CTestReportApp;
+    static const DispatchMember<A> members[] = {
+        {"StartReport", 101, dispMethod, 1, 1,
+         [](A& self, std::vector<Variant>& args, Variant&) {
+             if (self.nesting == 0)
+                 if (const HRESULT hr = self.engine.BeginReport(ArgString(args, 0), self.writer); FAILED(hr))
+                     return hr;
+             ++self.nesting;
+             return S_OK;
+         }},
+        {"EndReport", 102, dispMethod, 0, 0,
+         [](A& self, std::vector<Variant>&, Variant&) {
+             if (self.nesting == 0)
+                 return S_FALSE;
+             if (--self.nesting == 0)
+             {
+                 self.engine.EndReport(self.writer);
+                 self.writer.Reset();
+             }
+             return S_OK;
+         }},
+        {"Report", 5, dispPropertyGet, 0, 0,
+         [](A& self, std::vector<Variant>&, Variant& result) {
+             if (!self.writer)
+                 throw CComError(MakeItfError(5000), "Report has not been started");
+             result = self.writer;
+             return S_OK;
+         }},
+        {"Record", 100, dispMethod, 1, 1,
+         [](A& self, std::vector<Variant>& args, Variant&) {
+             self.recorded.push_back(ArgString(args, 0));
+             return S_OK;
+         }},
+    };
+    return members;
+}
+
 const TypeLibDesc& TestTypeLib()
 {
     static const EnumValueDesc values[] = {{"testOne", 1}, {"testBig", 0xF000}};
     static const EnumDesc enums[] = {{"TestConstants", values}};
     static const MemberDesc appMembers[] = {
-        {"Name", 1, dispPropertyGet}, {"Items", 2, dispPropertyGet}, {"Record", 100, dispMethod}};
+        {"Name", 1, dispPropertyGet},      {"Items", 2, dispPropertyGet},      {"Record", 100, dispMethod},
+        {"StartReport", 101, dispMethod}, {"EndReport", 102, dispMethod}, {"Report", 5, dispPropertyGet}};
     static const InterfaceDesc interfaces[] = {{"ITestApp", ITestApp::kIid, appMembers}};
     static const TypeLibDesc lib{"Test", MakeGuid("{5E1A0000-0000-4000-8000-000000000000}"), 1, 0, enums, interfaces};
     return lib;

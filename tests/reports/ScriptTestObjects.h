@@ -4,6 +4,7 @@
 
 #include "platform/DispatchImpl.h"
 #include "platform/TypeLib.h"
+#include "reports/ReportEngine.h"
 
 #include <string>
 #include <vector>
@@ -35,7 +36,20 @@ public:
     std::vector<std::string> recorded;
 };
 
-// Describes ITestApp's members and the enum TestConstants (testOne = 1, testBig = 0xF000).
+// Report members in front of a CReportEngine, nesting as the program's
+// application object does: StartReport(title), EndReport(), Report, Record(text).
+class CTestReportApp : public CDispatchImpl<CTestReportApp, ITestApp>
+{
+public:
+    explicit CTestReportApp(CReportEngine& engine) : engine(engine) {}
+    static std::span<const DispatchMember<CTestReportApp>> DispatchTable();
+    CReportEngine& engine;
+    int nesting = 0;
+    ComPtr<IDispatch> writer;
+    std::vector<std::string> recorded;
+};
+
+// Describes ITestApp's members (those of both applications) and the enum TestConstants (testOne = 1, testBig = 0xF000).
 [[nodiscard]] const TypeLibDesc& TestTypeLib();
 
 } // namespace orv::test
