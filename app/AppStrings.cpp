@@ -16,6 +16,7 @@ constexpr StringEntry kEntries[] = {
                               "rescan and reload it?"},
     {idsSourceChangedOutsideModified, "%s\r\n\r\nThis file has been modified by another application.  Do you "
                                       "want to reload it and lose all changes made in the source editor?"},
+    {idsSourceUnknownFileType, "%s\r\n\r\nUnknown file type - can't open in editor."},
 };
 
 const CStringTableRegistration kAppStrings{"app", kEntries};

@@ -17,6 +17,7 @@ enum AppStringId : unsigned
     idsSourceDiscardChanges = 5620,
     idsSourceChangedOutside,
     idsSourceChangedOutsideModified,
+    idsSourceUnknownFileType,
 };
 
 [[nodiscard]] std::string AppText(AppStringId id);

@@ -5,6 +5,7 @@
 #include "automation/AutomationObjects.h"
 #include "automation/AutomationServer.h"
 #include "documents/ProjectDoc.h"
+#include "documents/ScanItem.h"
 #include "platform/ComRuntime.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
@@ -282,6 +283,11 @@ std::vector<CDocument*> CApplication::OpenDocuments() const
 }
 
 CDocument* CApplication::ActiveDocumentForAutomation() const { return m_activeDocument; }
+
+CDocument* CApplication::OpenSourceFileForAutomation(const std::shared_ptr<CScanItem>& item)
+{
+    return m_sourceFiles.Open(item->PathName(), item->Results(), item, OpenCaller::automation).document;
+}
 
 void CApplication::OnDocumentCreated(CDocument& document) { m_documents.push_back(&document); }
 

@@ -5,6 +5,7 @@
 
 #include "app/FileChangeWatcher.h"
 #include "app/Settings.h"
+#include "app/SourceFileTemplate.h"
 #include "automation/AutomationHost.h"
 #include "documents/Document.h"
 #include "filetypes/FileTypeRegistry.h"
@@ -113,6 +114,9 @@ public:
     [[nodiscard]] int CodeExtractLinesBefore() const override { return m_settings.codeExtractLinesBefore; }
     [[nodiscard]] int CodeExtractLinesAfter() const override { return m_settings.codeExtractLinesAfter; }
     [[nodiscard]] IReportEngine* ReportEngine() const override { return m_reportEngine; }
+    [[nodiscard]] CDocument* OpenSourceFileForAutomation(const std::shared_ptr<CScanItem>& item) override;
+
+    [[nodiscard]] CSourceFileTemplate& SourceFiles() { return m_sourceFiles; }
 
     [[nodiscard]] const ComPtr<ILineEdColorScheme>& ColorScheme() const { return m_colorScheme; }
     [[nodiscard]] uint8_t ColorId(AppColor color) const { return m_colorIds[color]; }
@@ -141,6 +145,8 @@ private:
     ComPtr<ILineEdColorScheme> m_colorScheme;
     uint8_t m_colorIds[appColorCount] = {};
     IReportEngine* m_reportEngine = nullptr;
+    // After the watcher: closing source documents unregisters them from it.
+    CSourceFileTemplate m_sourceFiles{*this};
     bool m_initialised = false;
 };
 

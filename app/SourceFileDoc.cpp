@@ -62,9 +62,12 @@ int64_t CSourceFileDoc::ReadFileTime() const
     return *time;
 }
 
-void CSourceFileDoc::Open(const std::filesystem::path& path, std::shared_ptr<CResults> results)
+void CSourceFileDoc::Open(const std::filesystem::path& path, std::shared_ptr<CResults> results,
+                          std::shared_ptr<CScanItem> item)
 {
     SetPath(path);
+    SetTitle(path.filename().string());
+    m_item = item;
     m_results = std::move(results);
     if (m_results)
         m_results->AddListener(this);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/FileChangeWatcher.h"
+#include "automation/SourceFileModel.h"
 #include "documents/Document.h"
 #include "documents/Results.h"
 #include "lineeditor/LineEdInterfaces.h"
@@ -28,7 +29,10 @@ enum SourceFileDocHint : int
     hintSourceRemoveResults = 4,
 };
 
-class CSourceFileDoc : public CDocument, private IResultsListener, private IFileChangeListener
+class CSourceFileDoc : public CDocument,
+                       public ISourceFileModel,
+                       private IResultsListener,
+                       private IFileChangeListener
 {
 public:
     explicit CSourceFileDoc(CApplication& app);
@@ -37,7 +41,8 @@ public:
     // Loads the file (deny-write while reading) with the results to show on it.
     // Throws CFileException when the file cannot be read, CComError when the
     // line editor document cannot be made.
-    void Open(const std::filesystem::path& path, std::shared_ptr<CResults> results);
+    void Open(const std::filesystem::path& path, std::shared_ptr<CResults> results,
+              std::shared_ptr<CScanItem> item = nullptr);
 
     // Shows results on the open text. Returns true ("modified") when the file
     // is newer than the results, so they must be rescanned first; the text is
@@ -61,6 +66,11 @@ public:
     [[nodiscard]] const std::string& StartComment() const { return m_startComment; }
     [[nodiscard]] const std::string& EndComment() const { return m_endComment; }
     [[nodiscard]] int TabSize() const { return m_tabSize; }
+
+    // ISourceFileModel
+    [[nodiscard]] std::shared_ptr<CResults> ResultsForAutomation() const override { return m_results; }
+    [[nodiscard]] std::shared_ptr<CScanItem> ScanItemForAutomation() const override { return m_item.lock(); }
+    [[nodiscard]] ComPtr<ILineEdDocument> EditorDocument() const override { return m_editor; }
 
 protected:
     // The text is read and written by the editor document, not as an object stream.
@@ -88,6 +98,7 @@ private:
     ComPtr<ILineEdDocument> m_editor;
     int64_t m_fileTime = 0;
     std::shared_ptr<CResults> m_results;
+    std::weak_ptr<CScanItem> m_item;
     std::vector<SResultBookmark> m_bookmarks;
     std::string m_startComment;
     std::string m_endComment;

@@ -1,7 +1,9 @@
 // The TokenSetDocument and ScanSetDocument objects with their collections.
 #include "automation/AutoInternal.h"
 
+#include "automation/SourceFileModel.h"
 #include "documents/ProjectDoc.h"
+#include "documents/Results.h"
 #include "documents/TokenDoc.h"
 
 namespace orv
@@ -99,10 +101,69 @@ public:
     }
 };
 
+class CAutoSourceFileDocument : public CAutoDocument<CAutoSourceFileDocument, ISourceFileDocument, CDocument>
+{
+public:
+    static constexpr ObjectTypeConstants kObjectType = objtypeSourceFileDocument;
+    static constexpr const CLSID& kClsid = CLSID_SourceFileDocument;
+
+    CAutoSourceFileDocument(CDocument& document, ISourceFileModel& model) : CAutoDocument(document), m_model(&model) {}
+
+    template <auto Read>
+    static HRESULT Model(CAutoSourceFileDocument& self, std::vector<Variant>&, Variant& result)
+    {
+        self.CheckAttached();
+        result = Variant(Read(*self.m_model));
+        return S_OK;
+    }
+    static HRESULT GetTextAt(CAutoSourceFileDocument& self, std::vector<Variant>& args, Variant& result)
+    {
+        self.CheckAttached();
+        const ComPtr<ILineEdDocument> editor = self.m_model->EditorDocument();
+        if (!editor)
+            return E_NOINTERFACE;
+        std::string text;
+        const HRESULT hr = editor->GetText(ArgInt32(args, 0) - 1, ArgInt32(args, 1) - 1, ArgInt32(args, 2) - 1,
+                                           ArgInt32(args, 3) - 1, &text);
+        if (SUCCEEDED(hr))
+            result = Variant(std::move(text));
+        return hr;
+    }
+
+    static std::span<const DispatchMember<CAutoSourceFileDocument>> Members()
+    {
+        using M = const ISourceFileModel&;
+        static const std::vector<DispatchMember<CAutoSourceFileDocument>> members = [] {
+            std::vector<DispatchMember<CAutoSourceFileDocument>> rows;
+            AddDocumentRows(rows);
+            rows.push_back({"Results", 51, dispPropertyGet, 0, 0,
+                            &Model<[](M m) { return ObjectVariant(WrapResults(m.ResultsForAutomation())); }>});
+            rows.push_back({"SearchCriteria", 52, dispPropertyGet, 0, 0, &Model<[](M m) {
+                                const auto results = m.ResultsForAutomation();
+                                return ObjectVariant(WrapSearchCriteria(results ? results->SearchCriteria() : nullptr));
+                            }>});
+            rows.push_back({"ScanItem", 53, dispPropertyGet, 0, 0,
+                            &Model<[](M m) { return ObjectVariant(WrapScanItem(m.ScanItemForAutomation())); }>});
+            rows.push_back({"EditorDocument", 200, dispMethod, 0, 0, &Model<[](M m) {
+                                return ObjectVariant(ComPtr<IDispatch>(m.EditorDocument().Get()));
+                            }>});
+            rows.push_back({"GetTextAt", 201, dispMethod, 4, 4, &GetTextAt});
+            return rows;
+        }();
+        return members;
+    }
+
+private:
+    ISourceFileModel* m_model;
+};
+
 } // namespace
 
 ComPtr<IDispatch> WrapDocument(CDocument* document)
 {
+    if (auto* source = dynamic_cast<ISourceFileModel*>(document))
+        return CachedWrapper(document, objtypeSourceFileDocument, {},
+                             [&] { return MakeWrapper<CAutoSourceFileDocument>(*document, *source); });
     if (auto* tokenSet = dynamic_cast<CTokenDoc*>(document))
         return CachedWrapper(document, objtypeTokenSetDocument, {},
                              [&] { return MakeWrapper<CAutoTokenSetDocument>(*tokenSet); });
@@ -116,6 +177,8 @@ void DescribeDocumentInterfaces(std::vector<InterfaceDesc>& interfaces)
 {
     interfaces.push_back({"ITokenSetDocument", ITokenSetDocument::kIid, MemberDescsOf<CAutoTokenSetDocument>()});
     interfaces.push_back({"IScanSetDocument", IScanSetDocument::kIid, MemberDescsOf<CAutoScanSetDocument>()});
+    interfaces.push_back(
+        {"ISourceFileDocument", ISourceFileDocument::kIid, MemberDescsOf<CAutoSourceFileDocument>()});
 }
 
 } // namespace orv

@@ -77,8 +77,10 @@ public:
             {"OpenSourceFile", 100, dispMethod, 0, 0, &Get<[](Item i) -> Variant {
                  if (!i->IsFile())
                      RaiseAutomationError(idsAutoNotAFile, i->DisplayName());
-                 // No source window can be made without the windowed program.
-                 RaiseAutomationError(idsAutoOpenFailed, i->PathName());
+                 IAutomationHost* host = CurrentAutomationHost();
+                 if (!host)
+                     RaiseAutomationError(idsAutoOpenFailed, i->PathName());
+                 return ObjectVariant(WrapDocument(host->OpenSourceFileForAutomation(i)));
              }>},
             {"CheckScanStateConsistency", 101, dispMethod, 0, 0, &Get<[](Item i) { return ConsistencyOf({i}); }>},
         };

@@ -15,6 +15,7 @@ namespace orv
 
 class CDocument;
 class CFileType;
+class CScanItem;
 
 // The report engine's side of a report: the outermost StartReport creates the
 // writer and its file, the matching EndReport closes and shows it.
@@ -41,6 +42,9 @@ public:
     [[nodiscard]] virtual int CodeExtractLinesAfter() const = 0;
     // Null until the report engine is installed; StartReport then fails.
     [[nodiscard]] virtual IReportEngine* ReportEngine() const = 0;
+    // Opens the file item's file with its results as IScanItem.OpenSourceFile
+    // does; every refusal is thrown as the program's own error (CComError).
+    [[nodiscard]] virtual CDocument* OpenSourceFileForAutomation(const std::shared_ptr<CScanItem>& item) = 0;
 };
 
 } // namespace orv

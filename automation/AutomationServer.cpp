@@ -84,13 +84,6 @@ constexpr EnumDesc kEnums[] = {
 
 constexpr MemberDesc kObjectMembers[] = {{"ObjectType", DISPID_OBJECTTYPE, dispPropertyGet}};
 constexpr MemberDesc kDocumentMembers[] = {{"FileName", 1, dispPropertyGet}, {"Title", 2, dispPropertyGet}};
-// No wrapper class serves it here yet; its members are those of the windowed program.
-constexpr MemberDesc kSourceFileDocumentMembers[] = {
-    {"FileName", 1, dispPropertyGet},     {"Title", 2, dispPropertyGet},     {"Results", 51, dispPropertyGet},
-    {"SearchCriteria", 52, dispPropertyGet}, {"ScanItem", 53, dispPropertyGet}, {"EditorDocument", 200, dispMethod},
-    {"GetTextAt", 201, dispMethod},
-};
-
 template <class I>
 InterfaceDesc CollectionDesc(const char* name)
 {
@@ -149,7 +142,6 @@ const TypeLibDesc& OrvaneTypeLib()
         std::vector<InterfaceDesc> all{
             {"IOrvObject", IOrvObject::kIid, kObjectMembers},
             {"IDocument", IDocument::kIid, kDocumentMembers},
-            {"ISourceFileDocument", ISourceFileDocument::kIid, kSourceFileDocumentMembers},
             CollectionDesc<IDocuments>("IDocuments"),
             CollectionDesc<IApplicableFileTypes>("IApplicableFileTypes"),
             CollectionDesc<IFileTypes>("IFileTypes"),

@@ -9,6 +9,7 @@
 #include "documents/TokenDoc.h"
 #include "expressions/ExpandedText.h"
 #include "lineeditor/EnumVariant.h"
+#include "platform/ComRuntime.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/UiDispatch.h"
 #include "scan/ScanEngine.h"
@@ -34,6 +35,7 @@ constexpr HRESULT kReportNotStarted = HRESULT(0x80041388);
 constexpr HRESULT kReportCreateFailed = HRESULT(0x80041389);
 constexpr HRESULT kNotInCriteria = HRESULT(0x80041390);
 constexpr HRESULT kNotAFile = HRESULT(0x8004138B);
+constexpr HRESULT kModifiedSinceScan = HRESULT(0x8004138D);
 
 std::shared_ptr<CToken> MakeToken(std::string name, std::string expression, AlertLevelConstants level,
                                   uint32_t scanTypes, uint32_t flags)
@@ -269,6 +271,40 @@ TEST_F(ObjectModelTest, CodeExtractOfAFileChangedSinceItsScanSaysWhy)
     EXPECT_EQ(Text(year.Get(), "GetCodeExtract"), "*** UNABLE TO OPEN SOURCE FILE DOCUMENT ***\r\n\r\n" +
                                                       source.string() +
                                                       "\r\n\r\nThis file has been modified since being scanned");
+}
+
+TEST_F(ObjectModelTest, OpenSourceFileGivesTheSourceFileDocument)
+{
+    ASSERT_EQ(RegisterModule(VNKLED_PATH), S_OK);
+    const auto documents = GetObject(application.Get(), "Documents");
+    const auto folder = Item(GetObject(Item(documents.Get(), 2).Get(), "Items").Get(), 1);
+    const auto a = Item(GetObject(folder.Get(), "SubItems").Get(), 1);
+    const auto source = GetObject(a.Get(), "OpenSourceFile");
+    EXPECT_EQ(Int(source.Get(), "ObjectType"), objtypeSourceFileDocument);
+    EXPECT_EQ(GetObject(a.Get(), "OpenSourceFile"), source) << "an open file is reused";
+    EXPECT_EQ(Int(documents.Get(), "Count"), 3);
+    EXPECT_EQ(Item(documents.Get(), 3), source);
+    EXPECT_EQ(Text(source.Get(), "FileName"), this->source.string());
+    EXPECT_EQ(Text(source.Get(), "Title"), "a.c");
+    EXPECT_EQ(GetObject(source.Get(), "Results"), GetObject(a.Get(), "Results"));
+    EXPECT_EQ(GetObject(source.Get(), "ScanItem"), a);
+    EXPECT_EQ(GetObject(source.Get(), "SearchCriteria"), GetObject(a.Get(), "SearchCriteria"));
+    EXPECT_EQ(Get(source.Get(), "GetTextAt", {Variant(int32_t(2)), Variant(int32_t(1)), Variant(int32_t(2)),
+                                                Variant(int32_t(3))}),
+              Variant("if"));
+    EXPECT_EQ(Int(GetObject(source.Get(), "EditorDocument").Get(), "TotalLines"), 3);
+}
+
+TEST_F(ObjectModelTest, OpenSourceFileRefusesAFileChangedSinceItsScan)
+{
+    ASSERT_EQ(RegisterModule(VNKLED_PATH), S_OK);
+    const auto folder = Item(GetObject(Item(GetObject(application.Get(), "Documents").Get(), 2).Get(), "Items").Get(), 1);
+    const auto a = Item(GetObject(folder.Get(), "SubItems").Get(), 1);
+    std::filesystem::last_write_time(source, std::filesystem::last_write_time(source) + 10s);
+    const auto open = TryCall(a.Get(), "OpenSourceFile");
+    EXPECT_EQ(open.hr, kModifiedSinceScan);
+    EXPECT_EQ(open.description, source.string() + "\r\n\r\nThis file has been modified since being scanned");
+    EXPECT_EQ(open.source, CLSID_ScanItem);
 }
 
 TEST_F(ObjectModelTest, ReportFailsOutsideAReport)
