@@ -481,9 +481,18 @@ void CInstaller::CreateUninstallFiles()
         Log({logRegistry, k, "", kRegRemove, 0});
     if (key.Create(at.root, at.path) != ERROR_SUCCESS ||
         key.SetString("DisplayName", appName) != ERROR_SUCCESS ||
-        key.SetString("UninstallString", m_vars.Expand("<uninstallexe> /uninstall:\"<uninstalllog>\"")) !=
+        key.SetString("UninstallString", UninstallCommand()) !=
             ERROR_SUCCESS)
         throw CSetupError(msgNoUninstallKey);
+}
+
+std::string CInstaller::UninstallCommand() const
+{
+    // A path with blanks is quoted so that the command still runs from a shell.
+    std::string exe = m_vars.Expand("<uninstallexe>");
+    if (exe.find_first_of(" \t") != std::string::npos)
+        exe = "\"" + exe + "\"";
+    return exe + m_vars.Expand(" /uninstall:\"<uninstalllog>\"");
 }
 
 void CInstaller::CopyFiles()

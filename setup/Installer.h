@@ -60,6 +60,7 @@ private:
     void RunPhase(uint32_t phase);
     void RunCommand(const CCommandRecord& command);
     void CreateUninstallFiles();
+    [[nodiscard]] std::string UninstallCommand() const;
     void CopyFiles();
     void CopyFile(const CComponent& owner, const CFileRecord& file);
     bool CopyOnce(const CComponent& owner, const CFileRecord& file, std::string& error);

@@ -128,7 +128,7 @@ TEST_F(Install, TwoProductsInOneUninstallFolderGetCountersZeroAndOne)
     fs::path one = Build(ProductScript(), "one");
     fs::path two = Build(std::string(ProductScript()).replace(ProductScript().find("appname Widget"), 14, "appname Gadget"),
                          "two");
-    std::string dir = (Root() / "shared").string();
+    std::string dir = (Root() / "shared dir").string();
     fs::create_directory(dir);
     ASSERT_TRUE(InstallInto(one, dir));
     ASSERT_TRUE(InstallInto(two, dir));
@@ -136,7 +136,7 @@ TEST_F(Install, TwoProductsInOneUninstallFolderGetCountersZeroAndOne)
     EXPECT_TRUE(fs::exists(dir + "/uninstall/unfenn1.log"));
     EXPECT_TRUE(fs::exists(dir + "/uninstall/unfenn1.exe"));
     EXPECT_EQ(RegString(HKEY_CURRENT_USER, std::string(kUninstallKey) + "\\Gadget", "UninstallString"),
-              dir + "/uninstall/unfenn1.exe /uninstall:\"" + dir + "/uninstall/unfenn1.log\"");
+              "\"" + dir + "/uninstall/unfenn1.exe\" /uninstall:\"" + dir + "/uninstall/unfenn1.log\"");
 }
 
 TEST_F(Install, StartRefusesWithoutAdministratorOrOnAnotherPlatformAndNamesTheSupportFolder)
