@@ -54,20 +54,20 @@ struct SScanOptions
     std::optional<std::string> failOnName;
 };
 
-template <class T>
-struct SNamed
+template <class T> struct SNamed
 {
     const char* name;
     T value;
 };
 
-constexpr SNamed<uint32_t> kScanTypes[] = {{"strict", scantypeStrict}, {"smart", scantypeSmart}, {"fast", scantypeFast}};
-constexpr SNamed<OutputFormat> kFormats[] = {{"text", formatText}, {"json", formatJson}, {"sarif", formatSarif}};
+constexpr SNamed<uint32_t> kScanTypes[] = {
+    {"strict", scantypeStrict}, {"smart", scantypeSmart}, {"fast", scantypeFast}};
+constexpr SNamed<OutputFormat> kFormats[] = {
+    {"text", formatText}, {"json", formatJson}, {"sarif", formatSarif}};
 constexpr SNamed<uint32_t> kLevels[] = {
     {"critical", alertCritical}, {"warning", alertWarning}, {"informational", alertInformation}};
 
-template <class T, std::size_t N>
-std::vector<std::string> Names(const SNamed<T> (&table)[N])
+template <class T, std::size_t N> std::vector<std::string> Names(const SNamed<T> (&table)[N])
 {
     std::vector<std::string> names;
     for (const auto& entry : table)
@@ -76,8 +76,7 @@ std::vector<std::string> Names(const SNamed<T> (&table)[N])
 }
 
 // The value of a name the option's check has accepted (in any case).
-template <class T, std::size_t N>
-T ValueOf(const SNamed<T> (&table)[N], const std::string& name)
+template <class T, std::size_t N> T ValueOf(const SNamed<T> (&table)[N], const std::string& name)
 {
     for (const auto& entry : table)
         if (EqualsNoCase(entry.name, name))
@@ -99,7 +98,10 @@ struct SScanOutcome
 class CCountingRun final : public IScanRun
 {
 public:
-    CCountingRun(std::unique_ptr<IScanRun> run, uint32_t& matches) : m_run(std::move(run)), m_matches(matches) {}
+    CCountingRun(std::unique_ptr<IScanRun> run, uint32_t& matches)
+        : m_run(std::move(run)), m_matches(matches)
+    {
+    }
     ~CCountingRun() override { m_matches = m_run->MatchCount(); }
     void Cancel() override { m_run->Cancel(); }
     bool IsCancelled() const override { return m_run->IsCancelled(); }
@@ -113,7 +115,9 @@ private:
 
 void RequireExisting(const std::string& path, const char* what)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path.c_str(), &info) != 0)
         throw InputError(std::string(what) + " " + path + ": " + std::strerror(errno));
 }
@@ -125,7 +129,8 @@ std::string Absolute(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-void CollectFiles(const std::shared_ptr<CScanItem>& item, std::vector<std::shared_ptr<CScanItem>>& files)
+void CollectFiles(const std::shared_ptr<CScanItem>& item,
+                  std::vector<std::shared_ptr<CScanItem>>& files)
 {
     if (item->IsFile())
         files.push_back(item);
@@ -153,8 +158,8 @@ public:
             return;
         m_last = now;
         m_drawn = true;
-        std::cerr << "\rorvane-cli: scanning " << doc.FilesScanned() << " / " << doc.ItemsToScan() << " items"
-                  << std::flush;
+        std::cerr << "\rorvane-cli: scanning " << doc.FilesScanned() << " / " << doc.ItemsToScan()
+                  << " items" << std::flush;
     }
 
 private:
@@ -168,14 +173,16 @@ SScanOutcome RunScan(const SScanOptions& options)
     CFileTypeRegistry registry;
     registry.Load();
     if (registry.Types().empty())
-        throw InputError("no file types are defined; run 'orvane-cli filetypes import-defaults' first");
+        throw InputError(
+            "no file types are defined; run 'orvane-cli filetypes import-defaults' first");
 
     CProjectDoc doc;
     std::vector<std::shared_ptr<CScanItem>> items;
     if (options.tokenSets.empty())
     {
         if (options.inputs.size() != 1)
-            throw InputError("scan: give one ScanSet file, or --tokens FILE.otk with files and folders");
+            throw InputError(
+                "scan: give one ScanSet file, or --tokens FILE.otk with files and folders");
         RequireExisting(options.inputs[0], "ScanSet");
         doc.Load(options.inputs[0]);
         items = doc.Items();
@@ -212,22 +219,24 @@ SScanOutcome RunScan(const SScanOptions& options)
     environment.ignoreExtensions = registry.ExcludedExtensions();
     environment.tokenSearchFolders = SplitList(registry.TokenFilePath());
     environment.showFinishedMessage = false;
-    environment.startScan = [&outcome, engine = CScanEngine::Starter()](CProjectDoc& owner,
-                                                                         std::shared_ptr<const SScanJob> job) {
-        return std::make_unique<CCountingRun>(engine(owner, std::move(job)), outcome.matches);
-    };
+    environment.startScan = [&outcome, engine = CScanEngine::Starter()](
+                                CProjectDoc& owner, std::shared_ptr<const SScanJob> job)
+    { return std::make_unique<CCountingRun>(engine(owner, std::move(job)), outcome.matches); };
 
     const auto setup = doc.StartScan(environment, items);
     if (setup != setupStarted)
         throw InputError("the scan did not start: " +
-                         std::string(setup == setupTokensFailed ? "the TokenSets could not be read"
-                                                                : "the items could not be prepared"));
+                         std::string(setup == setupTokensFailed
+                                         ? "the TokenSets could not be read"
+                                         : "the items could not be prepared"));
     {
         CProgress progress;
-        loop.RunUntil([&] {
-            progress.Show(doc);
-            return !doc.IsScanning();
-        });
+        loop.RunUntil(
+            [&]
+            {
+                progress.Show(doc);
+                return !doc.IsScanning();
+            });
     }
     outcome.criteria = doc.SearchCriteria();
     for (const auto& item : items)
@@ -237,7 +246,10 @@ SScanOutcome RunScan(const SScanOptions& options)
 
 // ---- output
 
-const char* ScanTypeName(uint32_t type) { return CToken::ScanTypeText(type); }
+const char* ScanTypeName(uint32_t type)
+{
+    return CToken::ScanTypeText(type);
+}
 
 bool Counts(const CResult& result)
 {
@@ -266,7 +278,9 @@ Json ResultJson(const CResult& result)
 {
     Json token = nullptr;
     if (const auto& t = result.Token())
-        token = Json{{"name", t->Name()}, {"expression", t->Expression()}, {"tokenSet", t->SourceTokenSet()}};
+        token = Json{{"name", t->Name()},
+                     {"expression", t->Expression()},
+                     {"tokenSet", t->SourceTokenSet()}};
     return Json{{"code", result.Code()},
                 {"alertLevel", CToken::AlertLevelText(result.AlertLevel())},
                 {"description", result.Description()},
@@ -302,7 +316,8 @@ void WriteJson(const SScanOutcome& outcome, std::ostream& out)
           {"showTagged", (outcome.options & scanoptShowTaggedMatches) != 0}}},
         {"matches", outcome.matches},
         {"files", std::move(files)},
-        {"totals", {{"Critical", totals[0]}, {"Warning", totals[1]}, {"Informational", totals[2]}}}};
+        {"totals",
+         {{"Critical", totals[0]}, {"Warning", totals[1]}, {"Informational", totals[2]}}}};
     out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
@@ -329,7 +344,8 @@ void WriteText(const SScanOutcome& outcome, std::ostream& out)
     }
     const auto totals = Totals(outcome);
     out << "Totals: " << totals[0] << " Critical, " << totals[1] << " Warning, " << totals[2]
-        << " Informational; " << outcome.matches << " matches in " << outcome.files.size() << " files\n";
+        << " Informational; " << outcome.matches << " matches in " << outcome.files.size()
+        << " files\n";
 }
 
 // A path as a SARIF artifact URI: absolute paths as file URIs, bytes outside
@@ -402,28 +418,33 @@ void WriteSarif(const SScanOutcome& outcome, std::ostream& out)
                 for (const auto& rule : kFixedRules)
                     if (result->Code() & rule.codes)
                         ruleId = rule.id;
-            Json location{{"physicalLocation", {{"artifactLocation", {{"uri", ArtifactUri(file->PathName())}}}}}};
+            Json location{{"physicalLocation",
+                           {{"artifactLocation", {{"uri", ArtifactUri(file->PathName())}}}}}};
             if (result->HasPosition())
-                location["physicalLocation"]["region"] = {{"startLine", result->Start().line + 1},
-                                                          {"startColumn", result->Start().column + 1},
-                                                          {"endLine", result->End().line + 1},
-                                                          {"endColumn", result->End().column + 1}};
-            const std::string text = result->Token() ? result->Token()->Name() + ": " + result->LineText()
-                                                     : result->Description();
+                location["physicalLocation"]["region"] = {
+                    {"startLine", result->Start().line + 1},
+                    {"startColumn", result->Start().column + 1},
+                    {"endLine", result->End().line + 1},
+                    {"endColumn", result->End().column + 1}};
+            const std::string text = result->Token()
+                                         ? result->Token()->Name() + ": " + result->LineText()
+                                         : result->Description();
             results.push_back(Json{{"ruleId", ruleId},
                                    {"level", kSarifLevels[result->AlertLevel()]},
                                    {"message", {{"text", text}}},
                                    {"locations", Json::array({location})}});
         }
     }
-    const Json log{
-        {"version", "2.1.0"},
-        {"$schema", "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json"},
-        {"runs", Json::array({Json{{"tool", {{"driver", {{"name", "orvane-cli"},
-                                                         {"version", ORVANE_VERSION},
-                                                         {"rules", std::move(rules)}}}}},
-                                   {"columnKind", "unicodeCodePoints"},
-                                   {"results", std::move(results)}}})}};
+    const Json log{{"version", "2.1.0"},
+                   {"$schema", "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/"
+                               "sarif-schema-2.1.0.json"},
+                   {"runs", Json::array({Json{{"tool",
+                                               {{"driver",
+                                                 {{"name", "orvane-cli"},
+                                                  {"version", ORVANE_VERSION},
+                                                  {"rules", std::move(rules)}}}}},
+                                              {"columnKind", "unicodeCodePoints"},
+                                              {"results", std::move(results)}}})}};
     out << log.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
@@ -448,65 +469,89 @@ int RunScanCommand(const SScanOptions& options)
     }
     const auto outcome = RunScan(options);
     std::ostream& out = file ? static_cast<std::ostream&>(*file) : std::cout;
-    static constexpr void (*kWriters[])(const SScanOutcome&, std::ostream&) = {WriteText, WriteJson, WriteSarif};
+    static constexpr void (*kWriters[])(const SScanOutcome&, std::ostream&) = {WriteText, WriteJson,
+                                                                               WriteSarif};
     kWriters[ValueOf(kFormats, options.formatName)](outcome, out);
     out.flush();
     if (!out)
-        throw InputError("cannot write the output" + (options.output ? ": " + *options.output : std::string()));
-    return options.failOnName && FailsAt(outcome, ValueOf(kLevels, *options.failOnName)) ? exitNo : exitSuccess;
+        throw InputError("cannot write the output" +
+                         (options.output ? ": " + *options.output : std::string()));
+    return options.failOnName && FailsAt(outcome, ValueOf(kLevels, *options.failOnName))
+               ? exitNo
+               : exitSuccess;
 }
 
 Runner SetupScan(CLI::App& command)
 {
     auto options = std::make_shared<SScanOptions>();
-    command.add_option("INPUT", options->inputs,
-                       "A ScanSet file (.ovs), or with --tokens the files and folders to scan")
+    command
+        .add_option("INPUT", options->inputs,
+                    "A ScanSet file (.ovs), or with --tokens the files and folders to scan")
         ->required();
-    command.add_option("--tokens", options->tokenSets,
-                       "A TokenSet file (.otk) to scan the given paths with; repeat it, or list further .otk "
-                       "files after it")
+    command
+        .add_option(
+            "--tokens", options->tokenSets,
+            "A TokenSet file (.otk) to scan the given paths with; repeat it, or list further .otk "
+            "files after it")
         ->allow_extra_args(false)
         ->option_text("FILE.otk");
     command.add_option("--type", options->typeName, "Scan type: strict, smart (default) or fast")
         ->check(CLI::IsMember(Names(kScanTypes), CLI::ignore_case))
         ->option_text("TYPE");
-    command.add_flag("--no-obstruction", options->noObstruction,
-                     "Keep matches that lie inside other matches (obstruction removal is on by default)");
+    command.add_flag(
+        "--no-obstruction", options->noObstruction,
+        "Keep matches that lie inside other matches (obstruction removal is on by default)");
     command.add_flag("--hide-unknown", options->hideUnknown,
                      "Leave files of unknown type in scanned folders out of the scan");
     command.add_flag("--show-tagged", options->showTagged,
                      "Report matches in tagged code as ordinary matches (skips the tag checks)");
-    command.add_option("--format", options->formatName, "Output format: text (default), json or sarif")
+    command
+        .add_option("--format", options->formatName, "Output format: text (default), json or sarif")
         ->check(CLI::IsMember(Names(kFormats), CLI::ignore_case))
         ->option_text("FORMAT");
-    command.add_option("-o,--output", options->output, "Write the output to FILE instead of stdout")
+    command
+        .add_option("-o,--output", options->output, "Write the output to FILE instead of stdout")
         ->option_text("FILE");
-    command.add_option("--fail-on", options->failOnName,
-                       "Exit 1 when a reported result has this alert level (critical, warning, informational) "
-                       "or a more severe one")
+    command
+        .add_option(
+            "--fail-on", options->failOnName,
+            "Exit 1 when a reported result has this alert level (critical, warning, informational) "
+            "or a more severe one")
         ->check(CLI::IsMember(Names(kLevels), CLI::ignore_case))
         ->option_text("LEVEL");
     command.footer(
-        "Without --tokens, INPUT is one ScanSet whose items and TokenSets are scanned. With --tokens, the\n"
-        "files and folders given are scanned (folders with their sub-folders). Defaults are those of a new\n"
-        "ScanSet: Smart scan, obstruction removal on. Text output has one line per reported result\n"
-        "(errors, Requires Review tags and untagged matches), then totals; JSON lists every result of every\n"
-        "file; SARIF 2.1.0 lists the reported results. Progress goes to stderr when it is a terminal.\n"
+        "Without --tokens, INPUT is one ScanSet whose items and TokenSets are scanned. With "
+        "--tokens, the\n"
+        "files and folders given are scanned (folders with their sub-folders). Defaults are those "
+        "of a new\n"
+        "ScanSet: Smart scan, obstruction removal on. Text output has one line per reported "
+        "result\n"
+        "(errors, Requires Review tags and untagged matches), then totals; JSON lists every result "
+        "of every\n"
+        "file; SARIF 2.1.0 lists the reported results. Progress goes to stderr when it is a "
+        "terminal.\n"
         "Exit status: 0 done, 1 a result reached the --fail-on level, 2 bad input or usage.");
-    return [options] {
+    return [options]
+    {
         // "--tokens a.otk b.otk src": the .otk files after the first are TokenSets too.
         if (!options->tokenSets.empty())
-            std::erase_if(options->inputs, [&](const std::string& input) {
-                const bool tokenSet = input.size() > 4 && EqualsNoCase(std::string_view(input).substr(input.size() - 4), ".otk");
-                if (tokenSet)
-                    options->tokenSets.push_back(input);
-                return tokenSet;
-            });
+            std::erase_if(options->inputs,
+                          [&](const std::string& input)
+                          {
+                              const bool tokenSet =
+                                  input.size() > 4 &&
+                                  EqualsNoCase(std::string_view(input).substr(input.size() - 4),
+                                               ".otk");
+                              if (tokenSet)
+                                  options->tokenSets.push_back(input);
+                              return tokenSet;
+                          });
         return RunScanCommand(*options);
     };
 }
 
-const bool registered = RegisterCommand("scan", "Scan a ScanSet, or files and folders with TokenSets", SetupScan);
+const bool registered =
+    RegisterCommand("scan", "Scan a ScanSet, or files and folders with TokenSets", SetupScan);
 
 } // namespace
 } // namespace orv::cli

@@ -12,16 +12,20 @@ namespace
 {
 
 constexpr std::array<const char*, 3> kKindNames = {"Block", "Line", "End"};
-constexpr std::array<const char*, kTagTypeCount> kTypeNames = {"NoIssues", "Checked", "Tested", "RequiresReview"};
+constexpr std::array<const char*, kTagTypeCount> kTypeNames = {"NoIssues", "Checked", "Tested",
+                                                               "RequiresReview"};
 constexpr std::string_view kProduct = "Orvane";
 
 // ASCII-only folding: bytes 128-255 compare as themselves whatever the locale.
-constexpr char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char Fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Fold(x) == Fold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view what)
@@ -54,7 +58,8 @@ public:
 
     [[nodiscard]] bool Expect(std::string_view literal)
     {
-        if (m_rest.size() < literal.size() || !EqualNoCase(m_rest.substr(0, literal.size()), literal))
+        if (m_rest.size() < literal.size() ||
+            !EqualNoCase(m_rest.substr(0, literal.size()), literal))
             return false;
         m_rest.remove_prefix(literal.size());
         return true;
@@ -80,7 +85,9 @@ private:
 std::string Flattened(std::string_view text, std::string_view breaking)
 {
     std::string out(text);
-    std::replace_if(out.begin(), out.end(), [&](char c) { return breaking.find(c) != std::string_view::npos; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [&](char c) { return breaking.find(c) != std::string_view::npos; },
+        ' ');
     return out;
 }
 
@@ -91,7 +98,10 @@ const char* TagKindName(int kind)
     return kind >= 0 && kind < static_cast<int>(kKindNames.size()) ? kKindNames[kind] : "";
 }
 
-const char* TagTypeName(int type) { return type >= 0 && type < kTagTypeCount ? kTypeNames[type] : ""; }
+const char* TagTypeName(int type)
+{
+    return type >= 0 && type < kTagTypeCount ? kTypeNames[type] : "";
+}
 
 std::optional<CCodeTag> CCodeTag::Parse(std::string_view line, std::string_view startComment,
                                         std::string_view endComment)

@@ -16,9 +16,15 @@ namespace orv
 namespace
 {
 
-constexpr bool IsLineSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+constexpr bool IsLineSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
-SResultPosition ToResultPosition(CTextPos pos) { return {pos.line, pos.column}; }
+SResultPosition ToResultPosition(CTextPos pos)
+{
+    return {pos.line, pos.column};
+}
 
 // Tries the tree at every position from the start, moving as the matcher's
 // cursor moves (a line feed after a position is skipped), and hands each
@@ -79,13 +85,15 @@ std::string MatchLineText(std::string_view text, std::size_t lineStart)
     return out;
 }
 
-void CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria, CResults& results)
+void CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria,
+                            CResults& results)
 {
     results.SetFileName(path);
     const CFileType* fileType = criteria.FindFileTypeFor(path);
     if (!fileType)
     {
-        results.Add(CResult::MakeError(alertInformation, rescodeUnknownFileType, ScanText(idsScanUnknownFileType)));
+        results.Add(CResult::MakeError(alertInformation, rescodeUnknownFileType,
+                                       ScanText(idsScanUnknownFileType)));
         return;
     }
     results.SetFileType(fileType);
@@ -95,7 +103,8 @@ void CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& crit
     CSourceFile file;
     if (!file.Open(path) || !m_buffer.Read(file, text, error))
     {
-        results.Add(CResult::MakeError(alertCritical, rescodeFileOpenError, file.IsOpen() ? error : file.Error()));
+        results.Add(CResult::MakeError(alertCritical, rescodeFileOpenError,
+                                       file.IsOpen() ? error : file.Error()));
         results.SetFailed(true);
         return;
     }
@@ -104,8 +113,8 @@ void CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& crit
     ScanContents(text, *fileType, criteria, results);
 }
 
-void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType, const CSearchCriteria& criteria,
-                            CResults& results)
+void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType,
+                                const CSearchCriteria& criteria, CResults& results)
 {
     const CLineIndex lines(text);
     CTaggedRegions tagged;
@@ -114,7 +123,8 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         auto outcome = RunTagPass(text, lines, fileType.StartComment(), fileType.EndComment());
         for (const auto& tag : outcome.results)
             results.Add(CResult::MakeMessage(tag.alertLevel, tag.code, ScanText(tag.text),
-                                             ToResultPosition(tag.start), ToResultPosition(tag.end)));
+                                             ToResultPosition(tag.start),
+                                             ToResultPosition(tag.end)));
         tagged = std::move(outcome.tagged);
     }
 
@@ -129,16 +139,20 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         CMatchRangeList excludes;
         if (const CGrepNode* exclude = token->ExcludeTree())
             ForEachMatch(text, *exclude, textCase,
-                         [&](std::uint32_t s, std::uint32_t e) { excludes.Insert({s, e, false, nullptr}); });
+                         [&](std::uint32_t s, std::uint32_t e) {
+                             excludes.Insert({s, e, false, nullptr});
+                         });
         if (IsCancelled())
             return;
 
         CMatchRangeList found;
         CExcludeFilter filter(excludes);
-        ForEachMatch(text, *search, textCase, [&](std::uint32_t s, std::uint32_t e) {
-            if (!filter.Excludes(s, e))
-                found.Insert({s, e, tagged.Contains(s, e), nullptr});
-        });
+        ForEachMatch(text, *search, textCase,
+                     [&](std::uint32_t s, std::uint32_t e)
+                     {
+                         if (!filter.Excludes(s, e))
+                             found.Insert({s, e, tagged.Contains(s, e), nullptr});
+                     });
         if (IsCancelled())
             return;
         matches.MergeToken(found, token);
@@ -151,9 +165,10 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         if (token->AlertLevel() == alertIgnore)
             continue;
         const auto start = lines.PositionOf(range.start);
-        inserter.Insert(CResult::MakeMatch(token, ToResultPosition(start), ToResultPosition(lines.PositionOf(range.end)),
-                                           MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))),
-                                           range.tagged));
+        inserter.Insert(CResult::MakeMatch(
+            token, ToResultPosition(start), ToResultPosition(lines.PositionOf(range.end)),
+            MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))),
+            range.tagged));
         ++m_matches;
     }
 }

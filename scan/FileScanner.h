@@ -30,8 +30,8 @@ public:
 
     // The matching half of ScanFile, over text already read (it ends at its
     // first NUL, if any): tag pass, tokens, match results.
-    void ScanContents(std::string_view text, const CFileType& fileType, const CSearchCriteria& criteria,
-                  CResults& results);
+    void ScanContents(std::string_view text, const CFileType& fileType,
+                      const CSearchCriteria& criteria, CResults& results);
 
     // Match results created since the scanner was made.
     [[nodiscard]] std::uint64_t MatchCount() const { return m_matches; }

@@ -20,7 +20,8 @@ CLineIndex::CLineIndex(std::string_view text)
         if (!lfSearched || (lf != nullptr && lf < p))
             lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         lfSearched = true;
-        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>((lf ? lf : end) - p)));
+        const auto* cr = static_cast<const char*>(
+            std::memchr(p, '\r', static_cast<std::size_t>((lf ? lf : end) - p)));
         const char* next = end;
         if (cr)
             next = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
@@ -36,7 +37,8 @@ CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
     if (m_nextLineStarts.empty())
         return {0, static_cast<std::int32_t>(offset)};
     const auto it = std::upper_bound(m_nextLineStarts.begin(), m_nextLineStarts.end(), offset);
-    const auto line = std::min<std::size_t>(static_cast<std::size_t>(it - m_nextLineStarts.begin()), LineCount() - 1);
+    const auto line = std::min<std::size_t>(static_cast<std::size_t>(it - m_nextLineStarts.begin()),
+                                            LineCount() - 1);
     return {static_cast<std::int32_t>(line), static_cast<std::int32_t>(offset - LineStart(line))};
 }
 

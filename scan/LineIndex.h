@@ -25,7 +25,10 @@ public:
     explicit CLineIndex(std::string_view text);
 
     [[nodiscard]] std::size_t LineCount() const { return m_nextLineStarts.size(); }
-    [[nodiscard]] std::uint32_t LineStart(std::size_t line) const { return line == 0 ? 0 : m_nextLineStarts[line - 1]; }
+    [[nodiscard]] std::uint32_t LineStart(std::size_t line) const
+    {
+        return line == 0 ? 0 : m_nextLineStarts[line - 1];
+    }
     // The offset just after the line's terminator.
     [[nodiscard]] std::uint32_t LineEnd(std::size_t line) const { return m_nextLineStarts[line]; }
 

@@ -49,7 +49,8 @@ void CMatchRangeList::Insert(const CMatchRange& range)
 
 bool CExcludeFilter::Excludes(std::uint32_t start, std::uint32_t end)
 {
-    // The list is ordered by start; keep the furthest end among ranges starting at or before `start`.
+    // The list is ordered by start; keep the furthest end among ranges starting at or before
+    // `start`.
     while (m_next < m_ranges.size() && m_ranges[m_next].start <= start)
     {
         m_maxEnd = std::max(m_maxEnd, m_ranges[m_next].end);

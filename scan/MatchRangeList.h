@@ -15,8 +15,8 @@ class CToken;
 struct CMatchRange
 {
     std::uint32_t start = 0;
-    std::uint32_t end = 0;   // exclusive
-    bool tagged = false;     // inside a tagged region (always false for exclude ranges)
+    std::uint32_t end = 0; // exclusive
+    bool tagged = false;   // inside a tagged region (always false for exclude ranges)
     const std::shared_ptr<CToken>* token = nullptr; // set when the range enters the file's list
 };
 

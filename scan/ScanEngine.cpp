@@ -92,7 +92,8 @@ CScanEngine::~CScanEngine()
     WaitUntilFinished();
 }
 
-void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner, std::shared_ptr<const SScanJob> job)
+void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner,
+                        std::shared_ptr<const SScanJob> job)
 {
     if (m_worker.joinable() || !job || !job->criteria)
         throw CException("a scan engine runs one scan, with search criteria");
@@ -103,7 +104,8 @@ void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner, std::share
 
 uint32_t CScanEngine::MatchCount() const
 {
-    return static_cast<uint32_t>(std::min<std::uint64_t>(m_matches.load(), std::numeric_limits<uint32_t>::max()));
+    return static_cast<uint32_t>(
+        std::min<std::uint64_t>(m_matches.load(), std::numeric_limits<uint32_t>::max()));
 }
 
 void CScanEngine::WaitUntilFinished()
@@ -171,22 +173,25 @@ void CScanEngine::Send(CScanNotification notification)
     // "Finished" is answered before its handler runs, so that the handler can
     // wait for the worker to end.
     const bool answerFirst = notification.code == scannotifyFinished;
-    PostToUi([delivery, owner = m_owner, notification = std::move(notification), ticket, answerFirst] {
-        struct CAnswer
+    PostToUi(
+        [delivery, owner = m_owner, notification = std::move(notification), ticket, answerFirst]
         {
-            CDelivery& delivery;
-            std::uint64_t ticket;
-            ~CAnswer() { delivery.Answer(ticket); }
-        };
-        if (delivery->IsReleased())
-            return;
-        if (answerFirst)
-            delivery->Answer(ticket);
-        const CAnswer answer{*delivery, ticket};
-        owner->OnScanNotification(notification);
-    });
+            struct CAnswer
+            {
+                CDelivery& delivery;
+                std::uint64_t ticket;
+                ~CAnswer() { delivery.Answer(ticket); }
+            };
+            if (delivery->IsReleased())
+                return;
+            if (answerFirst)
+                delivery->Answer(ticket);
+            const CAnswer answer{*delivery, ticket};
+            owner->OnScanNotification(notification);
+        });
     std::unique_lock lock(delivery->mutex);
-    delivery->answeredChanged.wait(lock, [&] { return delivery->released || delivery->answered >= ticket; });
+    delivery->answeredChanged.wait(lock, [&]
+                                   { return delivery->released || delivery->answered >= ticket; });
 }
 
 void CScanEngine::RescanResults(CResults& results, CDocument* owner)
@@ -210,7 +215,8 @@ void CScanEngine::RescanResults(CResults& results, CDocument* owner)
 
 ScanStarter CScanEngine::Starter()
 {
-    return [](CProjectDoc& owner, std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun> {
+    return [](CProjectDoc& owner, std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun>
+    {
         auto engine = std::make_unique<CScanEngine>();
         engine->Start(std::make_shared<CProjectDocSink>(owner), std::move(job));
         return engine;

@@ -30,8 +30,8 @@ struct CScanNotification
 {
     CScanEngine* engine = nullptr;
     ScanNotificationCode code = scannotifyFinished;
-    std::shared_ptr<CScanItem> item;     // codes 2 and 3
-    std::shared_ptr<CResults> results;   // code 2; the receiver owns it from then on
+    std::shared_ptr<CScanItem> item;   // codes 2 and 3
+    std::shared_ptr<CResults> results; // code 2; the receiver owns it from then on
 };
 
 // The owner's notification handler; called on the user-interface thread.

@@ -16,11 +16,12 @@ const StringEntry kEntries[] = {
     {idsTagNested, "Invalid nested/overlapped tag block"},
     {idsTagUnended, "Unended tag block"},
 
-    {idsTagSelectionUnended,
-     "The selection is inside an unended tag block.  Cannot change the tag properties for this block."},
-    {idsTagOverlapQuestion, "Orvane does not support overlapped or nested code tagging.\r\n\r\nWould you like to "
-                            "create a single tag block encompassing both the current selection and any existing "
-                            "tag blocks?"},
+    {idsTagSelectionUnended, "The selection is inside an unended tag block.  Cannot change the tag "
+                             "properties for this block."},
+    {idsTagOverlapQuestion,
+     "Orvane does not support overlapped or nested code tagging.\r\n\r\nWould you like to "
+     "create a single tag block encompassing both the current selection and any existing "
+     "tag blocks?"},
 
     {idsScanUnknownFileType, "Unknown file type.  File not scanned."},
     {idsScanCannotOpen, "The file could not be opened: %s."},
@@ -35,6 +36,9 @@ const CStringTableRegistration kScanStrings{"scan", kEntries};
 
 } // namespace
 
-std::string ScanText(ScanStringId id) { return LoadString(id); }
+std::string ScanText(ScanStringId id)
+{
+    return LoadString(id);
+}
 
 } // namespace orv

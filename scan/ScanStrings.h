@@ -33,8 +33,7 @@ enum ScanStringId : unsigned
 
 [[nodiscard]] std::string ScanText(ScanStringId id);
 
-template <class... Args>
-[[nodiscard]] std::string ScanFormat(ScanStringId id, const Args&... args)
+template <class... Args> [[nodiscard]] std::string ScanFormat(ScanStringId id, const Args&... args)
 {
     return FormatText(ScanText(id), args...);
 }

@@ -23,11 +23,17 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable()
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
-constexpr bool IsChecksumSpace(unsigned char b) { return b == ' ' || b == '\t' || b == '\r' || b == 'n'; }
+constexpr bool IsChecksumSpace(unsigned char b)
+{
+    return b == ' ' || b == '\t' || b == '\r' || b == 'n';
+}
 
 constexpr int kDigits = 7;
 
-char EncodeDigit(unsigned n) { return n < 26 ? static_cast<char>('A' + n) : static_cast<char>('2' + (n - 26)); }
+char EncodeDigit(unsigned n)
+{
+    return n < 26 ? static_cast<char>('A' + n) : static_cast<char>('2' + (n - 26));
+}
 
 int DecodeDigit(char c)
 {

@@ -55,7 +55,8 @@ private:
     {
         const auto start = m_lines.LineStart(line);
         const auto end = m_lines.LineEnd(line);
-        auto parsed = CCodeTag::Parse(LineWithoutTerminator(m_text, start), startComment, endComment);
+        auto parsed =
+            CCodeTag::Parse(LineWithoutTerminator(m_text, start), startComment, endComment);
         if (m_open && !parsed)
             m_checksum.Add(m_text.substr(start, end - start));
 
@@ -93,13 +94,15 @@ private:
         if (m_checksum.Value() == open.tag.checksum)
             m_outcome.tagged.Add({open.start, end, open.tag.type});
         else
-            m_outcome.results.push_back({alertWarning, rescodeTagContentChanged, idsTagContentChanged, startPos, endPos});
+            m_outcome.results.push_back(
+                {alertWarning, rescodeTagContentChanged, idsTagContentChanged, startPos, endPos});
     }
 
     void Error(ScanStringId text, std::int32_t line)
     {
         m_open.reset();
-        m_outcome.results.push_back({alertCritical, rescodeTagError, text, {line, 0}, {line + 1, 0}});
+        m_outcome.results.push_back(
+            {alertCritical, rescodeTagError, text, {line, 0}, {line + 1, 0}});
     }
 
     std::string_view m_text;
@@ -114,12 +117,13 @@ private:
 bool CTaggedRegions::Contains(std::uint32_t start, std::uint32_t end) const
 {
     const auto after = std::upper_bound(m_regions.begin(), m_regions.end(), start,
-                                        [](std::uint32_t offset, const CTaggedRegion& r) { return offset < r.start; });
+                                        [](std::uint32_t offset, const CTaggedRegion& r)
+                                        { return offset < r.start; });
     return after != m_regions.begin() && end <= std::prev(after)->end;
 }
 
-CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines, std::string_view startComment,
-                           std::string_view endComment)
+CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines,
+                           std::string_view startComment, std::string_view endComment)
 {
     return CTagPass(text, lines).Run(startComment, endComment);
 }

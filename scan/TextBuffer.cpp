@@ -27,7 +27,10 @@ std::string Clipped(std::string text)
 
 } // namespace
 
-CSourceFile::~CSourceFile() { Close(); }
+CSourceFile::~CSourceFile()
+{
+    Close();
+}
 
 void CSourceFile::Close()
 {
@@ -46,8 +49,11 @@ bool CSourceFile::Open(const std::string& path)
         m_error = Clipped(ScanFormat(idsScanCannotOpen, std::strerror(errno)));
         return false;
     }
-    struct stat info{};
-    const auto fail = [&](std::string message) {
+    struct stat info
+    {
+    };
+    const auto fail = [&](std::string message)
+    {
         m_error = Clipped(std::move(message));
         ::close(fd);
         return false;
@@ -57,7 +63,8 @@ bool CSourceFile::Open(const std::string& path)
     if (!S_ISREG(info.st_mode))
         return fail(ScanText(idsScanNotRegularFile));
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        return fail(errno == EWOULDBLOCK ? ScanText(idsScanLocked) : ScanFormat(idsScanCannotOpen, std::strerror(errno)));
+        return fail(errno == EWOULDBLOCK ? ScanText(idsScanLocked)
+                                         : ScanFormat(idsScanCannotOpen, std::strerror(errno)));
     m_fd = fd;
     m_size = static_cast<std::uint64_t>(info.st_size);
     m_time = FileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
@@ -91,7 +98,8 @@ bool CTextBuffer::Read(const CSourceFile& file, std::string_view& text, std::str
     std::size_t done = 0;
     while (done < size)
     {
-        const ssize_t n = ::pread(file.Descriptor(), m_data.get() + done, size - done, static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(file.Descriptor(), m_data.get() + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -105,7 +113,8 @@ bool CTextBuffer::Read(const CSourceFile& file, std::string_view& text, std::str
     }
     m_data[done] = '\0';
     const auto* nul = static_cast<const char*>(std::memchr(m_data.get(), '\0', done));
-    text = std::string_view(m_data.get(), nul ? static_cast<std::size_t>(nul - m_data.get()) : done);
+    text =
+        std::string_view(m_data.get(), nul ? static_cast<std::size_t>(nul - m_data.get()) : done);
     return true;
 }
 

@@ -61,7 +61,8 @@ TEST(TagChecksum, TheSpaceRunCarriesAcrossAdds)
 
 TEST(TagChecksum, TextRoundTrips)
 {
-    for (std::uint32_t value : {0u, 1u, 31u, 32u, 0x7FFFFFFFu, 0x80000000u, 0xCC9F2EADu, 0xFFFFFFFFu, 0x12345678u})
+    for (std::uint32_t value :
+         {0u, 1u, 31u, 32u, 0x7FFFFFFFu, 0x80000000u, 0xCC9F2EADu, 0xFFFFFFFFu, 0x12345678u})
     {
         const auto text = EncodeTagChecksum(value);
         ASSERT_EQ(text.size(), 8u);
@@ -73,11 +74,13 @@ TEST(TagChecksum, TextRoundTrips)
 TEST(TagChecksum, DecodeRejectsMalformedTexts)
 {
     const char* bad[] = {
-        "",          "AAAAAAA",   "AAAAAAAFA", // wrong length
-        "AAAAAAAG",  "DGJ6LVNC",               // check character does not fit
+        "", "AAAAAAA", "AAAAAAAFA", // wrong length
+        "AAAAAAAG", "DGJ6LVNC",     // check character does not fit
         // characters outside A-Z, a-z, 2-7 (check characters fit)
-        "AAAAAA1V",  "AAAAAA84",  "AAAAAA@E", "AAAAAA\x80" "E",
-        "EAAAAAAJ",                            // top digit above 3 (check character fits)
+        "AAAAAA1V", "AAAAAA84", "AAAAAA@E",
+        "AAAAAA\x80"
+        "E",
+        "EAAAAAAJ", // top digit above 3 (check character fits)
     };
     for (const char* text : bad)
         EXPECT_FALSE(DecodeTagChecksum(text)) << text;
@@ -102,33 +105,61 @@ struct ParseCase
 TEST(CodeTag, ParseTable)
 {
     const ParseCase cases[] = {
-        {"// Orvane:Block:Checked:jo:DGJ6LVNB:ok", "//", "", true, {tagkindBlock, tagtypeChecked, "jo", 0xCC9F2EADu, "ok"}},
-        {"// ORVANE:block:checked:jo:DGJ6LVNB:ok", "//", "", true, {tagkindBlock, tagtypeChecked, "jo", 0xCC9F2EADu, "ok"}},
-        {" \t//\t Orvane:Line:NoIssues::AAAAAAAF:", "//", "", true, {tagkindLine, tagtypeNoIssues, "", 0, ""}},
-        {"/* Orvane:Line:Tested:jo:AAAAAAAF:see note */", "/*", "*/", true, {tagkindLine, tagtypeTested, "jo", 0, "see note "}},
-        {"/* Orvane:Line:Tested:jo:AAAAAAAF:a:b:c */ tail", "/*", "*/", true, {tagkindLine, tagtypeTested, "jo", 0, "a:b:c "}},
-        {"{ Orvane:Block:RequiresReview:x:AAAAAAAF:}", "{", "}", true, {tagkindBlock, tagtypeRequiresReview, "x", 0, ""}},
-        {" Orvane:Block:Tested:x:AAAAAAAF:c--->", "", "--->", true, {tagkindBlock, tagtypeTested, "x", 0, "c"}},
+        {"// Orvane:Block:Checked:jo:DGJ6LVNB:ok",
+         "//",
+         "",
+         true,
+         {tagkindBlock, tagtypeChecked, "jo", 0xCC9F2EADu, "ok"}},
+        {"// ORVANE:block:checked:jo:DGJ6LVNB:ok",
+         "//",
+         "",
+         true,
+         {tagkindBlock, tagtypeChecked, "jo", 0xCC9F2EADu, "ok"}},
+        {" \t//\t Orvane:Line:NoIssues::AAAAAAAF:",
+         "//",
+         "",
+         true,
+         {tagkindLine, tagtypeNoIssues, "", 0, ""}},
+        {"/* Orvane:Line:Tested:jo:AAAAAAAF:see note */",
+         "/*",
+         "*/",
+         true,
+         {tagkindLine, tagtypeTested, "jo", 0, "see note "}},
+        {"/* Orvane:Line:Tested:jo:AAAAAAAF:a:b:c */ tail",
+         "/*",
+         "*/",
+         true,
+         {tagkindLine, tagtypeTested, "jo", 0, "a:b:c "}},
+        {"{ Orvane:Block:RequiresReview:x:AAAAAAAF:}",
+         "{",
+         "}",
+         true,
+         {tagkindBlock, tagtypeRequiresReview, "x", 0, ""}},
+        {" Orvane:Block:Tested:x:AAAAAAAF:c--->",
+         "",
+         "--->",
+         true,
+         {tagkindBlock, tagtypeTested, "x", 0, "c"}},
         {"// Orvane:End:", "//", "", true, {tagkindEnd, tagtypeNone, "", 0, ""}},
         {"' Orvane:END:' anything after", "'", "'", true, {tagkindEnd, tagtypeNone, "", 0, ""}},
         {"Orvane:End:", "", "", true, {tagkindEnd, tagtypeNone, "", 0, ""}},
         // Not tag lines: ordinary text.
-        {"// Orvane:End: ", "/*", "*/", false, {}},         // wrong start comment
-        {"' Orvane:End: '", "'", "'", false, {}},           // end comment must follow at once
+        {"// Orvane:End: ", "/*", "*/", false, {}}, // wrong start comment
+        {"' Orvane:End: '", "'", "'", false, {}},   // end comment must follow at once
         {"// Orvane :Block:Checked:jo:DGJ6LVNB:ok", "//", "", false, {}},
         {"// Orvane:Block :Checked:jo:DGJ6LVNB:ok", "//", "", false, {}},
         {"// Orvane:Blocks:Checked:jo:DGJ6LVNB:ok", "//", "", false, {}},
         {"// Orvane:Block:Check:jo:DGJ6LVNB:ok", "//", "", false, {}},
-        {"// Orvane:Block:Checked:jo:DGJ6LVN:ok", "//", "", false, {}},   // seven characters
-        {"// Orvane:Block:Checked:jo:DGJ6LVNC:ok", "//", "", false, {}},  // check character
-        {"// Orvane:Block:Checked:jo:DGJ6LVNB", "//", "", false, {}},     // ":" missing after checksum
+        {"// Orvane:Block:Checked:jo:DGJ6LVN:ok", "//", "", false, {}},  // seven characters
+        {"// Orvane:Block:Checked:jo:DGJ6LVNC:ok", "//", "", false, {}}, // check character
+        {"// Orvane:Block:Checked:jo:DGJ6LVNB", "//", "", false, {}}, // ":" missing after checksum
         {"// Orvane:Block:Checked:jo", "//", "", false, {}},
         {"// Orvane:Block", "//", "", false, {}},
         {"// Orvane", "//", "", false, {}},
         {"//", "//", "", false, {}},
         {"", "", "", false, {}},
         {"\xff\xfe Orvane:End:", "", "", false, {}},
-        {"// Orvane:Line:Checked:j:o:AAAAAAAF:", "//", "", false, {}},     // user name with ":"
+        {"// Orvane:Line:Checked:j:o:AAAAAAAF:", "//", "", false, {}}, // user name with ":"
     };
     for (const auto& c : cases)
     {
@@ -143,7 +174,8 @@ TEST(CodeTag, ParseTable)
 
 TEST(CodeTag, HostileLinesNeverCrash)
 {
-    std::string huge = "// Orvane:Block:Checked:" + std::string(1 << 20, '\xe9') + ":DGJ6LVNB:" + std::string(1 << 20, 'c');
+    std::string huge = "// Orvane:Block:Checked:" + std::string(1 << 20, '\xe9') +
+                       ":DGJ6LVNB:" + std::string(1 << 20, 'c');
     const auto tag = CCodeTag::Parse(huge, "//", "");
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->userName.size(), 1u << 20);

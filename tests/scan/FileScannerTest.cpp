@@ -42,7 +42,8 @@ CScanRun ScanText(const std::string& text, const std::vector<STokenSpec>& tokens
 
 TEST(FileScanner, ExcludeAndPerTokenInsertion)
 {
-    EXPECT_EQ(ScanText("1900 1998", {{"19^d^d", "1900"}}).lines, Strings{"4096 0 (0,5)-(0,9) 1900 1998 [19^d^d]"});
+    EXPECT_EQ(ScanText("1900 1998", {{"19^d^d", "1900"}}).lines,
+              Strings{"4096 0 (0,5)-(0,9) 1900 1998 [19^d^d]"});
     // ^n on 1999: one range, not four.
     EXPECT_EQ(ScanText("1999", {{"^n", ""}}).lines, Strings{"4096 0 (0,0)-(0,4) 1999 [^n]"});
     // An exclude range must hold the match whole.
@@ -64,16 +65,28 @@ TEST(FileScanner, ObstructionRules)
     } cases[] = {
         {"x1998y", {year, digits}, scanoptRemoveObstructed, {"4096 0 (0,1)-(0,5) x1998y [^n]"}},
         {"x1998y", {digits, year}, scanoptRemoveObstructed, {"4096 0 (0,1)-(0,5) x1998y [^n]"}},
-        {"x1998y", {year, digits}, 0, {"8192 1 (0,1)-(0,5) x1998y [1998]", "4096 0 (0,1)-(0,5) x1998y [^n]"}},
+        {"x1998y",
+         {year, digits},
+         0,
+         {"8192 1 (0,1)-(0,5) x1998y [1998]", "4096 0 (0,1)-(0,5) x1998y [^n]"}},
         {"1998", {digits, tail}, scanoptRemoveObstructed, {"4096 0 (0,0)-(0,4) 1998 [^n]"}},
-        {"1998", {digits, tailPrevent}, scanoptRemoveObstructed,
+        {"1998",
+         {digits, tailPrevent},
+         scanoptRemoveObstructed,
          {"4096 0 (0,0)-(0,4) 1998 [^n]", "8192 1 (0,2)-(0,4) 1998 [98]"}},
         // Equal ranges of the same level both stay.
-        {"1998", {{"1998", "", alertWarning, 0, "a"}, {"^n", "", alertWarning, 0, "b"}}, scanoptRemoveObstructed,
+        {"1998",
+         {{"1998", "", alertWarning, 0, "a"}, {"^n", "", alertWarning, 0, "b"}},
+         scanoptRemoveObstructed,
          {"8192 1 (0,0)-(0,4) 1998 [a]", "8192 1 (0,0)-(0,4) 1998 [b]"}},
         // An Ignore token works as an exception list and makes no result itself.
-        {"d = 1998-12-31;", {{"19^d^d", ""}, {"19^d^d-^d^d-^d^d", "", alertIgnore}}, scanoptRemoveObstructed, {}},
-        {"d = 1998-12-31;", {{"19^d^d", ""}, {"19^d^d-^d^d-^d^d", "", alertIgnore}}, 0,
+        {"d = 1998-12-31;",
+         {{"19^d^d", ""}, {"19^d^d-^d^d-^d^d", "", alertIgnore}},
+         scanoptRemoveObstructed,
+         {}},
+        {"d = 1998-12-31;",
+         {{"19^d^d", ""}, {"19^d^d-^d^d-^d^d", "", alertIgnore}},
+         0,
          {"4096 0 (0,4)-(0,8) d = 1998-12-31; [19^d^d]"}},
     };
     for (const auto& c : cases)
@@ -93,7 +106,9 @@ TEST(FileScanner, PositionsLinesAndLineTexts)
               Strings{"4096 0 (0,9)-(0,13) y =  1998; //x [1998]"});
     // Case: insensitive unless the token says so.
     EXPECT_EQ(ScanText("Year YEAR", {{"year", ""}}).lines.size(), 2u);
-    EXPECT_EQ(ScanText("Year YEAR", {{"year", "", alertCritical, tokflagCaseSensitive}}).lines.size(), 0u);
+    EXPECT_EQ(
+        ScanText("Year YEAR", {{"year", "", alertCritical, tokflagCaseSensitive}}).lines.size(),
+        0u);
     // A match that consumes nothing is no match; an empty text gives nothing.
     EXPECT_TRUE(ScanText("abc", {{"^<", ""}}).lines.empty());
     EXPECT_TRUE(ScanText("", {{"*", ""}}).lines.empty());
@@ -109,7 +124,8 @@ std::string Tag(const std::string& kind, const std::string& covered)
 TEST(FileScanner, TaggedMatchesAndResultOrder)
 {
     const std::string code = "y = 1998;\r\n";
-    const std::string text = "a = 1999;\r\n" + Tag("Block", code) + code + "// Orvane:End:\r\nb = 2000 + 1997;\r\n";
+    const std::string text =
+        "a = 1999;\r\n" + Tag("Block", code) + code + "// Orvane:End:\r\nb = 2000 + 1997;\r\n";
     const Strings tagged = {
         "4096 0 (0,4)-(0,8) a = 1999; [19^d^d]",
         "33554432 3 (1,0)-(4,0) Tagged Code - Checked",
@@ -122,13 +138,15 @@ TEST(FileScanner, TaggedMatchesAndResultOrder)
 
     // Showing matches in tagged code skips the tag pass altogether.
     const auto shown = ScanText(text, {{"19^d^d", ""}}, scanoptShowTaggedMatches);
-    EXPECT_EQ(shown.lines, (Strings{tagged[0], "4096 0 (2,4)-(2,8) y = 1998; [19^d^d]", tagged[3]}));
+    EXPECT_EQ(shown.lines,
+              (Strings{tagged[0], "4096 0 (2,4)-(2,8) y = 1998; [19^d^d]", tagged[3]}));
 
     // Edited tagged code: the warning, and its matches are ordinary.
     auto edited = text;
     edited.replace(edited.find("y = 1998"), 8, "y = 1996");
     const auto changed = ScanText(edited, {{"19^d^d", ""}});
-    EXPECT_EQ(changed.lines[2], "8 1 (1,0)-(4,0) Tagged code has been modified - will include in scan.");
+    EXPECT_EQ(changed.lines[2],
+              "8 1 (1,0)-(4,0) Tagged code has been modified - will include in scan.");
     EXPECT_EQ(changed.lines[3], "4096 0 (2,4)-(2,8) y = 1996; [19^d^d]");
 }
 
@@ -147,7 +165,8 @@ struct CFileRun
     Strings lines;
 };
 
-CFileRun ScanPath(CFileScanner& scanner, const std::shared_ptr<CSearchCriteria>& criteria, const std::string& path)
+CFileRun ScanPath(CFileScanner& scanner, const std::shared_ptr<CSearchCriteria>& criteria,
+                  const std::string& path)
 {
     CFileRun run{CResults::Create(criteria), {}};
     scanner.ScanFile(path, *criteria, *run.results);
@@ -208,7 +227,8 @@ TEST(FileScanner, BufferGrowsNeverShrinksAndFilesStayUntouched)
     big += "1998";
     const auto bigPath = dir.Write("big.c", big);
     const auto before = std::filesystem::last_write_time(bigPath);
-    EXPECT_EQ(ScanPath(scanner, criteria, bigPath.string()).lines, Strings{"4096 0 (0,100000)-(0,100004) " + big + " [19^d^d]"});
+    EXPECT_EQ(ScanPath(scanner, criteria, bigPath.string()).lines,
+              Strings{"4096 0 (0,100000)-(0,100004) " + big + " [19^d^d]"});
     EXPECT_EQ(scanner.Buffer().Capacity(), big.size() + 1);
     // A smaller file after it reuses the buffer; no bytes of the bigger one leak in.
     EXPECT_EQ(ScanPath(scanner, criteria, dir.Write("small.c", "x").string()).lines, Strings{});

@@ -34,7 +34,8 @@ TEST(LineIndex, OffsetsToPositions)
 {
     const CLineIndex index("ab\r\ncd\nef");
     const std::pair<std::uint32_t, CTextPos> cases[] = {
-        {0, {0, 0}}, {2, {0, 2}}, {3, {0, 3}}, {4, {1, 0}}, {6, {1, 2}}, {7, {2, 0}}, {9, {2, 2}}, {20, {2, 13}},
+        {0, {0, 0}}, {2, {0, 2}}, {3, {0, 3}}, {4, {1, 0}},
+        {6, {1, 2}}, {7, {2, 0}}, {9, {2, 2}}, {20, {2, 13}},
     };
     for (const auto& [offset, pos] : cases)
         EXPECT_EQ(index.PositionOf(offset), pos) << offset;

@@ -1,6 +1,6 @@
 // The insertion rule of a range list in any order, and the obstruction relation.
-#include "documents/Token.h"
 #include "scan/MatchRangeList.h"
+#include "documents/Token.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,13 @@ Pairs InsertAll(const Pairs& ranges)
 TEST(MatchRangeList, InsertionRule)
 {
     const std::pair<Pairs, Pairs> cases[] = {
-        {{{0, 4}, {1, 4}, {2, 4}, {3, 4}}, {{0, 4}}},           // left to right: contained ranges dropped
-        {{{0, 2}, {1, 3}, {2, 4}}, {{0, 2}, {1, 3}, {2, 4}}},   // partial overlaps stay
-        {{{5, 6}, {0, 10}}, {{0, 10}}},                         // a later range holding an entry deletes it
-        {{{0, 5}, {0, 3}}, {{0, 5}}},                           // same start, entry longer: dropped
-        {{{0, 3}, {0, 5}}, {{0, 5}}},                           // same start, new one longer: replaces
-        {{{8, 9}, {0, 2}}, {{0, 2}, {8, 9}}},                   // goes before the first entry beginning after its end
-        {{{4, 6}, {0, 5}}, {{4, 6}, {0, 5}}},                   // an entry beginning inside it stays ahead of it
+        {{{0, 4}, {1, 4}, {2, 4}, {3, 4}}, {{0, 4}}}, // left to right: contained ranges dropped
+        {{{0, 2}, {1, 3}, {2, 4}}, {{0, 2}, {1, 3}, {2, 4}}}, // partial overlaps stay
+        {{{5, 6}, {0, 10}}, {{0, 10}}},       // a later range holding an entry deletes it
+        {{{0, 5}, {0, 3}}, {{0, 5}}},         // same start, entry longer: dropped
+        {{{0, 3}, {0, 5}}, {{0, 5}}},         // same start, new one longer: replaces
+        {{{8, 9}, {0, 2}}, {{0, 2}, {8, 9}}}, // goes before the first entry beginning after its end
+        {{{4, 6}, {0, 5}}, {{4, 6}, {0, 5}}}, // an entry beginning inside it stays ahead of it
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(InsertAll(input), expected);
@@ -75,14 +75,14 @@ TEST(MatchRangeList, ObstructionRelation)
         const std::shared_ptr<CToken>* b;
         bool obstructed;
     } cases[] = {
-        {2, 4, &critical, 0, 6, &info, true},       // strictly inside: always, whatever the levels
+        {2, 4, &critical, 0, 6, &info, true},        // strictly inside: always, whatever the levels
         {2, 4, &preventing, 0, 6, &critical, false}, // unless a prevents obstruction
-        {0, 6, &info, 2, 4, &critical, false},      // b must hold a
-        {0, 4, &info, 2, 6, &critical, false},      // partial overlap
-        {0, 4, &warning, 0, 4, &critical, true},    // equal: the less severe goes
+        {0, 6, &info, 2, 4, &critical, false},       // b must hold a
+        {0, 4, &info, 2, 6, &critical, false},       // partial overlap
+        {0, 4, &warning, 0, 4, &critical, true},     // equal: the less severe goes
         {0, 4, &critical, 0, 4, &warning, false},
-        {0, 4, &warning, 0, 4, &warning, false},    // equal levels both stay
-        {0, 4, &critical, 0, 4, &ignore, true},     // Ignore suppresses what it covers
+        {0, 4, &warning, 0, 4, &warning, false}, // equal levels both stay
+        {0, 4, &critical, 0, 4, &ignore, true},  // Ignore suppresses what it covers
         {0, 4, &ignore, 0, 4, &critical, false},
     };
     for (const auto& c : cases)

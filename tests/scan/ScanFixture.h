@@ -56,9 +56,11 @@ inline std::string Describe(const CResult& result)
 {
     std::string line = std::to_string(result.Code()) + " " + std::to_string(result.AlertLevel());
     if (result.HasPosition())
-        line += " (" + std::to_string(result.Start().line) + "," + std::to_string(result.Start().column) + ")-(" +
-                std::to_string(result.End().line) + "," + std::to_string(result.End().column) + ")";
-    line += " " + (result.Token() ? result.LineText() + " [" + result.Token()->Name() + "]" : result.Description());
+        line += " (" + std::to_string(result.Start().line) + "," +
+                std::to_string(result.Start().column) + ")-(" + std::to_string(result.End().line) +
+                "," + std::to_string(result.End().column) + ")";
+    line += " " + (result.Token() ? result.LineText() + " [" + result.Token()->Name() + "]"
+                                  : result.Description());
     return line;
 }
 

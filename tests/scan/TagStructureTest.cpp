@@ -1,8 +1,8 @@
 // Tag structure of editor lines and the Tag Code / Update Tag Checksum /
 // Remove Tag(s) decisions and edits, checked back through the tag pass.
+#include "scan/TagStructure.h"
 #include "scan/TagChecksum.h"
 #include "scan/TagPass.h"
-#include "scan/TagStructure.h"
 
 #include <gtest/gtest.h>
 
@@ -26,29 +26,33 @@ std::vector<std::string> Lines(std::initializer_list<std::string> texts)
 
 // 0-4 a Block, 5-6 a Line tag, 8 an unended Block.
 const std::vector<std::string> kDoc = Lines({
-    "int a;",                                   // 0
-    "// Orvane:Block:Checked:jo:AAAAAAAF:ok",   // 1
-    "x = 1;",                                   // 2
-    "y = 2;",                                   // 3
-    "// Orvane:End:",                           // 4
-    "// Orvane:Line:Tested:al:AAAAAAAF:note",   // 5
-    "z = 3;",                                   // 6
-    "w = 4;",                                   // 7
-    "// Orvane:Block:NoIssues:jo:AAAAAAAF:",    // 8
-    "q;",                                       // 9
+    "int a;",                                 // 0
+    "// Orvane:Block:Checked:jo:AAAAAAAF:ok", // 1
+    "x = 1;",                                 // 2
+    "y = 2;",                                 // 3
+    "// Orvane:End:",                         // 4
+    "// Orvane:Line:Tested:al:AAAAAAAF:note", // 5
+    "z = 3;",                                 // 6
+    "w = 4;",                                 // 7
+    "// Orvane:Block:NoIssues:jo:AAAAAAAF:",  // 8
+    "q;",                                     // 9
 });
 
-CLineSelection Sel(std::int32_t first, std::int32_t last) { return {first, 0, last, 1}; }
+CLineSelection Sel(std::int32_t first, std::int32_t last)
+{
+    return {first, 0, last, 1};
+}
 
 TEST(TagStructure, LineStates)
 {
-    const auto lines = Lines({"a", "// Orvane:Block:Checked:jo:AAAAAAAF:", "c", "// Orvane:Line:Checked:jo:AAAAAAAF:",
-                              "t", "c2", "// Orvane:End:", "// Orvane:Block:Checked:jo:AAAAAAAF:",
+    const auto lines = Lines({"a", "// Orvane:Block:Checked:jo:AAAAAAAF:", "c",
+                              "// Orvane:Line:Checked:jo:AAAAAAAF:", "t", "c2",
+                              "// Orvane:End:", "// Orvane:Block:Checked:jo:AAAAAAAF:",
                               "// Orvane:Block:Checked:jo:AAAAAAAF:", "// Orvane:End:", "x"});
     const std::vector<TagLineStateConstants> expected = {
-        tagstateNone,       tagstateBlockStart, tagstateInsideBlock, tagstateLineTag,  tagstateTaggedLine,
-        tagstateNone,       tagstateNone,       tagstateBlockStart,  tagstateBlockStart, tagstateBlockEnd,
-        tagstateNone,
+        tagstateNone,       tagstateBlockStart, tagstateInsideBlock, tagstateLineTag,
+        tagstateTaggedLine, tagstateNone,       tagstateNone,        tagstateBlockStart,
+        tagstateBlockStart, tagstateBlockEnd,   tagstateNone,
     };
     EXPECT_EQ(TagLineStates(lines, kSlashes), expected);
 }
@@ -95,8 +99,9 @@ TEST(TagStructure, RangeDecisions)
     for (const auto& c : cases)
     {
         const auto d = DecideTagRange(kDoc, c.selection, c.command, kSlashes);
-        const auto label = std::to_string(c.selection.startLine) + ".." + std::to_string(c.selection.endLine) +
-                           " command " + std::to_string(c.command);
+        const auto label = std::to_string(c.selection.startLine) + ".." +
+                           std::to_string(c.selection.endLine) + " command " +
+                           std::to_string(c.command);
         EXPECT_EQ(d.outcome, c.outcome) << label;
         if (d.outcome != tagrangeNothing)
         {
@@ -153,7 +158,8 @@ TEST(TagStructure, TagCodeWritesIntactTags)
     const auto lineTag = BuildTagEdit(kDoc, one, fields, kSlashes);
     EXPECT_EQ(lineTag.tag.kind, tagkindLine);
     auto lines = ApplyAndCheck(kDoc, lineTag);
-    EXPECT_EQ(lines[0], "// Orvane:Line:Checked:jo:" + EncodeTagChecksum(lineTag.tag.checksum) + ":ok\r\n");
+    EXPECT_EQ(lines[0],
+              "// Orvane:Line:Checked:jo:" + EncodeTagChecksum(lineTag.tag.checksum) + ":ok\r\n");
     EXPECT_EQ(lines[1], "int a;\r\n");
 
     // Widening over the Block and the Line tag: their tag lines go, one Block covers the code.
@@ -161,8 +167,9 @@ TEST(TagStructure, TagCodeWritesIntactTags)
     const auto block = BuildTagEdit(kDoc, widen, fields, kSlashes);
     EXPECT_EQ(block.tag.kind, tagkindBlock);
     lines = ApplyAndCheck(kDoc, block);
-    const auto expected = Lines({"int a;", "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(block.tag.checksum) + ":ok",
-                                 "x = 1;", "y = 2;", "z = 3;", "// Orvane:End:", "w = 4;"});
+    const auto expected = Lines(
+        {"int a;", "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(block.tag.checksum) + ":ok",
+         "x = 1;", "y = 2;", "z = 3;", "// Orvane:End:", "w = 4;"});
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), expected);
 }
 
@@ -188,21 +195,24 @@ TEST(TagStructure, UpdateChecksumAfterAnEditKeepsTheFields)
 TEST(TagStructure, EmptyBlockAndOtherCommentSyntax)
 {
     const CCommentSyntax pascal{"{", "}"};
-    const auto doc = Lines({"{ Orvane:Block:Tested:a:AAAAAAAG:}", "{ Orvane:End:}"}); // bad checksum: not a tag
+    const auto doc =
+        Lines({"{ Orvane:Block:Tested:a:AAAAAAAG:}", "{ Orvane:End:}"}); // bad checksum: not a tag
     EXPECT_EQ(DecideTagRange(doc, Sel(0, 1), tagcmdTagCode, pascal).outcome, tagrangeNewTag);
     const auto empty = Lines({"{ Orvane:Block:Tested:a:AAAAAAAF:}", "{ Orvane:End:}"});
     const auto range = DecideTagRange(empty, Sel(0, 1), tagcmdTagCode, pascal);
     ASSERT_EQ(range.outcome, tagrangeExistingBlock);
     const auto edit = BuildTagEdit(empty, range, *range.existing, pascal);
-    EXPECT_EQ(ApplyAndCheck(empty, edit, pascal), Lines({"{ Orvane:Block:Tested:a:AAAAAAAF:}", "{ Orvane:End:}"}));
+    EXPECT_EQ(ApplyAndCheck(empty, edit, pascal),
+              Lines({"{ Orvane:Block:Tested:a:AAAAAAAF:}", "{ Orvane:End:}"}));
 }
 
 TEST(TagStructure, LineTagWithoutACodeLineBecomesAnEmptyBlock)
 {
     // Regression: a Line tag over nothing would claim the next line with a wrong checksum.
     const std::pair<std::vector<std::string>, std::int32_t> cases[] = {
-        {Lines({"// Orvane:Line:Tested:al:AAAAAAAF:", "// Orvane:End:", "next"}), 1}, // tagged line is a tag line
-        {Lines({"a", "// Orvane:Line:Tested:al:AAAAAAAF:"}), 1},                      // no line after the tag
+        {Lines({"// Orvane:Line:Tested:al:AAAAAAAF:", "// Orvane:End:", "next"}),
+         1},                                                     // tagged line is a tag line
+        {Lines({"a", "// Orvane:Line:Tested:al:AAAAAAAF:"}), 1}, // no line after the tag
     };
     for (const auto& [doc, line] : cases)
     {
@@ -218,8 +228,9 @@ TEST(TagStructure, TagLinesSwallowedByALineTagAboveJoinTheRange)
 {
     // Found by fuzzing: the scan takes a tag line right after a Line tag as
     // that tag's tagged line, so a tag rewritten there would go unseen.
-    const auto doc = Lines({"// Orvane:Line:Tested:a:AAAAAAAF:", "// Orvane:Block:Checked:b:AAAAAAAF:", "x",
-                            "// Orvane:End:", "y"});
+    const auto doc =
+        Lines({"// Orvane:Line:Tested:a:AAAAAAAF:", "// Orvane:Block:Checked:b:AAAAAAAF:", "x",
+               "// Orvane:End:", "y"});
     const auto range = DecideTagRange(doc, Sel(2, 2), tagcmdTagCode, kSlashes);
     EXPECT_EQ(range.outcome, tagrangeExistingBlock);
     EXPECT_EQ(range.first, 0);
@@ -233,8 +244,8 @@ TEST(TagStructure, RemoveTagsDeletesOnlyTagLines)
     const auto range = DecideTagRange(kDoc, Sel(0, 2), tagcmdRemoveTags, kSlashes);
     auto lines = kDoc;
     ApplyLineEdit(lines, BuildRemoveTagsEdit(kDoc, range, kSlashes).steps);
-    EXPECT_EQ(lines, Lines({"int a;", "x = 1;", "y = 2;", "// Orvane:Line:Tested:al:AAAAAAAF:note", "z = 3;",
-                            "w = 4;", "// Orvane:Block:NoIssues:jo:AAAAAAAF:", "q;"}));
+    EXPECT_EQ(lines, Lines({"int a;", "x = 1;", "y = 2;", "// Orvane:Line:Tested:al:AAAAAAAF:note",
+                            "z = 3;", "w = 4;", "// Orvane:Block:NoIssues:jo:AAAAAAAF:", "q;"}));
     const CTagRangeDecision nothing;
     EXPECT_TRUE(BuildRemoveTagsEdit(kDoc, nothing, kSlashes).steps.empty());
     EXPECT_TRUE(BuildTagEdit(kDoc, {tagrangeUnended, 9, 9, {}}, {}, kSlashes).steps.empty());
