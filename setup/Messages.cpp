@@ -77,7 +77,6 @@ constexpr std::array<const char*, msgCount> kTexts = {
     "%s\r\nError 0x%.8x - %s",
     "The folder %s does not exist, do you want to create it?",
     "Setup is creating the uninstall files...",
-    "Setup is running commands...",
     "Unable to write the registry value %s of the key %s",
     "Skipped the registry value %s of the key %s: only an administrator can write it.",
     "There is no component named %s.",

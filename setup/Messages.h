@@ -74,7 +74,6 @@ enum EMessage
     msgSystemError,
     msgCreateFolder,
     msgCreatingUninstall,
-    msgRunningCommands,
     msgRegistryFailed,
     msgRegistrySkipped,
     msgUnknownComponent,
