@@ -1,14 +1,14 @@
 // The texts of the setup program, in the order of EMessage.
 #include "setup/Messages.h"
 
-#include <array>
+#include <iterator>
 
 namespace orv::setup
 {
 namespace
 {
 
-constexpr std::array<const char*, msgCount> kTexts = {
+constexpr const char* kTexts[] = {
     "Configuration data is corrupt.",
     "Setup Data Corrupt",
     "Unexpected end of stream",
@@ -84,8 +84,10 @@ constexpr std::array<const char*, msgCount> kTexts = {
     "To install into a different folder, type its path or choose Browse and select another folder.",
 };
 
+static_assert(std::size(kTexts) == msgCount, "one text per message");
+
 } // namespace
 
-const char* MessageText(EMessage id) { return kTexts.at(static_cast<size_t>(id)); }
+const char* MessageText(EMessage id) { return kTexts[static_cast<size_t>(id)]; }
 
 } // namespace orv::setup
