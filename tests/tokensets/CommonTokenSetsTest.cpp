@@ -271,6 +271,8 @@ TEST(CommonTokenSets, CAndCpp)
     {"calendar.c", "t->tm_year = year - 1900;", nullptr, kNone},
     {"calendar.c", "t->tm_year = parts[YEAR] - 1900;", nullptr, kNone},
     {"calendar.c", "extern char *ctime(const time_t *timer);", nullptr, kNone},
+    {"calendar.c", "extern struct tm *localtime(const time_t *timer);", nullptr, kNone},
+    {"calendar.c", "t->tm_year = static_cast<int>(t->tm_year) - 1900;", nullptr, kNone},
     {"calendar.c", "#define E_DEADLOCK (-365)", nullptr, kNone},
     {"calendar.c", "long long wide = time(NULL);", nullptr, kNone},
     {"calendar.c", "time_t ok = time(NULL);", nullptr, kNone},
