@@ -26,6 +26,5 @@ function(orvane_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvane_test_support GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${ARG_LABEL}
-    ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
