@@ -30,6 +30,16 @@ void Check(HRESULT hr, const std::string& what)
     }
 }
 
+LINEEDRANGE RangeOf(ILineEdBookmark& bookmark)
+{
+    LINEEDRANGE range;
+    bookmark.get_StartLine(&range.Start.iLine);
+    bookmark.get_StartPosition(&range.Start.iPos);
+    bookmark.get_EndLine(&range.End.iLine);
+    bookmark.get_EndPosition(&range.End.iPos);
+    return range;
+}
+
 bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     return ::strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -37,9 +47,16 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
 
 } // namespace
 
-CSourceFileDoc::CSourceFileDoc(CApplication& app) : m_app(app) {}
+CSourceFileDoc::CSourceFileDoc(CApplication& app)
+    : m_app(app), m_colorizer(MakeComObject<CSourceColorizer>(static_cast<ISourceColorSource&>(*this)))
+{
+}
 
-CSourceFileDoc::~CSourceFileDoc() { DeleteContents(); }
+CSourceFileDoc::~CSourceFileDoc()
+{
+    DeleteContents();
+    m_colorizer->Detach(); // someone may still hold the editor document
+}
 
 void CSourceFileDoc::DeleteContents()
 {
@@ -75,7 +92,7 @@ void CSourceFileDoc::Open(const std::filesystem::path& path, std::shared_ptr<CRe
     Check(CoCreateInstance(CLSID_LineEdDocument, m_editor), "the line editor document cannot be created");
     m_fileTime = ReadFileTime();
     DetermineFileType();
-    Check(m_editor->Load(path.string(), nullptr), "the file cannot be loaded");
+    Check(m_editor->Load(path.string(), m_colorizer.Get()), "the file cannot be loaded");
     m_app.Watcher().Add(path, m_fileTime, this);
     m_opened = true;
     PutBookmarksIntoEditor();
@@ -202,15 +219,11 @@ void CSourceFileDoc::SaveSource(const std::filesystem::path& path)
         return;
     }
     for (const auto& pair : m_bookmarks)
-    {
-        int32_t startLine = 0, startPos = 0, endLine = 0, endPos = 0;
-        pair.bookmark->get_StartLine(&startLine);
-        pair.bookmark->get_StartPosition(&startPos);
-        pair.bookmark->get_EndLine(&endLine);
-        pair.bookmark->get_EndPosition(&endPos);
         if (pair.result->HasPosition())
-            pair.result->SetRange({startLine, startPos}, {endLine, endPos});
-    }
+        {
+            const LINEEDRANGE range = RangeOf(*pair.bookmark);
+            pair.result->SetRange({range.Start.iLine, range.Start.iPos}, {range.End.iLine, range.End.iPos});
+        }
     // The stored positions now follow the saved text; the list's listeners
     // (this document's panes, the ScanSet's views) refresh their texts.
     m_results->NotifyPositionsChanged();
@@ -234,14 +247,7 @@ std::optional<LINEEDRANGE> CSourceFileDoc::ResultPosition(const CResult& result)
 {
     for (const auto& pair : m_bookmarks)
         if (pair.result.get() == &result)
-        {
-            LINEEDRANGE range;
-            pair.bookmark->get_StartLine(&range.Start.iLine);
-            pair.bookmark->get_StartPosition(&range.Start.iPos);
-            pair.bookmark->get_EndLine(&range.End.iLine);
-            pair.bookmark->get_EndPosition(&range.End.iPos);
-            return range;
-        }
+            return RangeOf(*pair.bookmark);
     return std::nullopt;
 }
 
@@ -251,6 +257,32 @@ std::vector<std::shared_ptr<CResult>> CSourceFileDoc::ResultsInOrder() const
     for (const auto& pair : m_bookmarks)
         results.push_back(pair.result);
     return results;
+}
+
+std::vector<SHighlight> CSourceFileDoc::Highlights() const
+{
+    std::vector<SHighlight> highlights;
+    for (const auto& pair : m_bookmarks)
+        if (pair.result->Code() & rescodeAllMatches)
+        {
+            highlights.push_back({RangeOf(*pair.bookmark), pair.result->AlertLevel()});
+        }
+    return highlights;
+}
+
+SSourceColors CSourceFileDoc::Colors() const
+{
+    SSourceColors colors;
+    colors.tagLine = m_app.ColorId(colorTagLine);
+    colors.taggedCode = m_app.ColorId(colorTaggedCodeBlocks);
+    const AppColor matches[] = {colorCriticalMatches, colorWarningMatches, colorInformationalMatches};
+    const AppColor tagged[] = {colorTaggedCriticalMatches, colorTaggedWarningMatches, colorTaggedInformationalMatches};
+    for (size_t level = 0; level < 3; ++level)
+    {
+        colors.match[level] = m_app.ColorId(matches[level]);
+        colors.taggedMatch[level] = m_app.ColorId(tagged[level]);
+    }
+    return colors;
 }
 
 void CSourceFileDoc::OnResultsContentsChanged(CResults& results)

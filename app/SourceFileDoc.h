@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/FileChangeWatcher.h"
+#include "app/SourceColorizer.h"
 #include "automation/SourceFileModel.h"
 #include "documents/Document.h"
 #include "documents/Results.h"
@@ -32,7 +33,8 @@ enum SourceFileDocHint : int
 class CSourceFileDoc : public CDocument,
                        public ISourceFileModel,
                        private IResultsListener,
-                       private IFileChangeListener
+                       private IFileChangeListener,
+                       private ISourceColorSource
 {
 public:
     explicit CSourceFileDoc(CApplication& app);
@@ -87,6 +89,9 @@ private:
     void OnResultsContentsChanged(CResults& results) override;
     void OnResultsPositionsChanged(CResults& results) override;
     void OnFileChanged(int64_t newLastWriteTime) override;
+    [[nodiscard]] CCommentSyntax CommentSyntax() const override { return {m_startComment, m_endComment}; }
+    [[nodiscard]] std::vector<SHighlight> Highlights() const override;
+    [[nodiscard]] SSourceColors Colors() const override;
 
     void DetermineFileType();
     void BuildBookmarks();
@@ -95,6 +100,7 @@ private:
     [[nodiscard]] int64_t ReadFileTime() const;
 
     CApplication& m_app;
+    ComPtr<CSourceColorizer> m_colorizer;
     ComPtr<ILineEdDocument> m_editor;
     int64_t m_fileTime = 0;
     std::shared_ptr<CResults> m_results;

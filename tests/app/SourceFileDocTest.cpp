@@ -3,6 +3,7 @@
 #include "app/SourceFileDoc.h"
 
 #include "app/Application.h"
+#include "lineeditor/TextDocument.h"
 #include "documents/SearchCriteria.h"
 #include "platform/ComRuntime.h"
 #include "platform/ErrorInfo.h"
@@ -97,6 +98,16 @@ TEST_F(SourceFileDocTest, ResultsArePaintedLeastSevereFirstAndFollowTheFileType)
     int32_t editorTab = 0;
     doc.Editor()->get_TabSize(&editorTab);
     EXPECT_EQ(editorTab, 8);
+}
+
+TEST_F(SourceFileDocTest, TheEditorColoursMatchesThroughTheDocumentsColorizer)
+{
+    const auto text = doc.Editor().As<ILineEdDocumentInternal>();
+    ASSERT_TRUE(text);
+    const uint8_t* colors = text->TextDocument()->Line(1).Colors();
+    EXPECT_NE(colors[8], colors[7]) << "the year is highlighted";
+    EXPECT_EQ(colors[8], colors[11]);
+    EXPECT_EQ(colors[12], colors[7]);
 }
 
 TEST_F(SourceFileDocTest, EditsMoveResultsAndSavingStoresTheMovedPositions)
