@@ -3,6 +3,9 @@
 // runs one function of a script library against the object model.
 #pragma once
 
+#include <memory> // before AutomationHost.h, which uses std::shared_ptr
+
+#include "automation/AutomationHost.h"
 #include "platform/ComPtr.h"
 #include "platform/Dispatch.h"
 #include "platform/TypeLib.h"
@@ -21,7 +24,7 @@ namespace orv
 // The built-in script library (reports/library.js).
 [[nodiscard]] std::string_view ReportLibraryText();
 
-class CReportEngine
+class CReportEngine : public IReportEngine
 {
 public:
     // show receives each finished report file (a temporary file the caller now owns).
@@ -39,10 +42,10 @@ public:
 
     // The outermost StartReport: creates the writer and its file. Fails with
     // 0x80041389 or 0x8004138A and error information.
-    [[nodiscard]] HRESULT BeginReport(std::string_view title, ComPtr<IDispatch>& writer);
+    [[nodiscard]] HRESULT BeginReport(std::string_view title, ComPtr<IDispatch>& writer) override;
     // The outermost EndReport: finishes the file and shows it (or, while a
     // failed run is cleaned up, deletes it).
-    void EndReport(const ComPtr<IDispatch>& writer);
+    void EndReport(const ComPtr<IDispatch>& writer) override;
     // Set by a code extract that could not open its source file.
     void SetExtractionFailed() { m_extractionFailed = true; }
 
