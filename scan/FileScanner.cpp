@@ -10,6 +10,7 @@
 #include "scan/MatchRangeList.h"
 #include "scan/ScanStrings.h"
 #include "scan/TagPass.h"
+#include "scan/TokenPrefilter.h"
 
 namespace orv
 {
@@ -24,24 +25,6 @@ constexpr bool IsLineSpace(char c)
 SResultPosition ToResultPosition(CTextPos pos)
 {
     return {pos.line, pos.column};
-}
-
-// Tries the tree at every position from the start, moving as the matcher's
-// cursor moves (a line feed after a position is skipped), and hands each
-// match of at least one character to `found`.
-template <class Found>
-void ForEachMatch(std::string_view text, const CGrepNode& tree, GrepCase textCase, Found&& found)
-{
-    CGrepTextCursor cursor(text, 0, textCase);
-    while (!cursor.AtDocumentEnd())
-    {
-        const auto position = cursor.Mark();
-        const auto start = static_cast<std::uint32_t>(cursor.Offset());
-        if (tree.Match(cursor) && cursor.Offset() > start)
-            found(start, static_cast<std::uint32_t>(cursor.Offset()));
-        cursor.Rewind(position);
-        cursor.Next();
-    }
 }
 
 // Inserts match results in start order, each search starting after the previous insertion.
@@ -78,7 +61,9 @@ std::string MatchLineText(std::string_view text, std::size_t lineStart)
     std::size_t first = 0;
     while (first < line.size() && IsLineSpace(line[first]))
         ++first;
-    std::string out(line.substr(first));
+    // Every match keeps its own copy: without a cap, the numbers of one
+    // minified megabyte-long line would each copy the whole line.
+    std::string out(line.substr(first, kMaxLineText));
     for (char& c : out)
         if (IsLineSpace(c))
             c = ' ';
@@ -128,33 +113,26 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         tagged = std::move(outcome.tagged);
     }
 
+    // Every tree's matches in position order, then the insertion and merge
+    // rules token by token exactly as the per-token loop feeds them.
+    const auto& tokens = fileType.Tokens();
+    if (!m_finder.Find(text, tokens, m_cancel) || IsCancelled())
+        return;
     CFileMatchList matches(criteria.ObstructionUsed());
-    for (const auto& token : fileType.Tokens())
+    for (std::size_t i = 0; i < tokens.size(); ++i)
     {
-        const CGrepNode* search = token->SearchTree();
-        if (!search)
+        const auto& token = tokens[i];
+        if (!token->SearchTree())
             continue; // a token that did not compile takes no part
-        const auto textCase = token->CaseSensitive() ? GrepCase::sensitive : GrepCase::insensitive;
-
         CMatchRangeList excludes;
-        if (const CGrepNode* exclude = token->ExcludeTree())
-            ForEachMatch(text, *exclude, textCase,
-                         [&](std::uint32_t s, std::uint32_t e) {
-                             excludes.Insert({s, e, false, nullptr});
-                         });
-        if (IsCancelled())
-            return;
-
+        for (const auto& match : m_finder.ExcludeMatches(i))
+            excludes.Insert({match.start, match.end, false, nullptr});
         CMatchRangeList found;
         CExcludeFilter filter(excludes);
-        ForEachMatch(text, *search, textCase,
-                     [&](std::uint32_t s, std::uint32_t e)
-                     {
-                         if (!filter.Excludes(s, e))
-                             found.Insert({s, e, tagged.Contains(s, e), nullptr});
-                     });
-        if (IsCancelled())
-            return;
+        for (const auto& match : m_finder.SearchMatches(i))
+            if (!filter.Excludes(match.start, match.end))
+                found.Insert({match.start, match.end, tagged.Contains(match.start, match.end),
+                              nullptr});
         matches.MergeToken(found, token);
     }
 

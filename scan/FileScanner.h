@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scan/TextBuffer.h"
+#include "scan/TokenPrefilter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,15 +38,21 @@ public:
     [[nodiscard]] std::uint64_t MatchCount() const { return m_matches; }
     [[nodiscard]] bool IsCancelled() const { return m_cancel.load(std::memory_order_relaxed) != 0; }
     [[nodiscard]] const CTextBuffer& Buffer() const { return m_buffer; }
+    // The plain per-token, per-position loop stays available as the reference.
+    void SetMatchLoop(MatchLoop loop) { m_finder.SetLoop(loop); }
+
 
 private:
     CTextBuffer m_buffer;
+    CTokenMatchFinder m_finder;
     std::uint64_t m_matches = 0;
     const std::atomic<std::uint32_t>& m_cancel;
 };
 
 // The line text of a match result: the line from `lineStart` up to its CR, LF
-// or the end, leading white space left out and later white space as blanks.
+// or the end, leading white space left out and later white space as blanks,
+// cut after kMaxLineText bytes.
+inline constexpr std::size_t kMaxLineText = 1024;
 [[nodiscard]] std::string MatchLineText(std::string_view text, std::size_t lineStart);
 
 } // namespace orv

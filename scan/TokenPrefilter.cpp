@@ -1,0 +1,255 @@
+// The first-byte prefilter: one pass per 64 trees that tries a tree only where
+// its first-byte set holds the byte and its literal prefix is present.
+#include "scan/TokenPrefilter.h"
+
+#include "documents/Token.h"
+#include "expressions/GrepFirstBytes.h"
+#include "expressions/GrepNodes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace orv
+{
+namespace
+{
+
+// Checking for cancellation every this many bytes keeps a huge file cancellable.
+constexpr std::size_t kCancelStride = 1 << 20;
+// Prepared token lists kept per finder; a scan sees one per file type.
+constexpr std::size_t kMaxPrepared = 32;
+
+bool IsZeroWidth(const CGrepNode& node)
+{
+    return dynamic_cast<const CGrepWordBoundary*>(&node) != nullptr ||
+           dynamic_cast<const CGrepLineStart*>(&node) != nullptr ||
+           dynamic_cast<const CGrepLineEnd*>(&node) != nullptr ||
+           dynamic_cast<const CGrepDocumentStart*>(&node) != nullptr ||
+           dynamic_cast<const CGrepDocumentEnd*>(&node) != nullptr;
+}
+
+// The literal that every match must begin with at its start position: a string
+// node reached through position-only nodes. Empty when there is none.
+std::string LiteralPrefix(const CGrepNode& first, GrepCase textCase)
+{
+    const CGrepNode* node = &first;
+    while (node != nullptr && IsZeroWidth(*node))
+        node = node->Successor();
+    const auto* literal = dynamic_cast<const CGrepString*>(node);
+    if (literal == nullptr)
+        return {};
+    std::string prefix = literal->Text();
+    if (textCase == GrepCase::insensitive)
+        for (char& c : prefix)
+            c = static_cast<char>(grepchar::FoldCase(static_cast<unsigned char>(c)));
+    return prefix;
+}
+
+// Trees with a `*` use the cursor's memory of failures, kept per tree; the
+// others leave the cursor as they found it and can share one.
+bool HasWildcard(const CGrepNode& first)
+{
+    for (const CGrepNode* node = &first; node != nullptr; node = node->Successor())
+    {
+        if (dynamic_cast<const CGrepAnyString*>(node) != nullptr)
+            return true;
+        if (const auto* op = dynamic_cast<const CGrepOperatorNode*>(node))
+            if (HasWildcard(op->Operand()))
+                return true;
+        if (const auto* either = dynamic_cast<const CGrepEither*>(node))
+            for (const auto& alternative : either->Alternatives())
+                if (HasWildcard(*alternative))
+                    return true;
+    }
+    return false;
+}
+
+bool PrefixAt(const char* at, std::size_t remaining, const std::string& prefix, GrepCase textCase)
+{
+    if (remaining < prefix.size())
+        return false;
+    if (textCase == GrepCase::sensitive)
+        return std::memcmp(at, prefix.data(), prefix.size()) == 0;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (grepchar::FoldCase(static_cast<unsigned char>(at[i])) !=
+            static_cast<unsigned char>(prefix[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees)
+{
+    m_trees.reserve(trees.size());
+    for (std::size_t i = 0; i < trees.size(); ++i)
+    {
+        if (i % kGroup == 0)
+            m_groups.emplace_back().first = i;
+        SGroup& group = m_groups.back();
+        const auto& tree = trees[i];
+        m_trees.push_back({tree.tree, tree.textCase, {}});
+        if (tree.tree == nullptr)
+            continue;
+        m_trees.back().prefix = LiteralPrefix(*tree.tree, tree.textCase);
+        m_trees.back().wildcard = HasWildcard(*tree.tree);
+        const GrepByteSet bytes = FirstBytes(*tree.tree, tree.textCase);
+        const Mask bit = Mask{1} << (i - group.first);
+        for (unsigned c = 0; c < 256; ++c)
+            if (bytes.test(c))
+                group.trees[c] |= bit;
+    }
+    for (SGroup& group : m_groups)
+    {
+        for (unsigned c = 0; c < 256; ++c)
+            group.stop[c] = group.trees[c] != 0;
+        group.stop['\n'] = true;
+    }
+}
+
+bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
+                             const std::atomic<std::uint32_t>* cancel) const
+{
+    // The matcher's cursor ends the text at its first NUL.
+    if (const void* nul = std::memchr(text.data(), 0, text.size()))
+        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    matches.resize(m_trees.size());
+    for (auto& list : matches)
+        list.clear();
+
+    // One cursor per case for the trees without `*`, one of their own for the others.
+    std::vector<std::unique_ptr<CGrepTextCursor>> cursors(m_trees.size());
+    std::unique_ptr<CGrepTextCursor> shared[2];
+    for (std::size_t i = 0; i < m_trees.size(); ++i)
+    {
+        const auto& tree = m_trees[i];
+        if (tree.tree == nullptr)
+            continue;
+        if (tree.wildcard)
+        {
+            cursors[i] = std::make_unique<CGrepTextCursor>(text, 0, tree.textCase);
+            continue;
+        }
+        auto& cursor = shared[static_cast<int>(tree.textCase)];
+        if (!cursor)
+            cursor = std::make_unique<CGrepTextCursor>(text, 0, tree.textCase);
+    }
+    std::vector<CGrepTextCursor*> byTree(m_trees.size(), nullptr);
+    for (std::size_t i = 0; i < m_trees.size(); ++i)
+        if (m_trees[i].tree != nullptr)
+            byTree[i] = cursors[i] ? cursors[i].get()
+                                   : shared[static_cast<int>(m_trees[i].textCase)].get();
+
+    for (const SGroup& group : m_groups)
+        if (!FindGroup(group, text, byTree, matches, cancel))
+            return false;
+    return true;
+}
+
+bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
+                               std::span<CGrepTextCursor* const> cursors,
+                               std::vector<std::vector<SMatchSpan>>& matches,
+                               const std::atomic<std::uint32_t>* cancel) const
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+
+    const auto tryAt = [&](std::size_t position, Mask mask)
+    {
+        do
+        {
+            const std::size_t index = group.first + static_cast<std::size_t>(std::countr_zero(mask));
+            mask &= mask - 1;
+            const STree& tree = m_trees[index];
+            if (!tree.prefix.empty() &&
+                !PrefixAt(text.data() + position, size - position, tree.prefix, tree.textCase))
+                continue;
+            CGrepTextCursor& cursor = *cursors[index];
+            cursor.Rewind(text.data() + position);
+            if (tree.tree->Match(cursor) && cursor.Offset() > position)
+                matches[index].push_back({static_cast<std::uint32_t>(position),
+                                          static_cast<std::uint32_t>(cursor.Offset())});
+        } while (mask != 0);
+    };
+
+    std::size_t position = 0;
+    std::size_t checkAt = kCancelStride;
+    while (position < size)
+    {
+        if (position >= checkAt)
+        {
+            if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0)
+                return false;
+            checkAt = position + kCancelStride;
+        }
+        while (position < size && !group.stop[bytes[position]])
+            ++position;
+        if (position >= size)
+            break;
+        if (bytes[position] == '\n')
+        {
+            // The cursor visits the second, fourth, ... line feed of a run.
+            std::size_t runEnd = position;
+            while (runEnd < size && bytes[runEnd] == '\n')
+                ++runEnd;
+            if (const Mask mask = group.trees['\n'])
+                for (std::size_t at = position + 1; at < runEnd; at += 2)
+                    tryAt(at, mask);
+            position = runEnd;
+            continue;
+        }
+        tryAt(position, group.trees[bytes[position]]);
+        ++position;
+    }
+    return cancel == nullptr || cancel->load(std::memory_order_relaxed) == 0;
+}
+
+const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTree>& trees)
+{
+    const auto same = [&](const SPrepared& prepared)
+    {
+        return std::equal(prepared.trees.begin(), prepared.trees.end(), trees.begin(), trees.end(),
+                          [](const SPrefilterTree& a, const SPrefilterTree& b)
+                          { return a.tree == b.tree && a.textCase == b.textCase; });
+    };
+    const auto found = std::find_if(m_prepared.begin(), m_prepared.end(), same);
+    if (found != m_prepared.end())
+        return *found->prefilter;
+    if (m_prepared.size() >= kMaxPrepared)
+        m_prepared.erase(m_prepared.begin());
+    m_prepared.push_back({trees, std::make_unique<CTreePrefilter>(trees)});
+    return *m_prepared.back().prefilter;
+}
+
+bool CTokenMatchFinder::Find(std::string_view text,
+                             const std::vector<std::shared_ptr<CToken>>& tokens,
+                             const std::atomic<std::uint32_t>& cancel)
+{
+    m_trees.clear();
+    for (const auto& token : tokens)
+    {
+        const auto textCase = token->CaseSensitive() ? GrepCase::sensitive : GrepCase::insensitive;
+        m_trees.push_back({token->SearchTree(), textCase});
+        // A token that did not compile takes no part, its exclude expression neither.
+        m_trees.push_back({token->SearchTree() ? token->ExcludeTree() : nullptr, textCase});
+    }
+
+    if (m_loop == MatchLoop::prefiltered)
+        return Prepared(m_trees).FindAll(text, m_matches, &cancel);
+
+    m_matches.resize(m_trees.size());
+    for (std::size_t i = 0; i < m_trees.size(); ++i)
+    {
+        auto& list = m_matches[i];
+        list.clear();
+        if (m_trees[i].tree != nullptr)
+            ForEachMatch(text, *m_trees[i].tree, m_trees[i].textCase,
+                         [&](std::uint32_t s, std::uint32_t e) { list.push_back({s, e}); });
+        if (cancel.load(std::memory_order_relaxed) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace orv

@@ -1,0 +1,140 @@
+// Finding every match of many expression trees in one text: the per-position
+// reference loop, and a first-byte prefilter that gives exactly its results.
+#pragma once
+
+#include "expressions/GrepNode.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv
+{
+
+class CToken;
+
+// A match as the scan records it: offsets into the text, end exclusive.
+struct SMatchSpan
+{
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    friend bool operator==(const SMatchSpan&, const SMatchSpan&) = default;
+};
+
+// The reference: tries the tree at every position the matcher's cursor visits
+// from the start (a line feed after a position is skipped) and hands each match
+// of at least one character to `found`, in position order.
+template <class Found>
+void ForEachMatch(std::string_view text, const CGrepNode& tree, GrepCase textCase, Found&& found)
+{
+    CGrepTextCursor cursor(text, 0, textCase);
+    while (!cursor.AtDocumentEnd())
+    {
+        const auto position = cursor.Mark();
+        const auto start = static_cast<std::uint32_t>(cursor.Offset());
+        if (tree.Match(cursor) && cursor.Offset() > start)
+            found(start, static_cast<std::uint32_t>(cursor.Offset()));
+        cursor.Rewind(position);
+        cursor.Next();
+    }
+}
+
+struct SPrefilterTree
+{
+    const CGrepNode* tree = nullptr; // null takes no part and finds nothing
+    GrepCase textCase = GrepCase::sensitive;
+};
+
+// Trees prepared for one pass: a table from byte to the trees whose first-byte
+// set holds it, and for each tree the literal every match must begin with.
+class CTreePrefilter
+{
+public:
+    explicit CTreePrefilter(std::span<const SPrefilterTree> trees);
+    CTreePrefilter(const CTreePrefilter&) = delete;
+    CTreePrefilter& operator=(const CTreePrefilter&) = delete;
+
+    [[nodiscard]] std::size_t Size() const { return m_trees.size(); }
+
+    // Fills matches[i] with what ForEachMatch finds for tree i, in the same
+    // order. Returns false, with the lists incomplete, once `cancel` is set.
+    bool FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
+                 const std::atomic<std::uint32_t>* cancel) const;
+
+private:
+    struct STree
+    {
+        const CGrepNode* tree;
+        GrepCase textCase;
+        std::string prefix; // folded to lower case when the case is ignored
+        bool wildcard = false; // holds a `*`, which keeps state on its cursor
+    };
+    using Mask = std::uint64_t;
+    static constexpr std::size_t kGroup = 64;
+
+    // One group of up to 64 trees, matched in one pass over the text.
+    struct SGroup
+    {
+        std::size_t first = 0;
+        std::array<Mask, 256> trees{}; // by byte
+        std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
+    };
+
+    bool FindGroup(const SGroup& group, std::string_view text,
+                   std::span<CGrepTextCursor* const> cursors,
+                   std::vector<std::vector<SMatchSpan>>& matches,
+                   const std::atomic<std::uint32_t>* cancel) const;
+
+    std::vector<STree> m_trees;
+    std::vector<SGroup> m_groups;
+};
+
+enum class MatchLoop : bool
+{
+    prefiltered,
+    reference, // the plain per-token, per-position loop
+};
+
+// The matches of a file type's tokens in one text: for each token its search
+// and exclude matches, in position order. Keeps the prepared prefilter of the
+// token lists it has seen, keyed by their trees.
+class CTokenMatchFinder
+{
+public:
+    void SetLoop(MatchLoop loop) { m_loop = loop; }
+    [[nodiscard]] MatchLoop Loop() const { return m_loop; }
+
+    // Returns false once `cancel` is set.
+    bool Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
+              const std::atomic<std::uint32_t>& cancel);
+
+    [[nodiscard]] const std::vector<SMatchSpan>& SearchMatches(std::size_t token) const
+    {
+        return m_matches[2 * token];
+    }
+    [[nodiscard]] const std::vector<SMatchSpan>& ExcludeMatches(std::size_t token) const
+    {
+        return m_matches[2 * token + 1];
+    }
+
+private:
+    struct SPrepared
+    {
+        std::vector<SPrefilterTree> trees;
+        std::unique_ptr<CTreePrefilter> prefilter;
+    };
+
+    const CTreePrefilter& Prepared(const std::vector<SPrefilterTree>& trees);
+
+    MatchLoop m_loop = MatchLoop::prefiltered;
+    std::vector<SPrefilterTree> m_trees;             // search, exclude per token
+    std::vector<std::vector<SMatchSpan>> m_matches;  // in the order of m_trees
+    std::vector<SPrepared> m_prepared;
+};
+
+} // namespace orv
