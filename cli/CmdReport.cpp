@@ -1,0 +1,95 @@
+// orvane-cli report --list, and the report runs shared with scan and run-script.
+#include "cli/ReportRun.h"
+
+#include "automation/AutomationObjects.h"
+#include "automation/AutomationServer.h"
+#include "cli/Command.h"
+#include "platform/DispatchImpl.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace orv::cli
+{
+
+CCliReports::CCliReports(std::optional<std::string> output)
+    : m_engine([this](const std::filesystem::path& file) { Show(file); }), m_output(std::move(output))
+{
+    m_app.FileTypes().Load();
+    m_app.SetReportEngine(&m_engine);
+    if (const char* styleSheet = std::getenv("ORVANE_REPORT_STYLESHEET"); styleSheet && *styleSheet)
+        m_engine.SetStyleSheet(styleSheet);
+}
+
+ReportEntry CCliReports::FindScanSetReport(std::string_view name)
+{
+    for (const ReportEntry& entry : OfferedReports(ObjectTypeName(2), true))
+        if (detail::NamesEqualNoCase(entry.function, name) || detail::NamesEqualNoCase(entry.title, name))
+            return entry;
+    throw InputError("--report " + std::string(name) +
+                     ": no such report for a ScanSet; 'orvane-cli report --list' shows them");
+}
+
+void CCliReports::RunCatalogue(std::string_view name, CDocument* scanSet)
+{
+    const ReportEntry entry = FindScanSetReport(name);
+    Run(ReportLibraryText(), entry.function, entry.objectType == "*" ? nullptr : scanSet);
+}
+
+void CCliReports::Run(std::string_view script, std::string_view function, CDocument* document)
+{
+    std::optional<Variant> argument;
+    if (document)
+        argument = Variant(WrapDocument(document));
+    try
+    {
+        m_engine.RunReport(script, function, m_app.AutomationObject(), &OrvaneTypeLib(), argument);
+    }
+    catch (const CScriptError& error)
+    {
+        throw InputError(error.ShownToUser() ? "the report script failed; no report was written"
+                                             : std::string(error.what()));
+    }
+}
+
+void CCliReports::Show(const std::filesystem::path& file)
+{
+    ++m_written;
+    if (!m_output)
+    {
+        std::cout << file.string() << '\n';
+        return;
+    }
+    std::error_code error;
+    std::filesystem::rename(file, *m_output, error);
+    if (error) // another file system: copy, then drop the temporary file
+    {
+        std::filesystem::copy_file(file, *m_output, std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::remove(file);
+        if (error)
+            throw InputError("-O " + *m_output + ": " + error.message());
+    }
+}
+
+namespace
+{
+
+Runner SetupReport(CLI::App& command)
+{
+    auto list = std::make_shared<bool>(false);
+    command.add_flag("--list", *list, "List the report catalogue: NUMBER, TITLE, OBJECT TYPE and FUNCTION, tab-separated");
+    command.footer("Reports run on a ScanSet with 'orvane-cli scan FILE.ovs --report NAME -O FILE.html',\n"
+                   "or any script function with 'orvane-cli run-script'.");
+    return [list] {
+        if (!*list)
+            throw InputError("report: give --list");
+        for (const ReportEntry& entry : ReportCatalogue())
+            std::cout << entry.id << '\t' << entry.title << '\t' << entry.objectType << '\t' << entry.function << '\n';
+        return int(exitSuccess);
+    };
+}
+
+const bool registered = RegisterCommand("report", "List the report catalogue", SetupReport);
+
+} // namespace
+} // namespace orv::cli

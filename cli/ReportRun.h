@@ -1,0 +1,50 @@
+// Running reports from orvane-cli: the application object and report engine
+// behind the report, scan --report and run-script commands.
+#pragma once
+
+#include <memory> // before Application.h: AutomationHost.h uses std::shared_ptr
+
+#include "app/Application.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportEngine.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv::cli
+{
+
+class CCliReports
+{
+public:
+    // Make it before any document, so the object model lists the documents.
+    // Finished reports go to output, or stay as temporary files whose paths are printed.
+    explicit CCliReports(std::optional<std::string> output);
+    CCliReports(const CCliReports&) = delete;
+    CCliReports& operator=(const CCliReports&) = delete;
+
+    // The catalogue entry for a ScanSet (or a general one) by function name or
+    // title, any case; InputError when there is none.
+    [[nodiscard]] static ReportEntry FindScanSetReport(std::string_view name);
+
+    // Runs the catalogue report (see FindScanSetReport) on the ScanSet.
+    void RunCatalogue(std::string_view name, CDocument* scanSet);
+
+    // Runs function of script with the document (its automation object) or
+    // nothing; InputError when the script fails (its error has been shown).
+    void Run(std::string_view script, std::string_view function, CDocument* document);
+
+    [[nodiscard]] CApplication& App() { return m_app; }
+    [[nodiscard]] int ReportsWritten() const { return m_written; }
+
+private:
+    void Show(const std::filesystem::path& file);
+
+    CApplication m_app;
+    CReportEngine m_engine;
+    std::optional<std::string> m_output;
+    int m_written = 0;
+};
+
+} // namespace orv::cli
