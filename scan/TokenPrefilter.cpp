@@ -15,8 +15,6 @@ namespace orv
 namespace
 {
 
-// Checking for cancellation every this many bytes keeps a huge file cancellable.
-constexpr std::size_t kCancelStride = 1 << 20;
 // Prepared token lists kept per finder; a scan sees one per file type.
 constexpr std::size_t kMaxPrepared = 32;
 
@@ -173,16 +171,13 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
         } while (mask != 0);
     };
 
+    // A tree may take long at one position (a `*` runs to the end of the text),
+    // so cancellation is looked at before every position that is tried.
+    const auto cancelled = [cancel]
+    { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; };
     std::size_t position = 0;
-    std::size_t checkAt = kCancelStride;
     while (position < size)
     {
-        if (position >= checkAt)
-        {
-            if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0)
-                return false;
-            checkAt = position + kCancelStride;
-        }
         while (position < size && !group.stop[bytes[position]])
             ++position;
         if (position >= size)
@@ -195,14 +190,20 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
                 ++runEnd;
             if (const Mask mask = group.trees['\n'])
                 for (std::size_t at = position + 1; at < runEnd; at += 2)
+                {
+                    if (cancelled())
+                        return false;
                     tryAt(at, mask);
+                }
             position = runEnd;
             continue;
         }
+        if (cancelled())
+            return false;
         tryAt(position, group.trees[bytes[position]]);
         ++position;
     }
-    return cancel == nullptr || cancel->load(std::memory_order_relaxed) == 0;
+    return !cancelled();
 }
 
 const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTree>& trees)

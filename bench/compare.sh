@@ -1,0 +1,56 @@
+#!/bin/sh
+# Times orvane-cli scan with the 33 benchmark rules against rg -j1, rg and GNU
+# grep on the shared corpus, alternating the tools run by run; prints medians,
+# MB/s and ratios to rg -j1.
+# Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+shared=${SHARED:-$(dirname "$root")/shared/bench}
+runs=${1:-3}
+build=${BUILD:-$root/build-perf}
+corpus=${CORPUS:-/tmp/orvane-corpus}
+out=${OUT:-/tmp/orvane-compare}
+mkdir -p "$out"
+
+sh "$shared/make-corpus.sh" "$corpus" > "$out/corpus.log" 2>&1 || { cat "$out/corpus.log"; exit 1; }
+digest=$(awk '$1 == "content" {print "content digest " $2}' "$corpus.manifest" 2>/dev/null || true)
+[ -n "$digest" ] || digest=$(grep -o '[0-9a-f]\{64\}' "$out/corpus.log" | tail -1)
+bytes=$(find "$corpus" -type f -printf '%s\n' | awk '{s+=$1} END {print s}')
+files=$(find "$corpus" -type f | wc -l)
+
+cmake --build "$build" --target orvane-cli -j2 > "$out/build.log" 2>&1 || { tail -20 "$out/build.log"; exit 1; }
+cli=$build/cli/orvane-cli
+"$cli" tokenset import "$here/y2k-tokens.json" -o "$out/y2k.otk" > /dev/null
+
+# name|command; every command writes its output to a file (grep stops early on /dev/null).
+cases="orvane|$cli scan --tokens $out/y2k.otk $corpus -o $out/orvane.txt
+rg-j1|rg -j1 -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg-j1.txt
+rg|rg -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg.txt
+grep|LC_ALL=C grep -E -r -c -f $shared/y2k-regexes.txt $corpus > $out/grep.txt"
+
+echo "corpus: $corpus, $files files, $bytes bytes, $digest"
+echo "load before: $(uptime)"
+rm -f "$out"/*.times
+# One warm-up, then RUNS rounds, each running every case once.
+for round in $(seq 0 "$runs"); do
+    echo "$cases" | while IFS='|' read -r name command; do
+        /usr/bin/time -f '%e %U %S %M' -o "$out/$name.last" sh -c "$command" || true
+        [ "$round" -eq 0 ] || cat "$out/$name.last" >> "$out/$name.times"
+    done
+done
+echo "load after: $(uptime)"
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+base=$(cut -d' ' -f1 "$out/rg-j1.times" | median)
+printf '| case | median wall s | min-max wall s | MB/s | x rg -j1 speed | median user+sys s | max RSS KB |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|\n'
+echo "$cases" | while IFS='|' read -r name command; do
+    t=$out/$name.times
+    wall=$(cut -d' ' -f1 "$t" | median)
+    range=$(cut -d' ' -f1 "$t" | sort -n | awk 'NR==1{lo=$1} {hi=$1} END {print lo "-" hi}')
+    cpu=$(awk '{print $2+$3}' "$t" | median)
+    rss=$(cut -d' ' -f4 "$t" | sort -n | tail -1)
+    awk -v n="$name" -v w="$wall" -v r="$range" -v c="$cpu" -v m="$rss" -v b="$bytes" -v base="$base" \
+        'BEGIN {printf "| %s | %.2f | %s | %.0f | %.2f | %.2f | %s |\n", n, w, r, b/1e6/w, base/w, c, m}'
+done

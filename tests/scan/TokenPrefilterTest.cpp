@@ -1,0 +1,280 @@
+// Differential test: the first-byte prefilter against the per-position loop,
+// match by match on random expressions and texts, and result by result on
+// whole scans of random texts and of the repository's own files.
+#include "expressions/GrepParser.h"
+#include "scan/FileScanner.h"
+#include "scan/TokenPrefilter.h"
+#include "tests/scan/ScanFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace orv
+{
+namespace
+{
+
+using test::STokenSpec;
+
+// ORVANE_DIFF_SEED and ORVANE_DIFF_ROUNDS widen the search when hunting a fault.
+unsigned EnvOr(const char* name, unsigned fallback)
+{
+    const char* value = std::getenv(name);
+    return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
+}
+
+class CRandomPatterns
+{
+public:
+    explicit CRandomPatterns(unsigned seed) : m_random(seed) {}
+
+    std::string Expression(int depth = 0)
+    {
+        std::string out;
+        const int atoms = Pick(1, 4);
+        for (int i = 0; i < atoms; ++i)
+            out += Atom(depth);
+        return out;
+    }
+
+    // Short runs from a small alphabet, so matches, word edges and runs of line
+    // feeds of both parities are common; sometimes a NUL or a high byte.
+    std::string Text()
+    {
+        static constexpr std::string_view kPieces[] = {
+            "a", "b", "A", "B", "y", "Y", "1", "9", "0", "2", "_", "$", " ", "\t", "\n", "\n\n",
+            "\n\n\n", "\r", "\r\n", "-", "+", "%", "19", "20", "ab", "year", "YYYY", "\xe9", ".", "/"};
+        std::string text;
+        const int pieces = Pick(0, 60);
+        for (int i = 0; i < pieces; ++i)
+            text += kPieces[static_cast<std::size_t>(Pick(0, std::size(kPieces) - 1))];
+        if (Pick(0, 30) == 0)
+            text.insert(static_cast<std::size_t>(Pick(0, static_cast<int>(text.size()))), 1, '\0');
+        return text;
+    }
+
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    int Pick(int low, std::size_t high) { return Pick(low, static_cast<int>(high)); }
+
+private:
+    std::string Atom(int depth)
+    {
+        static constexpr std::string_view kAtoms[] = {
+            "a", "b", "ab", "A", "y", "1", "19", "20", "0", "_", "$", " ", "-", "%", "^d", "^a",
+            "^x", "^n", "^i", "^w", "^[", "^]", "^<", "^>", "^(", "^)", "?", "*", "<ab>", "<a-c>",
+            "<0-9>", "<-+>", "<Yy>"};
+        const int kind = depth < 3 ? Pick(0, 9) : 0;
+        switch (kind)
+        {
+        case 7:
+            return Join({"{", Expression(depth + 1), "}"});
+        case 8:
+            return Join({"[", Expression(depth + 1), "|", Expression(depth + 1), "]"});
+        case 9:
+        {
+            static constexpr std::string_view kPrefix[] = {"^*", "^+", "^?", "^-"};
+            std::string out(kPrefix[static_cast<std::size_t>(Pick(0, 3))]);
+            out += Atom(depth + 1);
+            return out;
+        }
+        default:
+            return std::string(kAtoms[static_cast<std::size_t>(Pick(0, std::size(kAtoms) - 1))]);
+        }
+    }
+
+    static std::string Join(std::initializer_list<std::string> parts)
+    {
+        std::string out;
+        for (const auto& part : parts)
+            out.append(part);
+        return out;
+    }
+
+    std::mt19937 m_random;
+};
+
+std::vector<SMatchSpan> ReferenceMatches(std::string_view text, const SPrefilterTree& tree)
+{
+    std::vector<SMatchSpan> found;
+    if (tree.tree)
+        ForEachMatch(text, *tree.tree, tree.textCase,
+                     [&](std::uint32_t s, std::uint32_t e) { found.push_back({s, e}); });
+    return found;
+}
+
+std::string Show(const std::vector<SMatchSpan>& spans)
+{
+    std::ostringstream out;
+    for (const auto& span : spans)
+        out << '[' << span.start << ',' << span.end << ')';
+    return out.str();
+}
+
+// Random groups of trees, sometimes more than one pass of 64, over random texts.
+TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
+{
+    const unsigned seed = EnvOr("ORVANE_DIFF_SEED", 20261212);
+    const unsigned rounds = EnvOr("ORVANE_DIFF_ROUNDS", 300);
+    CRandomPatterns random(seed);
+    std::size_t compared = 0;
+    std::size_t nonEmpty = 0;
+    for (unsigned round = 0; round < rounds; ++round)
+    {
+        std::vector<std::unique_ptr<CGrepNode>> owned;
+        std::vector<std::string> expressions;
+        std::vector<SPrefilterTree> trees;
+        const int count = round % 10 == 0 ? random.Pick(60, 140) : random.Pick(1, 12);
+        for (int i = 0; i < count; ++i)
+        {
+            std::string expression = random.Expression();
+            const auto wholeWord = random.Pick(0, 3) == 0 ? GrepWholeWord::on : GrepWholeWord::off;
+            const auto textCase = random.Pick(0, 1) ? GrepCase::sensitive : GrepCase::insensitive;
+            std::unique_ptr<CGrepNode> tree;
+            try
+            {
+                CGrepParser parser;
+                tree = parser.Parse(expression, wholeWord);
+            }
+            catch (CGrepParser::Error)
+            {
+                // An expression that does not compile takes part as a null tree.
+            }
+            trees.push_back({tree.get(), textCase});
+            expressions.push_back(expression + (wholeWord == GrepWholeWord::on ? " (word)" : "") +
+                                  (textCase == GrepCase::insensitive ? " (any case)" : ""));
+            owned.push_back(std::move(tree));
+        }
+        const CTreePrefilter prefilter(trees);
+        std::vector<std::vector<SMatchSpan>> found;
+        for (int t = 0; t < 8; ++t)
+        {
+            const std::string text = random.Text();
+            ASSERT_TRUE(prefilter.FindAll(text, found, nullptr));
+            ASSERT_EQ(found.size(), trees.size());
+            for (std::size_t i = 0; i < trees.size(); ++i)
+            {
+                const auto expected = ReferenceMatches(text, trees[i]);
+                ASSERT_EQ(Show(found[i]), Show(expected))
+                    << "expression " << expressions[i] << " text \"" << text << "\" seed " << seed
+                    << " round " << round;
+                ++compared;
+                nonEmpty += expected.empty() ? 0 : 1;
+            }
+        }
+    }
+    // The generator must produce matches often, or the comparison proves little.
+    EXPECT_GT(nonEmpty, compared / 10);
+}
+
+TEST(TokenPrefilter, StopsWhenCancelled)
+{
+    CGrepParser parser;
+    const auto tree = parser.Parse("a", GrepWholeWord::off);
+    const SPrefilterTree trees[] = {{tree.get(), GrepCase::sensitive}};
+    const CTreePrefilter prefilter(trees);
+    const std::string text(3 << 20, 'a');
+    std::vector<std::vector<SMatchSpan>> found;
+    std::atomic<std::uint32_t> cancel{1};
+    EXPECT_FALSE(prefilter.FindAll(text, found, &cancel));
+    cancel = 0;
+    EXPECT_TRUE(prefilter.FindAll(text, found, &cancel));
+    EXPECT_EQ(found[0].size(), text.size());
+}
+
+// Whole scans: tokens with exclude expressions, obstruction, whole words and
+// both cases, so the insertion and merge rules see the fast path's lists.
+const std::vector<STokenSpec>& ScanTokens()
+{
+    static const std::vector<STokenSpec> tokens = {
+        {"^[19^d^d^]", "", alertWarning, tokflagCaseSensitive},
+        {"^[20^d^d^]", "2000", alertWarning, tokflagCaseSensitive},
+        {"2038", "", alertCritical, tokflagCaseSensitive},
+        {"tm_[mon|mday|yday|wday]", "", alertWarning, tokflagCaseSensitive},
+        {"<gs>etYear(", "", alertCritical, tokflagCaseSensitive},
+        {"yyyy", "", alertInformation},
+        {"<Yy>ear", "years", alertInformation, tokflagCaseSensitive},
+        {"time_t", "", alertCritical, tokflagCaseSensitive},
+        {"^[^n^]", "0", alertInformation, tokflagCaseSensitive},
+        {"date", "", alertWarning, tokflagWholeWord},
+        {"<-+>^*< >1900^]", "", alertCritical, tokflagCaseSensitive | tokflagPreventObstruction},
+        {"%^*< >100^]", "", alertCritical, tokflagCaseSensitive},
+        {"^<^w*year", "", alertIgnore},
+        {"^d^d/^d^d/^d^d", "", alertWarning, tokflagCaseSensitive},
+        {"[Leap|leap]^?< _>year", "", alertWarning},
+        {"string", "std::string", alertInformation, tokflagCaseSensitive},
+        {"^i(", "if(", alertIgnore, tokflagCaseSensitive},
+    };
+    return tokens;
+}
+
+struct SScanPair
+{
+    std::vector<std::string> reference;
+    std::vector<std::string> prefiltered;
+};
+
+SScanPair ScanBoth(const std::shared_ptr<CSearchCriteria>& criteria, const std::string& text)
+{
+    std::atomic<std::uint32_t> cancel{0};
+    SScanPair pair;
+    for (const auto loop : {MatchLoop::reference, MatchLoop::prefiltered})
+    {
+        CFileScanner scanner(cancel);
+        scanner.SetMatchLoop(loop);
+        const auto results = CResults::Create(criteria);
+        scanner.ScanContents(text, *criteria->FileTypes()[0], *criteria, *results);
+        (loop == MatchLoop::reference ? pair.reference : pair.prefiltered) =
+            test::Describe(*results);
+    }
+    return pair;
+}
+
+TEST(TokenPrefilter, WholeScansGiveTheSameResults)
+{
+    for (const auto options : {std::uint32_t{scanoptRemoveObstructed}, std::uint32_t{0}})
+    {
+        const auto criteria = test::MakeCriteria(ScanTokens(), options);
+        CRandomPatterns random(EnvOr("ORVANE_DIFF_SEED", 7));
+        for (int i = 0; i < 300; ++i)
+        {
+            std::string text;
+            for (int line = random.Pick(1, 8); line > 0; --line)
+                text += random.Text() + (random.Pick(0, 2) ? " 1999 // year 2038\n" : " 20-12-26\n");
+            const auto pair = ScanBoth(criteria, text);
+            ASSERT_EQ(pair.prefiltered, pair.reference) << "text \"" << text << '"';
+        }
+    }
+}
+
+TEST(TokenPrefilter, RepositoryFilesGiveTheSameResults)
+{
+    const char* source = std::getenv("ORVANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const auto criteria = test::MakeCriteria(ScanTokens());
+    std::size_t files = 0;
+    std::size_t results = 0;
+    for (const char* folder : {"scan", "expressions", "documents", "bench", "docs"})
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / folder))
+        {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            const auto pair = ScanBoth(criteria, text);
+            ASSERT_EQ(pair.prefiltered, pair.reference) << entry.path();
+            ++files;
+            results += pair.reference.size();
+        }
+    }
+    EXPECT_GT(files, 20u);
+    EXPECT_GT(results, 100u); // the tokens must actually find things in real code
+}
+
+} // namespace
+} // namespace orv
