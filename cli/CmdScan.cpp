@@ -1,6 +1,7 @@
 // orvane-cli scan: scans a ScanSet, or files and folders with TokenSets, and
 // prints the results as text, JSON or SARIF.
 #include "cli/Command.h"
+#include "cli/ReportRun.h"
 #include "documents/ProjectDoc.h"
 #include "documents/Results.h"
 #include "documents/ScanItem.h"
@@ -52,6 +53,8 @@ struct SScanOptions
     std::string formatName = "text";
     std::optional<std::string> output;
     std::optional<std::string> failOnName;
+    std::optional<std::string> report;
+    std::optional<std::string> reportOutput;
 };
 
 template <class T> struct SNamed
@@ -176,6 +179,13 @@ SScanOutcome RunScan(const SScanOptions& options)
         throw InputError(
             "no file types are defined; run 'orvane-cli filetypes import-defaults' first");
 
+    // The report's object model lists documents from their creation on.
+    std::optional<CCliReports> reports;
+    if (options.report)
+    {
+        (void)CCliReports::FindScanSetReport(*options.report);
+        reports.emplace(options.reportOutput);
+    }
     CProjectDoc doc;
     std::vector<std::shared_ptr<CScanItem>> items;
     if (options.tokenSets.empty())
@@ -241,6 +251,8 @@ SScanOutcome RunScan(const SScanOptions& options)
     outcome.criteria = doc.SearchCriteria();
     for (const auto& item : items)
         CollectFiles(item, outcome.files);
+    if (reports)
+        reports->RunCatalogue(*options.report, &doc);
     return outcome;
 }
 
@@ -519,6 +531,13 @@ Runner SetupScan(CLI::App& command)
             "or a more severe one")
         ->check(CLI::IsMember(Names(kLevels), CLI::ignore_case))
         ->option_text("LEVEL");
+    command
+        .add_option("--report", options->report,
+                    "After the scan, run this catalogue report (function name or title, see 'report --list')")
+        ->option_text("NAME");
+    command.add_option("-O", options->reportOutput, "Write the --report report to FILE.html")
+        ->option_text("FILE.html")
+        ->needs("--report");
     command.footer(
         "Without --tokens, INPUT is one ScanSet whose items and TokenSets are scanned. With "
         "--tokens, the\n"
