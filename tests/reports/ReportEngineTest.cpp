@@ -148,6 +148,19 @@ TEST_F(ReportRunTest, AFailedRunShowsNothingAndLeavesNoFile)
     EXPECT_NE(prompt.Questions()[0].text.find("Line: 3"), std::string::npos);
 }
 
+TEST_F(ReportRunTest, AnExtractionFailureIsToldAfterTheReport)
+{
+    CScriptedPrompt prompt{IDOK};
+    Run("function Main() { StartReport('T'); FailExtraction(); EndReport(); }");
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_TRUE(prompt.Questions()[0].text.starts_with(
+        "Code sections could not be extracted from one or more source files.  This is normally"));
+    EXPECT_EQ(prompt.Questions()[0].style, unsigned(MB_OK | MB_ICONEXCLAMATION));
+    Run("function Main() { StartReport('T'); EndReport(); }");
+    EXPECT_EQ(prompt.Questions().size(), 1u) << "the mark is cleared for the next report";
+}
+
 TEST_F(ReportRunTest, ReportOutsideAReportFails)
 {
     CScriptedPrompt prompt{IDOK};

@@ -158,6 +158,19 @@ TEST_F(ReportLibraryTest, SummaryByFileWalksTheFolderTree)
     EXPECT_NE(html.find("<h4>Total</h4>"), std::string::npos);
 }
 
+TEST_F(ReportLibraryTest, ResultsWithCodeShowTheMatchInItsSource)
+{
+    const auto scanSetDoc = Member(Member(application.Get(), "Documents").Get(), "Item", {2});
+    const auto folder = Member(Member(scanSetDoc.Get(), "Items").Get(), "Item", {1});
+    const auto fileA = Member(Member(folder.Get(), "SubItems").Get(), "Item", {1});
+    const std::string html = Run("ResultsWithCode", Member(fileA.Get(), "Results"));
+    EXPECT_NE(html.find("<h3>Result Items Listing</h3>"), std::string::npos);
+    EXPECT_NE(html.find("<PRE><BLOCKQUOTE>\n000001: int y = <u><strong>1998</strong></u>; /* &ltb&gt&ampamp; */"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<h4>Totals</h4>"), std::string::npos);
+}
+
 TEST_F(ReportLibraryTest, TokenSetByScanTypeListsEachTokenUnderItsTypes)
 {
     const auto tokenSetDoc = Member(Member(application.Get(), "Documents").Get(), "Item", {1});

@@ -89,6 +89,11 @@ std::span<const DispatchMember<CTestReportApp>> CTestReportApp::DispatchTable()
              self.recorded.push_back(ArgString(args, 0));
              return S_OK;
          }},
+        {"FailExtraction", 103, dispMethod, 0, 0,
+         [](A& self, std::vector<Variant>&, Variant&) {
+             self.engine.SetExtractionFailed();
+             return S_OK;
+         }},
     };
     return members;
 }
@@ -99,7 +104,8 @@ const TypeLibDesc& TestTypeLib()
     static const EnumDesc enums[] = {{"TestConstants", values}};
     static const MemberDesc appMembers[] = {
         {"Name", 1, dispPropertyGet},      {"Items", 2, dispPropertyGet},      {"Record", 100, dispMethod},
-        {"StartReport", 101, dispMethod}, {"EndReport", 102, dispMethod}, {"Report", 5, dispPropertyGet}};
+        {"StartReport", 101, dispMethod}, {"EndReport", 102, dispMethod}, {"Report", 5, dispPropertyGet},
+        {"FailExtraction", 103, dispMethod}};
     static const InterfaceDesc interfaces[] = {{"ITestApp", ITestApp::kIid, appMembers}};
     static const TypeLibDesc lib{"Test", MakeGuid("{5E1A0000-0000-4000-8000-000000000000}"), 1, 0, enums, interfaces};
     return lib;

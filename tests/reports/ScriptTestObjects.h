@@ -37,7 +37,8 @@ public:
 };
 
 // Report members in front of a CReportEngine, nesting as the program's
-// application object does: StartReport(title), EndReport(), Report, Record(text).
+// application object does: StartReport(title), EndReport(), Report, Record(text),
+// and FailExtraction() as a code extract that could not read its file.
 class CTestReportApp : public CDispatchImpl<CTestReportApp, ITestApp>
 {
 public:
