@@ -110,7 +110,7 @@ TEST(ScanEngineThread, CancelDuringTheFirstFileDiscardsItsResults)
     dir.Write("src/a.c", std::string(4'000'000, 'x') + "1998");
     dir.Write("src/b.c", "1999");
     const std::shared_ptr<const CSearchCriteria> criteria =
-        test::MakeCriteria({{"19^d^d", ""}, {"^n^n^n^n", ""}, {"x*1", ""}});
+        test::MakeCriteria({{"19^d^d", ""}, {"^n^n^n^n", ""}, {"xx1", ""}});
     CEventLoop loop;
     auto sink = std::make_shared<CRecordingSink>();
     CScanEngine engine;
