@@ -160,8 +160,12 @@ void BM_FileScan(benchmark::State& state)
         token.SetName(rule.expression);
         token.SetExpression(rule.expression);
         token.SetAlertLevel(alertInformation);
-        token.SetFlags((rule.caseSensitive ? tokflagCaseSensitive : 0) |
-                       (rule.wholeWord ? tokflagWholeWord : 0));
+        std::uint32_t flags = 0;
+        if (rule.caseSensitive)
+            flags |= tokflagCaseSensitive;
+        if (rule.wholeWord)
+            flags |= tokflagWholeWord;
+        token.SetFlags(flags);
         if (!criteria->AddToken(token, "bench.otk", true, {})->Prepare())
             throw std::runtime_error("rule does not compile: " + rule.expression);
     }

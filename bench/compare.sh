@@ -2,7 +2,8 @@
 # Times orvane-cli scan with the 33 benchmark rules against rg -j1, rg and GNU
 # grep on the shared corpus, alternating the tools run by run; prints medians,
 # MB/s and ratios to rg -j1.
-# Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir)
+# Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir,
+# PART=a folder inside the corpus to time instead of all of it)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -11,16 +12,22 @@ runs=${1:-3}
 build=${BUILD:-$root/build-perf}
 corpus=${CORPUS:-/tmp/orvane-corpus}
 out=${OUT:-/tmp/orvane-compare}
+corpus_all=$corpus
 mkdir -p "$out"
 
-sh "$shared/make-corpus.sh" "$corpus" > "$out/corpus.log" 2>&1 || { cat "$out/corpus.log"; exit 1; }
-digest=$(awk '$1 == "content" {print "content digest " $2}' "$corpus.manifest" 2>/dev/null || true)
+sh "$shared/make-corpus.sh" "$corpus_all" > "$out/corpus.log" 2>&1 || { cat "$out/corpus.log"; exit 1; }
+digest=$(awk '$1 == "content" {print "content digest " $2}' "$corpus_all.manifest" 2>/dev/null || true)
 [ -n "$digest" ] || digest=$(grep -o '[0-9a-f]\{64\}' "$out/corpus.log" | tail -1)
+corpus=$corpus${PART:+/$PART}
 bytes=$(find "$corpus" -type f -printf '%s\n' | awk '{s+=$1} END {print s}')
 files=$(find "$corpus" -type f | wc -l)
 
 cmake --build "$build" --target orvane-cli -j2 > "$out/build.log" 2>&1 || { tail -20 "$out/build.log"; exit 1; }
 cli=$build/cli/orvane-cli
+# A private hive with the default file types, so the user's settings play no part.
+export ORVANE_REGISTRY_DIR="$out/hive"
+mkdir -p "$ORVANE_REGISTRY_DIR"
+"$cli" filetypes import-defaults > /dev/null
 "$cli" tokenset import "$here/y2k-tokens.json" -o "$out/y2k.otk" > /dev/null
 
 # name|command; every command writes its output to a file (grep stops early on /dev/null).
