@@ -44,8 +44,12 @@ CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
 
 std::string_view LineWithoutTerminator(std::string_view text, std::size_t start)
 {
+    // A plain loop: find_first_of looks each byte up in the set with memchr.
     const auto rest = text.substr(start);
-    return rest.substr(0, std::min(rest.find_first_of("\r\n"), rest.size()));
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
+        ++end;
+    return rest.substr(0, end);
 }
 
 } // namespace orv
