@@ -5,6 +5,7 @@
 #include "scan/FileScanner.h"
 #include "scan/TokenPrefilter.h"
 #include "tests/scan/ScanFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -253,14 +254,13 @@ TEST(TokenPrefilter, WholeScansGiveTheSameResults)
 
 TEST(TokenPrefilter, RepositoryFilesGiveTheSameResults)
 {
-    const char* source = std::getenv("ORVANE_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    const std::filesystem::path source = test::SourceDir();
     const auto criteria = test::MakeCriteria(ScanTokens());
     std::size_t files = 0;
     std::size_t results = 0;
     for (const char* folder : {"scan", "expressions", "documents", "bench", "docs"})
     {
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / folder))
+        for (const auto& entry : std::filesystem::directory_iterator(source / folder))
         {
             if (!entry.is_regular_file())
                 continue;
