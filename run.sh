@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and shows orvane-cli at work.
+# Installs what is missing, builds into build/, then scans the bundled sample
+# project and writes its "Results Detailed" report.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 orvane_install_packages
 orvane_build
+
 cli=build/cli/orvane-cli
-echo "\$ orvane-cli expand '[19|20]^d^d'"
-"$cli" expand '[19|20]^d^d'
-echo "\$ orvane-cli match '19^d^d' --text 'born 1965, died 2001'"
-"$cli" match '19^d^d' --text 'born 1965, died 2001'
+# A hive of the demo's own, so the run never touches the machine's settings.
+export ORVANE_REGISTRY_DIR="$PWD/build/demo-registry"
+mkdir -p "$ORVANE_REGISTRY_DIR"
+"$cli" filetypes import-defaults
+
+echo "\$ orvane-cli scan data/sample/sample.ovs --report \"Results Detailed\" -O build/sample-report.html"
+"$cli" scan data/sample/sample.ovs --report "Results Detailed" -O build/sample-report.html
+echo
+echo "Report written to build/sample-report.html"
