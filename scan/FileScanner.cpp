@@ -57,13 +57,12 @@ private:
 
 std::string MatchLineText(std::string_view text, std::size_t lineStart)
 {
-    auto line = LineWithoutTerminator(text, lineStart);
-    std::size_t first = 0;
-    while (first < line.size() && IsLineSpace(line[first]))
+    std::size_t first = lineStart;
+    while (first < text.size() && IsLineSpace(text[first]))
         ++first;
-    // Every match keeps its own copy: without a cap, the numbers of one
-    // minified megabyte-long line would each copy the whole line.
-    std::string out(line.substr(first, kMaxLineText));
+    // Every match keeps its own copy, and reads no more than it keeps: a
+    // minified megabyte-long line holds thousands of matches.
+    std::string out(LineWithoutTerminator(text, first, kMaxLineText));
     for (char& c : out)
         if (IsLineSpace(c))
             c = ' ';

@@ -42,10 +42,11 @@ CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
     return {static_cast<std::int32_t>(line), static_cast<std::int32_t>(offset - LineStart(line))};
 }
 
-std::string_view LineWithoutTerminator(std::string_view text, std::size_t start)
+std::string_view LineWithoutTerminator(std::string_view text, std::size_t start,
+                                       std::size_t maxLength)
 {
     // A plain loop: find_first_of looks each byte up in the set with memchr.
-    const auto rest = text.substr(start);
+    const auto rest = text.substr(start, maxLength);
     std::size_t end = 0;
     while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
         ++end;

@@ -39,7 +39,9 @@ private:
     std::vector<std::uint32_t> m_nextLineStarts;
 };
 
-// The line that starts at `start`, up to its CR, LF or the end of the text.
-[[nodiscard]] std::string_view LineWithoutTerminator(std::string_view text, std::size_t start);
+// The line that starts at `start`, up to its CR, LF or the end of the text, and
+// at most `maxLength` bytes of it.
+[[nodiscard]] std::string_view LineWithoutTerminator(std::string_view text, std::size_t start,
+                                                     std::size_t maxLength = std::string_view::npos);
 
 } // namespace orv
