@@ -4,9 +4,11 @@
 #include "automation/AutomationObjects.h"
 #include "automation/AutomationServer.h"
 #include "cli/Command.h"
+#include "platform/AtomicFile.h"
 #include "platform/DispatchImpl.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace orv::cli
@@ -60,14 +62,23 @@ void CCliReports::Show(const std::filesystem::path& file)
         std::cout << file.string() << '\n';
         return;
     }
-    std::error_code error;
-    std::filesystem::rename(file, *m_output, error);
-    if (error) // another file system: copy, then drop the temporary file
+    // Written afresh rather than renamed: the temporary file is private (0600),
+    // the report the user asked for gets the usual permissions.
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool readBack = static_cast<bool>(in);
+    in.close();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (!readBack)
+        throw InputError(file.string() + ": the report cannot be read back");
+    try
     {
-        std::filesystem::copy_file(file, *m_output, std::filesystem::copy_options::overwrite_existing, error);
-        std::filesystem::remove(file);
-        if (error)
-            throw InputError("-O " + *m_output + ": " + error.message());
+        WriteFileAtomically(*m_output, bytes);
+    }
+    catch (const orv::CException& e)
+    {
+        throw InputError("-O " + *m_output + ": " + e.what());
     }
 }
 
