@@ -152,7 +152,10 @@ void CScanItem::Prepare(SPrepareRecord& record)
         struct stat info
         {
         };
-        if (stat(path.c_str(), &info) != 0)
+        // Only a missing item of the user's own ends the set-up; a file that
+        // went away after its folder was listed is left to the scan, which
+        // gives it an error result like any file it cannot read.
+        if (stat(path.c_str(), &info) != 0 && !m_parent.lock())
             throw CFileException(path, std::strerror(errno));
         return;
     }

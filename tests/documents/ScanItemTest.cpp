@@ -144,6 +144,38 @@ TEST(ScanItem, PreparingAMissingPathFailsNamingIt)
     EXPECT_THROW(MakeItem((dir / "gone").string(), true)->Prepare(record), CFileException);
 }
 
+// A folder whose listing names a file that is gone by the time it is prepared,
+// as when the file is deleted while the scan starts.
+class CListingWithAVanishedFile final : public CComObjectImpl<IScanItemComponent, IScanItemContainer>
+{
+public:
+    explicit CListingWithAVanishedFile(std::string child) : m_child(std::move(child)) {}
+    HRESULT GetDisplayName(std::string& name) override { return name = "listing", S_OK; }
+    HRESULT GetIsFile(bool& isFile) override { return isFile = false, S_OK; }
+    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override { return confirmed = false, S_OK; }
+    HRESULT GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children) override
+    {
+        children.push_back(CreateItemComponent(m_child, false));
+        return S_OK;
+    }
+
+private:
+    std::string m_child;
+};
+
+TEST(ScanItem, FileVanishedAfterListingDoesNotEndTheSetUp)
+{
+    test::TempDir dir;
+    SPrepareRecord record;
+    record.criteria = CriteriaForC();
+    const auto folder = std::make_shared<CScanItem>(
+        ComPtr<IScanItemComponent>(MakeComObject<CListingWithAVanishedFile>((dir / "gone.c").string())),
+        itemTopLevel);
+    EXPECT_NO_THROW(folder->Prepare(record));
+    ASSERT_EQ(folder->SubItems().size(), 1u);
+    EXPECT_TRUE(folder->SubItems()[0]->IsPrepared());
+}
+
 TEST(ScanItem, ResultsErrorsAndClearing)
 {
     test::TempDir dir;
