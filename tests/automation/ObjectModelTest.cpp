@@ -13,6 +13,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "platform/UiDispatch.h"
 #include "scan/ScanEngine.h"
+#include "tests/automation/ScannedScanSet.h"
 #include "tests/support/TestSupport.h"
 
 #include <chrono>
@@ -69,16 +70,9 @@ protected:
         tokenSet->SetProperties("me", "rules", false, {"C"});
         tokenSet->Save(dir / "rules.otk");
 
-        scanSet = std::make_unique<CProjectDoc>();
-        scanSet->SetAuthor("auditor");
-        scanSet->AddTokenSet(CTokenSetReference::ForFile((dir / "rules.otk").string()));
-        scanSet->InsertItem(0, std::make_shared<CScanItem>(CreateItemComponent((dir / "src").string(), true)));
-        SScanEnvironment environment;
-        environment.fileTypes = app.FileTypes().Types();
-        environment.startScan = CScanEngine::Starter();
-        environment.showFinishedMessage = false;
-        ASSERT_EQ(scanSet->StartScan(environment), setupStarted);
-        ASSERT_TRUE(loop.RunUntil([&] { return !scanSet->IsScanning(); }, 20s));
+        test::MakeScannedScanSet(scanSet, app, loop, dir / "rules.otk", dir / "src");
+        if (HasFatalFailure())
+            return;
 
         application = app.AutomationObject();
     }

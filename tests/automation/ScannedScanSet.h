@@ -1,0 +1,37 @@
+// Test set-up shared by the object model and report tests: a ScanSet over a
+// fixture folder, scanned for real and waited for.
+#pragma once
+
+#include "app/Application.h"
+#include "documents/ProjectDoc.h"
+#include "platform/UiDispatch.h"
+#include "scan/ScanEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace orv::test
+{
+
+// A ScanSet by "auditor" with `folder` as its one item and `tokenSet` as its
+// TokenSet, scanned with the application's file types.
+inline void MakeScannedScanSet(std::unique_ptr<CProjectDoc>& scanSet, CApplication& app,
+                               CEventLoop& loop, const std::filesystem::path& tokenSet,
+                               const std::filesystem::path& folder)
+{
+    scanSet = std::make_unique<CProjectDoc>();
+    scanSet->SetAuthor("auditor");
+    scanSet->AddTokenSet(CTokenSetReference::ForFile(tokenSet.string()));
+    scanSet->InsertItem(0, std::make_shared<CScanItem>(CreateItemComponent(folder.string(), true)));
+    SScanEnvironment environment;
+    environment.fileTypes = app.FileTypes().Types();
+    environment.startScan = CScanEngine::Starter();
+    environment.showFinishedMessage = false;
+    ASSERT_EQ(scanSet->StartScan(environment), setupStarted);
+    ASSERT_TRUE(loop.RunUntil([&] { return !scanSet->IsScanning(); }, std::chrono::seconds(20)));
+}
+
+} // namespace orv::test
