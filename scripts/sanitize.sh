@@ -2,7 +2,7 @@
 # Sanitizer builds with clang that run the tests.
 #   scripts/sanitize.sh [asan] [CTEST ARGS...]  AddressSanitizer + UBSan into build-asan, the whole test suite
 #   scripts/sanitize.sh tsan [CTEST ARGS...]    ThreadSanitizer into build-tsan: the tests that run a second
-#                                               thread (UI dispatch, scan engine worker, file change watcher,
+#                                               thread (UI dispatch, scan engine workers, file change watcher,
 #                                               the scan fault tests), selected by name
 # Environment: JOBS (default 2) limits build and test parallelism; TARGETS (space-separated) builds only
 # those targets, for a partial run together with a ctest -R selection.
@@ -45,8 +45,9 @@ fi
 if [ "$mode" = asan ]; then
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure --no-tests=error "$@"
 else
-    # Suites that start threads: UiDispatch, ScanEngineThread*, ScanFaultThread*, FileChangeWatcher*, and
-    # the application test that pauses and resumes the watcher.
+    # Tests that start threads: UiDispatch, every suite or test with Thread in its name (the scan engine,
+    # its worker pool, the scan fault tests, per-thread error info), FileChangeWatcher*, and the
+    # application test that pauses and resumes the watcher.
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure --no-tests=error \
-        -R '^UiDispatch\.|Thread[A-Za-z]*\.|FileChangeWatcher|Watcher$' "$@"
+        -R '^UiDispatch\.|Thread|FileChangeWatcher|Watcher$' "$@"
 fi
