@@ -55,6 +55,8 @@ std::string CodeExtractOf(const CResult& result)
     {
         if (HRESULT(error.Code() & 0xFFFF0000) != MakeItfError(0))
             throw;
+        if (IAutomationHost* host = CurrentAutomationHost(); host && host->ReportEngine())
+            host->ReportEngine()->ExtractionFailed();
         return AutomationText(idsAutoExtractOpenFailed) + error.what();
     }
     IAutomationHost* host = CurrentAutomationHost();

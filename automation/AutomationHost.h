@@ -26,6 +26,8 @@ public:
     // Fails with 0x80041389 or 0x8004138A and error information.
     [[nodiscard]] virtual HRESULT BeginReport(std::string_view title, ComPtr<IDispatch>& writer) = 0;
     virtual void EndReport(const ComPtr<IDispatch>& writer) = 0;
+    // A code extract could not read its source file; the run ends with a notice.
+    virtual void ExtractionFailed() {}
 };
 
 class IAutomationHost

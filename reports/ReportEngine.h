@@ -46,8 +46,8 @@ public:
     // The outermost EndReport: finishes the file and shows it (or, while a
     // failed run is cleaned up, deletes it).
     void EndReport(const ComPtr<IDispatch>& writer) override;
-    // Set by a code extract that could not open its source file.
-    void SetExtractionFailed() { m_extractionFailed = true; }
+    // Message 1099 follows the run.
+    void ExtractionFailed() override { m_extractionFailed = true; }
 
     // Runs function of script with the argument (or none): reports the script
     // left open are ended, and message 1099 follows an extraction failure. On

@@ -165,6 +165,18 @@ TEST_F(ReportLibraryTest, ResultsWithCodeShowTheMatchInItsSource)
     EXPECT_NE(html.find("<h4>Totals</h4>"), std::string::npos);
 }
 
+TEST_F(ReportLibraryTest, AVanishedSourceFileIsShownInItsExtractAndToldAfterTheReport)
+{
+    std::filesystem::remove(dir / "src/a.c");
+    CScriptedPrompt prompt{IDOK};
+    const auto scanSetDoc = Member(Member(application.Get(), "Documents").Get(), "Item", {2});
+    const std::string html = Run("ScanSetResultsWithCode", scanSetDoc);
+    EXPECT_NE(html.find("*** UNABLE TO OPEN SOURCE FILE DOCUMENT ***"), std::string::npos) << html;
+    EXPECT_NE(html.find("000001: x = <u><strong>1999</strong></u>;"), std::string::npos) << "c.c is still extracted";
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_TRUE(prompt.Questions()[0].text.starts_with("Code sections could not be extracted"));
+}
+
 TEST_F(ReportLibraryTest, TokenSetByScanTypeListsEachTokenUnderItsTypes)
 {
     const auto tokenSetDoc = Member(Member(application.Get(), "Documents").Get(), "Item", {1});

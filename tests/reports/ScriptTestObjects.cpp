@@ -91,7 +91,7 @@ std::span<const DispatchMember<CTestReportApp>> CTestReportApp::DispatchTable()
          }},
         {"FailExtraction", 103, dispMethod, 0, 0,
          [](A& self, std::vector<Variant>&, Variant&) {
-             self.engine.SetExtractionFailed();
+             self.engine.ExtractionFailed();
              return S_OK;
          }},
     };

@@ -42,7 +42,7 @@ public:
 class CTestReportApp : public CDispatchImpl<CTestReportApp, ITestApp>
 {
 public:
-    explicit CTestReportApp(CReportEngine& engine) : engine(engine) {}
+    explicit CTestReportApp(CReportEngine& reportEngine) : engine(reportEngine) {}
     static std::span<const DispatchMember<CTestReportApp>> DispatchTable();
     CReportEngine& engine;
     int nesting = 0;
