@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <csetjmp>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -359,14 +360,32 @@ void DefineEnumConstants(duk_context* ctx, const TypeLibDesc& lib)
     duk_pop(ctx);
 }
 
-// Duktape appends " (line N)" or " (line N, end of input)" to syntax errors;
-// the line is reported on its own.
+// Duktape appends " (line N)" or " (line N, end of input)" to syntax errors,
+// and in this build the token's byte offset as well: " (line N, byte B)". The
+// line is reported on its own.
 std::string WithoutLineSuffix(std::string text)
 {
     const size_t at = text.rfind(" (line ");
     if (at != std::string::npos && text.back() == ')')
         text.erase(at);
     return text;
+}
+
+// The 1-based character position within its line of the syntax error that
+// message describes (0 when it names no offset into source).
+int SyntaxErrorPosition(std::string_view message, std::string_view source)
+{
+    const size_t at = message.rfind(", byte ");
+    if (at == std::string_view::npos || message.find(" (line ") > at)
+        return 0;
+    const size_t offset = std::strtoul(message.data() + at + 7, nullptr, 10);
+    if (offset > source.size())
+        return 0;
+    const size_t lineStart = source.rfind('\n', offset == 0 ? std::string_view::npos : offset - 1);
+    int position = 1;
+    for (size_t i = lineStart == std::string_view::npos ? 0 : lineStart + 1; i < offset; ++i)
+        position += (static_cast<unsigned char>(source[i]) & 0xC0) != 0x80; // UTF-8 lead bytes only
+    return position;
 }
 
 // Line of the innermost script frame in the error's stack trace ("at F
@@ -430,15 +449,18 @@ void CScriptHost::Load(std::string_view script, const ComPtr<IDispatch>& applica
     struct Source
     {
         std::string_view text;
+        bool compiled = false;
     } source{script};
     if (RunGuarded(
             [](duk_context* ctx, void* context) {
-                const auto& text = static_cast<Source*>(context)->text;
-                const int status = duk_pcompile_lstring_filename(ctx, 0, text.data(), text.size());
-                return status == 0 ? duk_pcall(ctx, 0) : status;
+                auto& loading = *static_cast<Source*>(context);
+                if (const int status = duk_pcompile_lstring_filename(ctx, 0, loading.text.data(), loading.text.size()))
+                    return status;
+                loading.compiled = true;
+                return duk_pcall(ctx, 0);
             },
             &source) != 0)
-        FailFromError(-1);
+        FailFromError(-1, source.compiled ? std::string_view() : script);
     duk_pop(m_ctx);
 }
 
@@ -486,10 +508,11 @@ void CScriptHost::Abandon()
     std::longjmp(m_abandonJump, 1);
 }
 
-void CScriptHost::FailFromError(int errorIndex)
+void CScriptHost::FailFromError(int errorIndex, std::string_view compiledSource)
 {
     std::string description;
     int line = 0;
+    int position = 0;
     if (m_ctx)
     {
         const duk_idx_t error = duk_normalize_index(m_ctx, errorIndex);
@@ -503,13 +526,17 @@ void CScriptHost::FailFromError(int errorIndex)
             duk_pop(m_ctx);
         }
         if (description.empty())
-            description = WithoutLineSuffix(duk_safe_to_string(m_ctx, error));
+        {
+            const std::string message = duk_safe_to_string(m_ctx, error);
+            position = SyntaxErrorPosition(message, compiledSource);
+            description = WithoutLineSuffix(message);
+        }
         duk_set_top(m_ctx, 0);
     }
     if (m_timedOut || !m_ctx)
         description = FormatMessageId(idsScriptTimedOut, int(m_timeLimit.count() / 1000));
-    // Duktape reports no column, so the position is always 0.
-    Prompt(FormatMessageId(idsOnScriptError, description, line, 0), MB_OK);
+    // Duktape knows no column at run time: only syntax errors have a position.
+    Prompt(FormatMessageId(idsOnScriptError, description, line, position), MB_OK);
     throw CScriptError(description + " (line " + std::to_string(line) + ")", true);
 }
 

@@ -71,7 +71,9 @@ private:
     void StartClock();
     void StopClock();
     // Shows the error at errorIndex through OnScriptError and throws CScriptError.
-    [[noreturn]] void FailFromError(int errorIndex);
+    // compiledSource: the text whose compilation failed, which gives a syntax
+    // error its position.
+    [[noreturn]] void FailFromError(int errorIndex, std::string_view compiledSource = {});
 
     duk_hthread* m_ctx = nullptr;
     std::chrono::milliseconds m_timeLimit;

@@ -65,8 +65,11 @@ TEST_F(ScriptHostTest, ErrorsAreShownWithTheirLineAndStopTheRun)
         const char* expectedText;
     };
     const Case cases[] = {
+        // A syntax error's position is the offending token's character in its line.
         {"function Main(a) {\n  Record('x');\n  var = 3;\n}\n",
-         "OnScriptError: SyntaxError: invalid variable declaration\r\nLine: 3\r\nPosition: 0"},
+         "OnScriptError: SyntaxError: invalid variable declaration\r\nLine: 3\r\nPosition: 7"},
+        {"function Main(a) {\n  Record('\xC3\xA9', 'abc);\n}\n",
+         "OnScriptError: SyntaxError: unterminated string\r\nLine: 2\r\nPosition: 15"},
         {"function Main(a) {\n\n  Record(a.Fail);\n}\n", "OnScriptError: Report has not been started\r\nLine: 3\r\nPosition: 0"},
         {"function Main(a) {\n  undefinedFunction();\n}\n",
          "OnScriptError: ReferenceError: identifier 'undefinedFunction' undefined\r\nLine: 2\r\nPosition: 0"},
