@@ -18,9 +18,11 @@ CCliReports::CCliReports(std::optional<std::string> output)
     : m_engine([this](const std::filesystem::path& file) { Show(file); }), m_output(std::move(output))
 {
     m_app.FileTypes().Load();
+    // The program's settings: the selected stylesheet and the code extract lines.
+    m_app.Settings().Read();
     m_app.SetReportEngine(&m_engine);
-    if (const char* styleSheet = std::getenv("ORVANE_REPORT_STYLESHEET"); styleSheet && *styleSheet)
-        m_engine.SetStyleSheet(styleSheet);
+    const char* styleSheet = std::getenv(kStyleSheetVariable);
+    m_engine.SetStyleSheet(styleSheet ? styleSheet : m_app.Settings().selectedStyleSheet);
 }
 
 ReportEntry CCliReports::FindScanSetReport(std::string_view name)
@@ -90,7 +92,8 @@ Runner SetupReport(CLI::App& command)
     auto list = std::make_shared<bool>(false);
     command.add_flag("--list", *list, "List the report catalogue: NUMBER, TITLE, OBJECT TYPE and FUNCTION, tab-separated");
     command.footer("Reports run on a ScanSet with 'orvane-cli scan FILE.ovs --report NAME -O FILE.html',\n"
-                   "or any script function with 'orvane-cli run-script'.");
+                   "or any script function with 'orvane-cli run-script'.\n" +
+                   std::string(kStyleSheetHelp));
     return [list] {
         if (!*list)
             throw InputError("report: give --list");

@@ -2,6 +2,7 @@
 #include "cli/Command.h"
 #include "cli/ReportRun.h"
 #include "documents/ProjectDoc.h"
+#include "documents/TokenDoc.h"
 #include "platform/UiDispatch.h"
 #include "scan/ScanEngine.h"
 
@@ -19,6 +20,7 @@ struct SRunScriptOptions
     std::string script;
     std::string function;
     std::optional<std::string> scanSet;
+    std::optional<std::string> tokenSet;
     std::optional<std::string> output;
 };
 
@@ -46,7 +48,7 @@ void ScanDocument(CApplication& app, CProjectDoc& doc)
             environment.tokenSearchFolders.push_back(app.FileTypes().TokenFilePath().substr(start, end - start));
     }
     environment.showFinishedMessage = false;
-    environment.startScan = CScanEngine::Starter();
+    environment.startScan = CScanEngine::Starter(app.Settings().ScanJobs());
     if (doc.StartScan(environment) != setupStarted)
         throw InputError("the ScanSet could not be scanned");
     while (!loop.RunUntil([&] { return !doc.IsScanning(); }, std::chrono::hours(1)))
@@ -58,14 +60,22 @@ int RunScriptCommand(const SRunScriptOptions& options)
 {
     const std::string script = ReadScript(options.script);
     CCliReports reports(options.output);
-    std::unique_ptr<CProjectDoc> doc;
+    std::unique_ptr<CDocument> doc;
     if (options.scanSet)
     {
         if (!std::filesystem::exists(*options.scanSet))
             throw InputError(*options.scanSet + ": no such ScanSet file");
-        doc = std::make_unique<CProjectDoc>();
-        doc->Load(*options.scanSet);
-        ScanDocument(reports.App(), *doc);
+        auto scanSet = std::make_unique<CProjectDoc>();
+        scanSet->Load(*options.scanSet);
+        ScanDocument(reports.App(), *scanSet);
+        doc = std::move(scanSet);
+    }
+    else if (options.tokenSet)
+    {
+        if (!std::filesystem::exists(*options.tokenSet))
+            throw InputError(*options.tokenSet + ": no such TokenSet file");
+        doc = std::make_unique<CTokenDoc>();
+        doc->Load(*options.tokenSet);
     }
     reports.Run(script, options.function, doc.get());
     return exitSuccess;
@@ -78,13 +88,17 @@ Runner SetupRunScript(CLI::App& command)
     command.add_option("--function", options->function, "The function to call")->required()->option_text("NAME");
     command.add_option("--scan", options->scanSet, "Scan this ScanSet and pass it to the function")
         ->option_text("FILE.ovs");
+    command.add_option("--tokenset", options->tokenSet, "Open this TokenSet and pass it to the function")
+        ->option_text("FILE.otk")
+        ->excludes("--scan");
     command.add_option("-O", options->output, "Write the report the script makes to FILE (default: print its temporary path)")
         ->option_text("FILE.html");
     command.footer("The script sees the Application object's members (StartReport, EndReport, Report,\n"
                    "MessageBox, Documents, FileTypes, ...) and the type library's constants as global names.\n"
-                   "Script errors are shown as \"OnScriptError: ...\" with the line; a script that runs\n"
-                   "longer than 60 seconds (time spent waiting for answers aside) is stopped.\n"
-                   "Exit status: 0 done, 2 bad input or a script error.");
+                   "Script errors are shown as \"OnScriptError: ...\" with the line (and a syntax error's\n"
+                   "position in it); a script that runs longer than 60 seconds (time spent waiting for\n"
+                   "answers aside) is stopped.\n" +
+                   std::string(kStyleSheetHelp) + "\nExit status: 0 done, 2 bad input or a script error.");
     return [options] { return RunScriptCommand(*options); };
 }
 

@@ -15,6 +15,12 @@
 namespace orv::cli
 {
 
+// Overrides the SelectedStyleSheet setting for one run; set but empty: no stylesheet.
+inline constexpr const char* kStyleSheetVariable = "ORVANE_REPORT_STYLESHEET";
+inline constexpr std::string_view kStyleSheetHelp =
+    "Reports link the stylesheet that the setting SelectedStyleSheet names; the environment\n"
+    "variable ORVANE_REPORT_STYLESHEET, when set, names another one for this run (empty: none).";
+
 class CCliReports
 {
 public:

@@ -1,31 +1,42 @@
-# orvane-cli scan --report: the report file, its permissions, and no leftovers when it cannot be written.
+# orvane-cli scan --report: the report file, its permissions, its stylesheet,
+# and no leftovers when it cannot be written.
 source "$(dirname "$0")/testlib.bash"
 W="$TEST_TMP/work"
 mkdir -p "$W/src" "$W/tmp"
 cd "$W"
 export TMPDIR="$W/tmp"
+unset ORVANE_REPORT_STYLESHEET
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-"$ORVANE_CLI" filetypes import-defaults || echo "FAIL: filetypes import-defaults"
-"$ORVANE_CLI" tokenset new y2k.otk || echo "FAIL: tokenset new"
-"$ORVANE_CLI" tokenset add y2k.otk --name Year --expr '19^d^d' || echo "FAIL: tokenset add"
+"$ORVANE_CLI" filetypes import-defaults || fail "filetypes import-defaults"
+"$ORVANE_CLI" tokenset new y2k.otk || fail "tokenset new"
+"$ORVANE_CLI" tokenset add y2k.otk --name Year --expr '19^d^d' || fail "tokenset add"
 printf 'int y = 1998; /* <b> & */\n' > src/a.c
-"$ORVANE_CLI" scanset new p.ovs --item src --tokenset y2k.otk || echo "FAIL: scanset new"
+"$ORVANE_CLI" scanset new p.ovs --item src --tokenset y2k.otk || fail "scanset new"
 
 umask 022
-"$ORVANE_CLI" scan p.ovs --report "Results Detailed" -O out.html >/dev/null || echo "FAIL: scan --report"
-if [[ $(stat -c %a out.html 2>/dev/null) != 644 ]]; then
-    echo "FAIL: report mode $(stat -c %a out.html 2>/dev/null), expected 644 under umask 022"
-    failures=$((failures + 1))
-fi
-if ! grep -q '&lt;b&gt; &amp;' out.html; then
-    echo "FAIL: the line text is not escaped in the report"
-    failures=$((failures + 1))
-fi
+"$ORVANE_CLI" scan p.ovs --report "Results Detailed" -O out.html >/dev/null || fail "scan --report"
+[[ $(stat -c %a out.html 2>/dev/null) == 644 ]] ||
+    fail "report mode $(stat -c %a out.html 2>/dev/null), expected 644 under umask 022"
+grep -q '&lt;b&gt; &amp;' out.html || fail "the line text is not escaped in the report"
+grep -q 'rel="stylesheet"' out.html && fail "a stylesheet is linked though none is selected"
+
+# The stylesheet is the user's setting; the environment variable replaces it for a run.
+hive="$ORVANE_REGISTRY_DIR/HKEY_CURRENT_USER.reg"
+[[ -f $hive ]] || echo REGEDIT4 > "$hive"
+cat >> "$hive" <<END
+
+[HKEY_CURRENT_USER\\Software\\Vennick Software\\Orvane\\Settings]
+"SelectedStyleSheet"="$W/my style.css"
+END
+link() { "$ORVANE_CLI" scan p.ovs --report ScanSetList -O link.html >/dev/null && grep -o '<link rel="stylesheet"[^>]*>' link.html; }
+[[ $(link) == "<link rel=\"stylesheet\" href=\"file://$W/my%20style.css\">" ]] || fail "setting: $(link)"
+[[ $(ORVANE_REPORT_STYLESHEET=/x/other.css link) == '<link rel="stylesheet" href="file:///x/other.css">' ]] ||
+    fail "override: $(ORVANE_REPORT_STYLESHEET=/x/other.css link)"
+[[ -z $(ORVANE_REPORT_STYLESHEET='' link) ]] || fail "an empty override still links a stylesheet"
 
 "$ORVANE_CLI" scan p.ovs --report "Results Detailed" -O /nonexistent/out.html >/dev/null 2>&1
 code=$?
-if [[ $code != 2 || -n $(ls "$W/tmp") ]]; then
-    echo "FAIL: unwritable -O: exit $code, left in the temp folder: $(ls "$W/tmp")"
-    failures=$((failures + 1))
-fi
+[[ $code == 2 && -z $(ls "$W/tmp") ]] ||
+    fail "unwritable -O: exit $code, left in the temp folder: $(ls "$W/tmp")"
 finish
