@@ -6,8 +6,18 @@
 
 #include "expressions/GrepNodes.h"
 
+#include <atomic>
+
 namespace orv
 {
+
+CGrepNode::CGrepNode(Kind kind) : m_serial(NextSerial()), m_kind(kind) {}
+
+std::uint64_t CGrepNode::NextSerial()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 CGrepNode::~CGrepNode()
 {

@@ -5,6 +5,7 @@
 #include "expressions/GrepTextCursor.h"
 
 #include <bitset>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     [[nodiscard]] virtual bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const;
 
     [[nodiscard]] const CGrepNode* Successor() const { return m_successor.get(); }
+    // Never shared by two nodes of one process, even when one is made at the
+    // address of another one that is gone: caches of compiled trees key on it.
+    [[nodiscard]] std::uint64_t Serial() const { return m_serial; }
     void SetSuccessor(std::unique_ptr<CGrepNode> successor) { m_successor = std::move(successor); }
 
 protected:
@@ -47,7 +51,7 @@ protected:
         wildcard, // CGrepAnyString: the only kind that tries several lengths
     };
 
-    explicit CGrepNode(Kind kind = Kind::plain) : m_kind(kind) {}
+    explicit CGrepNode(Kind kind = Kind::plain);
 
     // Matches the node's own part, consuming what it covers. On false the
     // cursor must be where it was.
@@ -56,8 +60,10 @@ protected:
 
 private:
     [[nodiscard]] static const CGrepNode* NextTrial(CGrepTextCursor& cursor, std::size_t base);
+    [[nodiscard]] static std::uint64_t NextSerial();
 
     std::unique_ptr<CGrepNode> m_successor;
+    const std::uint64_t m_serial;
     const Kind m_kind;
 };
 

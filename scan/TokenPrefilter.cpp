@@ -208,18 +208,23 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
 
 const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTree>& trees)
 {
+    std::vector<std::uint64_t> serials;
+    serials.reserve(trees.size());
+    for (const auto& tree : trees)
+        serials.push_back(tree.tree != nullptr ? tree.tree->Serial() : 0);
     const auto same = [&](const SPrepared& prepared)
     {
-        return std::equal(prepared.trees.begin(), prepared.trees.end(), trees.begin(), trees.end(),
+        return prepared.serials == serials &&
+               std::equal(prepared.trees.begin(), prepared.trees.end(), trees.begin(), trees.end(),
                           [](const SPrefilterTree& a, const SPrefilterTree& b)
-                          { return a.tree == b.tree && a.textCase == b.textCase; });
+                          { return a.textCase == b.textCase; });
     };
     const auto found = std::find_if(m_prepared.begin(), m_prepared.end(), same);
     if (found != m_prepared.end())
         return *found->prefilter;
     if (m_prepared.size() >= kMaxPrepared)
         m_prepared.erase(m_prepared.begin());
-    m_prepared.push_back({trees, std::make_unique<CTreePrefilter>(trees)});
+    m_prepared.push_back({trees, std::move(serials), std::make_unique<CTreePrefilter>(trees)});
     return *m_prepared.back().prefilter;
 }
 

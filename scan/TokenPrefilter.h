@@ -102,7 +102,7 @@ enum class MatchLoop : bool
 
 // The matches of a file type's tokens in one text: for each token its search
 // and exclude matches, in position order. Keeps the prepared prefilter of the
-// token lists it has seen, keyed by their trees.
+// token lists it has seen, keyed by their trees' serials.
 class CTokenMatchFinder
 {
 public:
@@ -126,6 +126,8 @@ private:
     struct SPrepared
     {
         std::vector<SPrefilterTree> trees;
+        // The trees' serials: a tree compiled anew may reuse an old one's address.
+        std::vector<std::uint64_t> serials;
         std::unique_ptr<CTreePrefilter> prefilter;
     };
 

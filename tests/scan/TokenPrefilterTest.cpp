@@ -1,6 +1,7 @@
 // Differential test: the first-byte prefilter against the per-position loop,
 // match by match on random expressions and texts, and result by result on
 // whole scans of random texts and of the repository's own files.
+#include "documents/Token.h"
 #include "expressions/GrepParser.h"
 #include "scan/FileScanner.h"
 #include "scan/TokenPrefilter.h"
@@ -185,6 +186,27 @@ TEST(TokenPrefilter, StopsWhenCancelled)
     cancel = 0;
     EXPECT_TRUE(prefilter.FindAll(text, found, &cancel));
     EXPECT_EQ(found[0].size(), text.size());
+}
+
+// Recompiling a token frees its old tree, and the new one is often made at the
+// same address: the finder must not take it for the tree it prepared before.
+TEST(TokenPrefilter, RecompiledTokensAreNotMistakenForTheOldOnes)
+{
+    const auto token = std::make_shared<CToken>();
+    token->SetFlags(tokflagCaseSensitive);
+    const std::vector<std::shared_ptr<CToken>> tokens = {token};
+    const std::string text = "abc xyz";
+    const std::atomic<std::uint32_t> cancel{0};
+    CTokenMatchFinder finder;
+    for (int round = 0; round < 8; ++round)
+    {
+        const bool odd = round % 2 != 0;
+        token->SetExpression(odd ? "xyz" : "abc");
+        ASSERT_TRUE(token->Prepare());
+        ASSERT_TRUE(finder.Find(text, tokens, cancel));
+        const SMatchSpan expected = odd ? SMatchSpan{4, 7} : SMatchSpan{0, 3};
+        EXPECT_EQ(Show(finder.SearchMatches(0)), Show({expected})) << "round " << round;
+    }
 }
 
 // Whole scans: tokens with exclude expressions, obstruction, whole words and
