@@ -8,25 +8,32 @@
 
 namespace orv
 {
-CResult::CResult(Kind kind, AlertLevelConstants level, uint32_t code)
-    : m_kind(kind), m_level(level), m_code(code)
+CResult::CResult(SKey, Kind kind, AlertLevelConstants level, uint32_t code,
+                 std::shared_ptr<const std::string> text)
+    : m_kind(kind), m_level(level), m_code(code), m_text(std::move(text))
 {
+}
+
+const std::string& CResult::EmptyText()
+{
+    static const std::string empty;
+    return empty;
 }
 
 std::shared_ptr<CResult> CResult::MakeError(AlertLevelConstants level, uint32_t code,
                                             std::string description)
 {
-    std::shared_ptr<CResult> result(new CResult(kindError, level, code));
-    result->m_description = std::move(description);
-    return result;
+    return std::make_shared<CResult>(SKey{}, kindError, level, code,
+                                     std::make_shared<const std::string>(std::move(description)));
 }
 
 std::shared_ptr<CResult> CResult::MakeMessage(AlertLevelConstants level, uint32_t code,
                                               std::string description, SResultPosition start,
                                               SResultPosition end)
 {
-    std::shared_ptr<CResult> result(new CResult(kindMessage, level, code));
-    result->m_description = std::move(description);
+    auto result =
+        std::make_shared<CResult>(SKey{}, kindMessage, level, code,
+                                  std::make_shared<const std::string>(std::move(description)));
     result->SetRange(start, end);
     return result;
 }
@@ -34,12 +41,21 @@ std::shared_ptr<CResult> CResult::MakeMessage(AlertLevelConstants level, uint32_
 std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
                                             SResultPosition end, std::string lineText, bool tagged)
 {
+    return MakeMatch(std::move(token), start, end,
+                     std::make_shared<const std::string>(std::move(lineText)), tagged);
+}
+
+std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
+                                            SResultPosition end,
+                                            std::shared_ptr<const std::string> lineText,
+                                            bool tagged)
+{
     // Levels past Ignore come only from damaged files; they count as Ignore.
     const auto level =
         static_cast<AlertLevelConstants>(std::min<uint32_t>(token->AlertLevel(), alertIgnore));
-    std::shared_ptr<CResult> result(new CResult(kindMatch, level, MatchCode(level, tagged)));
+    auto result = std::make_shared<CResult>(SKey{}, kindMatch, level, MatchCode(level, tagged),
+                                            std::move(lineText));
     result->m_token = std::move(token);
-    result->m_lineText = std::move(lineText);
     result->m_tagged = tagged;
     result->SetRange(start, end);
     return result;

@@ -70,6 +70,10 @@ public:
                                                             SResultPosition start,
                                                             SResultPosition end,
                                                             std::string lineText, bool tagged);
+    // The same with a line text that the matches on one line share.
+    [[nodiscard]] static std::shared_ptr<CResult>
+    MakeMatch(std::shared_ptr<CToken> token, SResultPosition start, SResultPosition end,
+              std::shared_ptr<const std::string> lineText, bool tagged);
     // 0x1000 shifted left by the level, and by 4 more when tagged.
     [[nodiscard]] static uint32_t MatchCode(AlertLevelConstants level, bool tagged);
 
@@ -80,9 +84,15 @@ public:
     [[nodiscard]] uint32_t Code() const { return m_code; }
     [[nodiscard]] AlertLevelConstants AlertLevel() const { return m_level; }
     // Error and message results; empty for matches.
-    [[nodiscard]] const std::string& Description() const { return m_description; }
+    [[nodiscard]] const std::string& Description() const
+    {
+        return m_kind != kindMatch ? Text() : EmptyText();
+    }
     // Match results; empty for the others.
-    [[nodiscard]] const std::string& LineText() const { return m_lineText; }
+    [[nodiscard]] const std::string& LineText() const
+    {
+        return m_kind == kindMatch ? Text() : EmptyText();
+    }
     [[nodiscard]] bool HasPosition() const { return m_kind != kindError; }
     [[nodiscard]] SResultPosition Start() const { return m_start; }
     [[nodiscard]] SResultPosition End() const { return m_end; }
@@ -99,19 +109,31 @@ public:
     // "Line %i, Col %i to Line %i, Col %i" (1-based); empty without a position.
     [[nodiscard]] std::string PositionAsString() const;
 
+    // Only the Make functions can make one (the key is private); public for make_shared.
+    struct SKey
+    {
+        explicit SKey() = default;
+    };
+    CResult(SKey, Kind kind, AlertLevelConstants level, uint32_t code,
+            std::shared_ptr<const std::string> text);
+
 private:
-    CResult(Kind kind, AlertLevelConstants level, uint32_t code);
     friend class CResults;
 
+    [[nodiscard]] const std::string& Text() const { return m_text ? *m_text : EmptyText(); }
+    [[nodiscard]] static const std::string& EmptyText();
+
+    // A scan makes millions of these, so they stay small: one allocation with
+    // the shared pointer's count, and the text (the description, or the line
+    // text of a match) shared by the matches on one line.
     Kind m_kind;
     AlertLevelConstants m_level;
     uint32_t m_code;
-    std::string m_description;
-    std::string m_lineText;
+    bool m_tagged = false;
     SResultPosition m_start;
     SResultPosition m_end;
+    std::shared_ptr<const std::string> m_text;
     std::shared_ptr<CToken> m_token;
-    bool m_tagged = false;
     std::weak_ptr<CResults> m_owner;
 };
 

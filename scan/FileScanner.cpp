@@ -60,8 +60,8 @@ std::string MatchLineText(std::string_view text, std::size_t lineStart)
     std::size_t first = lineStart;
     while (first < text.size() && IsLineSpace(text[first]))
         ++first;
-    // Every match keeps its own copy, and reads no more than it keeps: a
-    // minified megabyte-long line holds thousands of matches.
+    // Reads no more than it keeps: a minified megabyte-long line holds
+    // thousands of matches.
     std::string out(LineWithoutTerminator(text, first, kMaxLineText));
     for (char& c : out)
         if (IsLineSpace(c))
@@ -135,17 +135,25 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         matches.MergeToken(found, token);
     }
 
+    // The matches of one line, mostly met one after another, share its text.
     CResultInserter inserter(results);
+    std::int32_t textLine = -1;
+    std::shared_ptr<const std::string> lineText;
     for (const auto& range : matches.Ranges())
     {
         const auto& token = *range.token;
         if (token->AlertLevel() == alertIgnore)
             continue;
         const auto start = lines.PositionOf(range.start);
-        inserter.Insert(CResult::MakeMatch(
-            token, ToResultPosition(start), ToResultPosition(lines.PositionOf(range.end)),
-            MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))),
-            range.tagged));
+        if (start.line != textLine)
+        {
+            textLine = start.line;
+            lineText = std::make_shared<const std::string>(
+                MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))));
+        }
+        inserter.Insert(CResult::MakeMatch(token, ToResultPosition(start),
+                                           ToResultPosition(lines.PositionOf(range.end)),
+                                           lineText, range.tagged));
         ++m_matches;
     }
 }
