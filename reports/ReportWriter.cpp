@@ -38,11 +38,13 @@ struct TableLayout
 };
 
 // Shown with or without a chosen stylesheet; a linked stylesheet comes after
-// it and so overrides it.
+// it and so overrides it. The fixed layout keeps the defined column widths, so
+// tables of one layout line up however long a cell's text; long words
+// (paths, expressions) wrap inside their column.
 constexpr const char* kBaseStyle =
     "body{font-family:sans-serif;margin:1em 2em}"
-    "table{border-collapse:collapse;margin:0.5em 0 1em}"
-    "th,td{border:1px solid #999;padding:2px 6px;vertical-align:top;text-align:left}"
+    "table{border-collapse:collapse;table-layout:fixed;margin:0.5em 0 1em}"
+    "th,td{border:1px solid #999;padding:2px 6px;vertical-align:top;text-align:left;overflow-wrap:anywhere}"
     "th{background:#e8e8e8}"
     "pre{white-space:pre-wrap}";
 
