@@ -3,10 +3,12 @@
 # built tree and takes a headless browser screenshot of each, once with the
 # shipped stylesheet and once without, so that a person can look at them.
 #
-# The tree is made here, never taken from the repository: generated C, Java
-# and Basic files (date bugs, an intact and an edited tag block, a file of an
-# unknown type, a FIFO that cannot be scanned) plus, when the benchmark corpus
-# exists (ORVANE_CORPUS, default /tmp/orvane-corpus), a small part of it.
+# The tree is made here, not taken from the repository: generated C, Java and
+# Basic files (date bugs, tag blocks that are intact, to review and edited after
+# tagging, whose tag lines come with their checksums from the sample project, a
+# file of an unknown type, a FIFO that cannot be scanned) plus, when the
+# benchmark corpus exists (ORVANE_CORPUS, default /tmp/orvane-corpus), a folder
+# tree of it.
 # Needs a built orvane-cli (ORVANE_CLI, default build/cli/orvane-cli) and
 # installs chromium when it is missing (root). Not part of ./test.sh.
 # Reports of a TokenSet run on the shipped "Two-Digit Years" TokenSet.
@@ -58,7 +60,13 @@ int expand_year(int yy)
     return yy < 50 ? 2000 + yy : 1900 + yy;
 }
 // Orvane:End:
+
+// Orvane:Line:Checked:jmartin:CYL7ZNEY:century added by hand
+int fiscal_year(const struct tm *t) { return 2000 + t->tm_year % 100; }
+
 EOF
+# An intact No Issues block, copied with its checksum.
+sed -n '/Orvane:Block:NoIssues/,/Orvane:End:/p' "$ROOT/data/sample/src/payroll.c" >> "$TREE/billing/invoice.c"
 cat > "$TREE/billing/legacy/Batch.bas" <<'EOF'
 ' Nightly batch: names the export after the period.
 Function ExportName(d As Date) As String

@@ -35,6 +35,12 @@ link() { "$ORVANE_CLI" scan p.ovs --report ScanSetList -O link.html >/dev/null &
     fail "override: $(ORVANE_REPORT_STYLESHEET=/x/other.css link)"
 [[ -z $(ORVANE_REPORT_STYLESHEET='' link) ]] || fail "an empty override still links a stylesheet"
 
+# run-script passes an opened TokenSet to the function.
+"$ORVANE_CLI" run-script "$ORVANE_SOURCE_DIR/reports/library.js" --function TokenSetList --tokenset y2k.otk \
+    -O tokens.html || fail "run-script --tokenset"
+grep -q '<h3>TokenSet Report for y2k.otk</h3>' tokens.html && grep -q '<td>Year</td>' tokens.html ||
+    fail "the TokenSet report does not show the TokenSet"
+
 "$ORVANE_CLI" scan p.ovs --report "Results Detailed" -O /nonexistent/out.html >/dev/null 2>&1
 code=$?
 [[ $code == 2 && -z $(ls "$W/tmp") ]] ||
