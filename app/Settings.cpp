@@ -27,6 +27,7 @@ constexpr SIntegerSetting kIntegerSettings[] = {
     {"CodeExtractLinesAfter", &CSettings::codeExtractLinesAfter},
     {"RecycleReportsWindow", &CSettings::recycleReportsWindow},
     {"ShowGettingStarted", &CSettings::showGettingStarted},
+    {"ScanJobs", &CSettings::scanJobs},
 };
 
 struct SListSetting

@@ -29,12 +29,16 @@ public:
     int32_t codeExtractLinesAfter = 5;
     int32_t recycleReportsWindow = 1;
     int32_t showGettingStarted = 1;
+    int32_t scanJobs = 0; // files a scan reads at once; 0 or less: one per core
     std::string selectedStyleSheet;
     // Remembered tag comments and known stylesheets, at most ten each.
     std::vector<std::string> comments;
     std::vector<std::string> styleSheets;
     // The list views' column layouts under the Format key, kept as stored.
     std::map<std::string, std::vector<uint8_t>> columnLayouts;
+
+    // scanJobs as the scan engine takes it (0: one per core).
+    [[nodiscard]] unsigned ScanJobs() const { return scanJobs > 0 ? static_cast<unsigned>(scanJobs) : 0; }
 
     // Missing or unreadable values keep their defaults; a numbered list stops
     // at its first empty or missing value.

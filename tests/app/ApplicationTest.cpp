@@ -52,9 +52,11 @@ TEST(SettingsTest, EmptyRegistryGivesDefaultsAndExitWritesThemAll)
     EXPECT_EQ(settings.defaultTabSize, 4);
     EXPECT_EQ(settings.codeExtractLinesBefore, 5);
     EXPECT_EQ(settings.showGettingStarted, 1);
+    EXPECT_EQ(settings.ScanJobs(), 0u);
     EXPECT_TRUE(settings.comments.empty());
 
     settings.rescanOnSave = 1;
+    settings.scanJobs = 3;
     settings.comments = {"reviewed"};
     settings.Write();
     EXPECT_EQ(ReadDword("RescanOnSave"), 1u);
@@ -66,6 +68,7 @@ TEST(SettingsTest, EmptyRegistryGivesDefaultsAndExitWritesThemAll)
     CSettings again;
     again.Read();
     EXPECT_EQ(again.rescanOnSave, 1);
+    EXPECT_EQ(again.ScanJobs(), 3u);
     EXPECT_EQ(again.comments, std::vector<std::string>{"reviewed"});
 }
 
@@ -76,12 +79,14 @@ TEST(SettingsTest, NumberedListStopsAtTheFirstGap)
     key.SetString("StyleSheet0", "a.css");
     key.SetString("StyleSheet2", "c.css");
     key.SetString("DefaultTabSize", "not a number"); // wrong type: default kept
+    key.SetDword("ScanJobs", 0xFFFFFFFFu);           // below one: one job per core
     key.Close();
 
     CSettings settings;
     settings.Read();
     EXPECT_EQ(settings.styleSheets, std::vector<std::string>{"a.css"});
     EXPECT_EQ(settings.defaultTabSize, 4);
+    EXPECT_EQ(settings.ScanJobs(), 0u);
     settings.Write();
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, "StyleSheet0"), "a.css");
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, "StyleSheet2"), "");
