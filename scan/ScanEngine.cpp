@@ -1,12 +1,13 @@
-// CScanEngine: runs one scan of a ScanSet's items on a worker thread and
-// reports each step to its owner on the user-interface thread; also the
-// synchronous rescan of a single file.
+// CScanEngine: runs one scan of a ScanSet's items on worker threads and
+// reports each step to its owner on the user-interface thread, in the order
+// of a one-thread scan; also the synchronous rescan of a single file.
 #include "scan/ScanEngine.h"
 
 #include "documents/Results.h"
 #include "documents/ScanItem.h"
 #include "platform/Exceptions.h"
 #include "platform/UiDispatch.h"
+#include "scan/FileScanPool.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -74,7 +75,10 @@ private:
 
 } // namespace
 
-CScanEngine::CScanEngine() : m_delivery(std::make_shared<CDelivery>()) {}
+CScanEngine::CScanEngine(unsigned jobs)
+    : m_jobs(CFileScanPool::ResolveJobs(jobs)), m_delivery(std::make_shared<CDelivery>())
+{
+}
 
 CScanEngine::~CScanEngine()
 {
@@ -119,45 +123,51 @@ void CScanEngine::WaitUntilFinished()
         m_worker.join();
 }
 
-void CScanEngine::Run()
+void CScanEngine::AddSteps(const std::shared_ptr<CScanItem>& item, std::vector<SStep>& steps)
 {
-    for (const auto& item : m_job->items)
-    {
-        ScanItem(item);
-        if (IsCancelled())
-            break;
-    }
-    Send({this, scannotifyFinished, nullptr, nullptr});
-    // Nothing of the engine may be touched from here: the finished handler may have destroyed it.
+    steps.push_back({item, scannotifyItemResults});
+    for (const auto& subItem : item->SubItems())
+        AddSteps(subItem, steps);
+    steps.push_back({item, scannotifyItemFinished});
 }
 
-void CScanEngine::ScanItem(const std::shared_ptr<CScanItem>& item)
+void CScanEngine::Run()
 {
-    auto results = CResults::Create(m_job->criteria);
-    if (item->IsFile())
+    std::vector<SStep> steps;
+    for (const auto& item : m_job->items)
+        AddSteps(item, steps);
+    std::vector<std::string> paths;
+    for (const auto& step : steps)
+        if (step.code == scannotifyItemResults && step.item->IsFile())
+            paths.push_back(step.item->PathName());
     {
-        try
+        // The engine's own thread delivers in step order and scans any file
+        // that no worker has started; the pool's workers run ahead of it.
+        CFileScanPool pool(m_job->criteria, std::move(paths), m_cancel, m_jobs - 1);
+        std::size_t nextFile = 0;
+        for (const auto& step : steps)
         {
-            m_scanner.ScanFile(item->PathName(), *m_job->criteria, *results);
+            std::shared_ptr<CResults> results;
+            if (step.code == scannotifyItemResults)
+            {
+                if (step.item->IsFile())
+                {
+                    auto scan = pool.Take(nextFile++, m_scanner);
+                    m_matches.fetch_add(scan.matches);
+                    results = std::move(scan.results);
+                }
+                else
+                {
+                    results = CResults::Create(m_job->criteria);
+                }
+            }
+            if (IsCancelled())
+                break; // a list made since the cancel is dropped, never attached
+            Send({this, step.code, step.item, std::move(results)});
         }
-        catch (const std::exception& e)
-        {
-            // Memory for the match lists ran out, or similar: the file fails, the scan goes on.
-            results->Add(CResult::MakeError(alertCritical, rescodeFileOpenError, e.what()));
-            results->SetFailed(true);
-        }
-        m_matches.store(m_scanner.MatchCount());
-    }
-    if (IsCancelled())
-        return; // the list is dropped, never attached
-    Send({this, scannotifyItemResults, item, std::move(results)});
-    for (const auto& subItem : item->SubItems())
-    {
-        ScanItem(subItem);
-        if (IsCancelled())
-            return;
-    }
-    Send({this, scannotifyItemFinished, item, nullptr});
+    } // the workers have ended
+    Send({this, scannotifyFinished, nullptr, nullptr});
+    // Nothing of the engine may be touched from here: the finished handler may have destroyed it.
 }
 
 void CScanEngine::Send(CScanNotification notification)
@@ -204,8 +214,9 @@ void CScanEngine::RescanResults(CResults& results, CDocument* owner)
         throw CFileException(results.FileName(), held.Error());
     const std::string path = results.FileName();
     results.Clear();
+    const std::uint64_t before = m_scanner.MatchCount();
     m_scanner.ScanFile(path, *criteria, results);
-    m_matches.store(m_scanner.MatchCount());
+    m_matches.fetch_add(m_scanner.MatchCount() - before);
     results.SetFinished(true);
     if (owner)
         if (const auto item = results.ScanItem())
@@ -213,11 +224,12 @@ void CScanEngine::RescanResults(CResults& results, CDocument* owner)
     results.NotifyContentsChanged();
 }
 
-ScanStarter CScanEngine::Starter()
+ScanStarter CScanEngine::Starter(unsigned jobs)
 {
-    return [](CProjectDoc& owner, std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun>
+    return [jobs](CProjectDoc& owner,
+                  std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun>
     {
-        auto engine = std::make_unique<CScanEngine>();
+        auto engine = std::make_unique<CScanEngine>(jobs);
         engine->Start(std::make_shared<CProjectDocSink>(owner), std::move(job));
         return engine;
     };

@@ -1,6 +1,6 @@
-// CScanEngine: runs one scan of a ScanSet's items on a worker thread and
-// reports each step to its owner on the user-interface thread; also the
-// synchronous rescan of a single file.
+// CScanEngine: runs one scan of a ScanSet's items on worker threads and
+// reports each step to its owner on the user-interface thread, in the order
+// of a one-thread scan; also the synchronous rescan of a single file.
 #pragma once
 
 #include "documents/ProjectDoc.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace orv
 {
@@ -45,7 +46,8 @@ public:
 class CScanEngine : public IScanRun
 {
 public:
-    CScanEngine();
+    // `jobs` files are scanned at once (0: as many as there are cores).
+    explicit CScanEngine(unsigned jobs = 1);
     // Stops delivering notifications and waits for the worker thread.
     ~CScanEngine() override;
     CScanEngine(const CScanEngine&) = delete;
@@ -69,16 +71,24 @@ public:
     // views get hint 8 with the item, then the list's listeners are told.
     void RescanResults(CResults& results, CDocument* owner);
 
-    // The starter a ScanSet document uses: an engine delivering to its handlers.
-    [[nodiscard]] static ScanStarter Starter();
+    // The starter a ScanSet document uses: an engine delivering to its
+    // handlers, scanning `jobs` files at once (0: as many as there are cores).
+    [[nodiscard]] static ScanStarter Starter(unsigned jobs = 0);
 
 private:
     struct CDelivery;
+    // One notification of the one-thread scan, before its results exist.
+    struct SStep
+    {
+        std::shared_ptr<CScanItem> item;
+        ScanNotificationCode code;
+    };
 
     void Run();
-    void ScanItem(const std::shared_ptr<CScanItem>& item);
     void Send(CScanNotification notification);
+    static void AddSteps(const std::shared_ptr<CScanItem>& item, std::vector<SStep>& steps);
 
+    const unsigned m_jobs;
     std::atomic<std::uint32_t> m_cancel{0};
     CFileScanner m_scanner{m_cancel};
     std::atomic<std::uint64_t> m_matches{0};

@@ -1,4 +1,5 @@
-// The scan engine: notification order and thread, cancellation, a ScanSet
+// The scan engine: notification order and thread, cancellation, several jobs
+// delivering what one job delivers, a ScanSet
 // document driven end to end, tear-down while the worker waits, and the
 // single-file rescan. Tests that run the worker thread have "Thread" in their
 // suite name, for the sanitizer runs.
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace orv
@@ -57,14 +60,23 @@ public:
         onUiThread = onUiThread && std::this_thread::get_id() == uiThread;
         log.push_back(std::to_string(n.code) +
                       (n.item ? " " + fs::path(n.item->PathName()).filename().string() : ""));
+        transcript.push_back(log.back());
         if (n.code == scannotifyItemResults)
+        {
             results[fs::path(n.item->PathName()).filename().string()] = n.results;
+            for (auto& line : test::Describe(*n.results))
+                transcript.push_back(std::move(line));
+            if (afterResults)
+                afterResults();
+        }
         finished = finished || n.code == scannotifyFinished;
     }
+    std::function<void()> afterResults;
     std::thread::id uiThread = std::this_thread::get_id();
     bool onUiThread = true;
     bool finished = false;
     Strings log;
+    Strings transcript; // the log with every results list described after its line
     std::map<std::string, std::shared_ptr<CResults>> results;
 };
 
@@ -129,19 +141,94 @@ TEST(ScanEngineThread, DestroyedWhileTheWorkerWaitsForTheUi)
 {
     test::TempDir dir;
     dir.Write("a.c", "1998");
+    for (const char* name : {"b.c", "c.c", "d.c"})
+        dir.Write(name, std::string(200'000, '1'));
     const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}});
+    for (const unsigned jobs : {1u, 3u})
+    {
+        CEventLoop loop;
+        auto sink = std::make_shared<CRecordingSink>();
+        {
+            CScanEngine engine(jobs);
+            std::vector<std::shared_ptr<CScanItem>> items;
+            for (const char* name : {"a.c", "b.c", "c.c", "d.c"})
+                items.push_back(PreparedItem(dir / name, false, criteria));
+            engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, items}));
+            std::this_thread::sleep_for(
+                50ms); // the worker now waits for its first notification's answer
+            engine.Cancel();
+        } // must neither hang nor leave a handler to run later
+        loop.ProcessPending();
+        EXPECT_TRUE(sink->log.empty()) << jobs << " jobs";
+    }
+}
+
+// Everything the owner receives from a scan of `item` with `jobs` files at once.
+Strings Transcript(unsigned jobs, const std::shared_ptr<CScanItem>& item,
+                   const std::shared_ptr<const CSearchCriteria>& criteria)
+{
     CEventLoop loop;
     auto sink = std::make_shared<CRecordingSink>();
-    {
-        CScanEngine engine;
-        engine.Start(sink, std::make_shared<const SScanJob>(
-                               SScanJob{criteria, {PreparedItem(dir / "a.c", false, criteria)}}));
-        std::this_thread::sleep_for(
-            50ms); // the worker now waits for its first notification's answer
-        engine.Cancel();
-    } // must neither hang nor leave a handler to run later
-    loop.ProcessPending();
-    EXPECT_TRUE(sink->log.empty());
+    CScanEngine engine(jobs);
+    engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, {item}}));
+    EXPECT_TRUE(loop.RunUntil([&] { return sink->finished; }, 60s));
+    engine.WaitUntilFinished();
+    sink->transcript.push_back("matches " + std::to_string(engine.MatchCount()));
+    return sink->transcript;
+}
+
+TEST(ScanEngineJobsThread, SeveralJobsDeliverExactlyWhatOneJobDelivers)
+{
+    test::TempDir dir;
+    // The first file takes far longer than the rest, so workers finish later
+    // files first; two files vanish between the listing and the scan.
+    std::string big;
+    for (int i = 0; i < 30'000; ++i)
+        big += "y = 19" + std::to_string(10 + i % 90) + " + " + std::to_string(i) + ";\n";
+    dir.Write("src/a/big.c", big);
+    for (int i = 0; i < 30; ++i)
+        dir.Write("src/" + std::string(1, static_cast<char>('a' + i % 3)) + "/f" +
+                      std::to_string(i) + (i % 7 == 3 ? ".txt" : ".c"),
+                  "int y" + std::to_string(i) + " = 19" + std::to_string(50 + i) + ";\n// " +
+                      std::string(i * 97, 'z') + " 7\n");
+    const std::shared_ptr<const CSearchCriteria> criteria =
+        test::MakeCriteria({{"19^d^d", ""}, {"^[^n^]", "", alertWarning}});
+    const auto one = PreparedItem(dir / "src", true, criteria);
+    const auto four = PreparedItem(dir / "src", true, criteria);
+    fs::remove(dir / "src/b/f1.c");
+    fs::remove(dir / "src/c/f29.c");
+
+    const Strings expected = Transcript(1, one, criteria);
+    EXPECT_EQ(Transcript(4, four, criteria), expected);
+
+    // big.c: 2 a line; 24 small files scanned (4 of unknown type, 2 gone): 2 each.
+    ASSERT_EQ(expected.back(), "matches 60048");
+    const auto vanished = std::find(expected.begin(), expected.end(), "2 f1.c");
+    ASSERT_NE(vanished, expected.end());
+    EXPECT_TRUE(vanished[1].starts_with("1 0 ")) << vanished[1]; // a file open error
+}
+
+TEST(ScanEngineJobsThread, CancelStopsTheWorkersAndDeliversNothingMore)
+{
+    test::TempDir dir;
+    // The first file is quick; the workers meanwhile start on files that
+    // would take hours ("1*2" looks for a 2 to the end from every position).
+    std::vector<std::string> names{dir.Write("f0.c", "1").string()};
+    for (int i = 1; i < 6; ++i)
+        names.push_back(dir.Write("f" + std::to_string(i) + ".c", std::string(3'000'000, '1')).string());
+    const std::shared_ptr<const CSearchCriteria> criteria =
+        test::MakeCriteria({{"^n", ""}, {"1*2", ""}});
+    CEventLoop loop;
+    auto sink = std::make_shared<CRecordingSink>();
+    CScanEngine engine(3);
+    sink->afterResults = [&] { engine.Cancel(); };
+    std::vector<std::shared_ptr<CScanItem>> items;
+    for (const auto& name : names)
+        items.push_back(PreparedItem(name, false, criteria));
+    engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, items}));
+    ASSERT_TRUE(loop.RunUntil([&] { return sink->finished; }, 60s));
+    engine.WaitUntilFinished();
+    EXPECT_EQ(sink->log, (Strings{"2 f0.c", "1"}));
 }
 
 void WriteTokenSet(const fs::path& path, const std::vector<std::string>& expressions)

@@ -1,0 +1,123 @@
+// CFileScanPool: scans a fixed list of files on worker threads, ahead of the
+// one consumer that takes their results strictly in list order.
+#include "scan/FileScanPool.h"
+
+#include "documents/Results.h"
+#include "scan/FileScanner.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace orv
+{
+
+namespace
+{
+// More threads than this only queue on the same cores and hold more buffers.
+constexpr unsigned kMaxJobs = 64;
+} // namespace
+
+CFileScanPool::CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria,
+                             std::vector<std::string> paths,
+                             const std::atomic<std::uint32_t>& cancel, unsigned workers)
+    : m_criteria(std::move(criteria)), m_paths(std::move(paths)), m_cancel(cancel),
+      m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(m_paths.size())
+{
+    workers = std::min<std::size_t>(workers, m_paths.size());
+    for (unsigned i = 0; i < workers; ++i)
+    {
+        try
+        {
+            m_workers.emplace_back([this] { Work(); });
+        }
+        catch (const std::system_error&)
+        {
+            break; // fewer threads: the consumer scans what no worker takes
+        }
+    }
+}
+
+CFileScanPool::~CFileScanPool()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (auto& worker : m_workers)
+        worker.join();
+}
+
+unsigned CFileScanPool::ResolveJobs(unsigned jobs)
+{
+    if (jobs == 0)
+        jobs = std::thread::hardware_concurrency();
+    return std::clamp(jobs, 1u, kMaxJobs);
+}
+
+CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
+                                         const std::shared_ptr<const CSearchCriteria>& criteria,
+                                         CFileScanner& scanner)
+{
+    auto results = CResults::Create(criteria);
+    const std::uint64_t before = scanner.MatchCount();
+    try
+    {
+        scanner.ScanFile(path, *criteria, *results);
+    }
+    catch (const std::exception& e)
+    {
+        // Memory for the match lists ran out, or similar: the file fails, the scan goes on.
+        results->Add(CResult::MakeError(alertCritical, rescodeFileOpenError, e.what()));
+        results->SetFailed(true);
+    }
+    return {std::move(results), scanner.MatchCount() - before};
+}
+
+bool CFileScanPool::MayClaim() const
+{
+    return m_nextUnclaimed < m_paths.size() && m_nextUnclaimed < m_consumerAt + m_window &&
+           m_waitingResults < kMaxWaitingResults;
+}
+
+void CFileScanPool::Work()
+{
+    CFileScanner scanner(m_cancel);
+    std::unique_lock lock(m_mutex);
+    for (;;)
+    {
+        m_changed.wait(lock, [this] { return m_stopping || m_cancel.load() != 0 || MayClaim(); });
+        if (m_stopping || m_cancel.load() != 0)
+            return;
+        const std::size_t index = m_nextUnclaimed++;
+        lock.unlock();
+        auto scan = Scan(m_paths[index], m_criteria, scanner);
+        lock.lock();
+        m_waitingResults += scan.results->Count();
+        m_done[index] = std::move(scan);
+        m_changed.notify_all();
+    }
+}
+
+CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanner)
+{
+    std::unique_lock lock(m_mutex);
+    m_consumerAt = index;
+    if (m_nextUnclaimed == index)
+    {
+        // Nothing is ahead of us: scan it here rather than wait for a worker.
+        ++m_nextUnclaimed;
+        lock.unlock();
+        m_changed.notify_all();
+        return Scan(m_paths[index], m_criteria, scanner);
+    }
+    m_changed.notify_all(); // the window moved on
+    m_changed.wait(lock, [&] { return m_done[index].results != nullptr; });
+    SScan scan = std::move(m_done[index]);
+    m_waitingResults -= scan.results->Count();
+    lock.unlock();
+    m_changed.notify_all();
+    return scan;
+}
+
+} // namespace orv

@@ -1,0 +1,77 @@
+// CFileScanPool: scans a fixed list of files on worker threads, ahead of the
+// one consumer that takes their results strictly in list order.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orv
+{
+
+class CFileScanner;
+class CResults;
+class CSearchCriteria;
+
+class CFileScanPool
+{
+public:
+    struct SScan
+    {
+        std::shared_ptr<CResults> results;
+        std::uint64_t matches = 0; // match results the scan created
+    };
+
+    // How far workers may run ahead of the consumer: files per worker, and
+    // results finished but not yet taken (a file's list is never split).
+    static constexpr std::size_t kFilesAheadPerWorker = 4;
+    static constexpr std::size_t kMaxWaitingResults = 50'000;
+
+    // Starts `workers` threads; with none, Take scans every file itself.
+    // Workers stop taking files once `cancel` is not zero.
+    CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria, std::vector<std::string> paths,
+                  const std::atomic<std::uint32_t>& cancel, unsigned workers);
+    // Stops the workers (scans not taken are dropped) and waits for them.
+    ~CFileScanPool();
+    CFileScanPool(const CFileScanPool&) = delete;
+    CFileScanPool& operator=(const CFileScanPool&) = delete;
+
+    // The scan of file `index`; indexes are taken 0, 1, 2, ... once each.
+    // A file no worker has started yet is scanned on `scanner` right here.
+    [[nodiscard]] SScan Take(std::size_t index, CFileScanner& scanner);
+
+    // Scans one file into a new list; a failure to hold the results becomes
+    // an error result of the file.
+    [[nodiscard]] static SScan Scan(const std::string& path,
+                                    const std::shared_ptr<const CSearchCriteria>& criteria,
+                                    CFileScanner& scanner);
+
+    // 0 means the number of cores.
+    [[nodiscard]] static unsigned ResolveJobs(unsigned jobs);
+
+private:
+    void Work();
+    [[nodiscard]] bool MayClaim() const;
+
+    const std::shared_ptr<const CSearchCriteria> m_criteria;
+    const std::vector<std::string> m_paths;
+    const std::atomic<std::uint32_t>& m_cancel;
+    std::size_t m_window;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<SScan> m_done;        // a file's slot is filled when its results are set
+    std::size_t m_nextUnclaimed = 0;  // files before it are taken or being scanned
+    std::size_t m_consumerAt = 0;     // the file the consumer takes next
+    std::size_t m_waitingResults = 0; // results in filled slots not yet taken
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};
+
+} // namespace orv
