@@ -1,7 +1,8 @@
 // orvane-cli scan: scans a ScanSet, or files and folders with TokenSets, and
-// prints the results as text, JSON or SARIF.
+// prints the results as text, JSON or SARIF while the scan goes on.
 #include "cli/Command.h"
 #include "cli/ReportRun.h"
+#include "cli/ScanOutput.h"
 #include "documents/ProjectDoc.h"
 #include "documents/Results.h"
 #include "documents/ScanItem.h"
@@ -10,20 +11,14 @@
 #include "platform/UiDispatch.h"
 #include "scan/ScanEngine.h"
 
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,15 +27,7 @@ namespace orv::cli
 namespace
 {
 
-using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
-
-enum OutputFormat
-{
-    formatText,
-    formatJson,
-    formatSarif,
-};
 
 struct SScanOptions
 {
@@ -55,6 +42,7 @@ struct SScanOptions
     std::optional<std::string> failOnName;
     std::optional<std::string> report;
     std::optional<std::string> reportOutput;
+    unsigned jobs = 0; // 0: one per core
 };
 
 template <class T> struct SNamed
@@ -86,16 +74,6 @@ template <class T, std::size_t N> T ValueOf(const SNamed<T> (&table)[N], const s
             return entry.value;
     throw InputError("unknown value: " + name);
 }
-
-// The scan's outcome as the printers need it.
-struct SScanOutcome
-{
-    uint32_t options = 0;
-    uint32_t scanType = scantypeSmart;
-    uint32_t matches = 0;
-    std::shared_ptr<const CSearchCriteria> criteria;
-    std::vector<std::shared_ptr<CScanItem>> files; // file items in scan order
-};
 
 // Keeps the engine's match counter when the document destroys the engine.
 class CCountingRun final : public IScanRun
@@ -157,7 +135,8 @@ public:
     void Show(const CProjectDoc& doc)
     {
         const auto now = std::chrono::steady_clock::now();
-        if (!m_enabled || now - m_last < std::chrono::milliseconds(100))
+        // A few redraws a second: a terminal that scrolls slowly must not slow the scan.
+        if (!m_enabled || now - m_last < std::chrono::milliseconds(250))
             return;
         m_last = now;
         m_drawn = true;
@@ -171,7 +150,47 @@ private:
     std::chrono::steady_clock::time_point m_last{};
 };
 
-SScanOutcome RunScan(const SScanOptions& options)
+// Hands each scanned file to the output in scan order, counting what the
+// totals and --fail-on need, and drops its results once written unless a
+// report needs them afterwards.
+class CScanFeed final : public IDocumentView
+{
+public:
+    CScanFeed(IScanOutput& output, SScanSummary& summary, bool keepResults)
+        : m_output(output), m_summary(summary), m_keepResults(keepResults)
+    {
+    }
+
+    void OnUpdate(IDocumentView*, int hint, const void* object) override
+    {
+        if (hint != hintItemFinished || m_keepResults)
+            return;
+        // The document passes its own, mutable item.
+        auto* item = static_cast<CScanItem*>(const_cast<void*>(object));
+        if (!item->IsFile())
+            return;
+        Emit(*item);
+        item->AttachResults(nullptr);
+    }
+
+    void Emit(const CScanItem& file)
+    {
+        const auto& results = file.Results();
+        if (results)
+            for (const auto& result : results->Items())
+                if (IsReported(*result))
+                    ++m_summary.totals[result->AlertLevel()];
+        ++m_summary.files;
+        m_output.File(file.PathName(), results.get());
+    }
+
+private:
+    IScanOutput& m_output;
+    SScanSummary& m_summary;
+    bool m_keepResults;
+};
+
+SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 {
     CFileTypeRegistry registry;
     registry.Load();
@@ -186,7 +205,10 @@ SScanOutcome RunScan(const SScanOptions& options)
         (void)CCliReports::FindScanSetReport(*options.report);
         reports.emplace(options.reportOutput);
     }
+    SScanSummary summary;
+    CScanFeed feed(output, summary, reports.has_value());
     CProjectDoc doc;
+    doc.AddView(feed);
     std::vector<std::shared_ptr<CScanItem>> items;
     if (options.tokenSets.empty())
     {
@@ -222,16 +244,17 @@ SScanOutcome RunScan(const SScanOptions& options)
     const uint32_t scanType = ValueOf(kScanTypes, options.typeName);
     doc.SetScanSettings(scanType, scanOptions);
 
-    SScanOutcome outcome{scanOptions, scanType, 0, nullptr, {}};
+    summary.options = scanOptions;
+    summary.scanType = scanType;
     CEventLoop loop;
     SScanEnvironment environment;
     environment.fileTypes = registry.Types();
     environment.ignoreExtensions = registry.ExcludedExtensions();
     environment.tokenSearchFolders = SplitList(registry.TokenFilePath());
     environment.showFinishedMessage = false;
-    environment.startScan = [&outcome, engine = CScanEngine::Starter()](
+    environment.startScan = [&summary, engine = CScanEngine::Starter(options.jobs)](
                                 CProjectDoc& owner, std::shared_ptr<const SScanJob> job)
-    { return std::make_unique<CCountingRun>(engine(owner, std::move(job)), outcome.matches); };
+    { return std::make_unique<CCountingRun>(engine(owner, std::move(job)), summary.matches); };
 
     const auto setup = doc.StartScan(environment, items);
     if (setup != setupStarted)
@@ -239,6 +262,7 @@ SScanOutcome RunScan(const SScanOptions& options)
                          std::string(setup == setupTokensFailed
                                          ? "the TokenSets could not be read"
                                          : "the items could not be prepared"));
+    output.Begin(*doc.SearchCriteria());
     {
         CProgress progress;
         loop.RunUntil(
@@ -248,226 +272,17 @@ SScanOutcome RunScan(const SScanOptions& options)
                 return !doc.IsScanning();
             });
     }
-    outcome.criteria = doc.SearchCriteria();
-    for (const auto& item : items)
-        CollectFiles(item, outcome.files);
     if (reports)
+    {
         reports->RunCatalogue(*options.report, &doc);
-    return outcome;
-}
-
-// ---- output
-
-const char* ScanTypeName(uint32_t type)
-{
-    return CToken::ScanTypeText(type);
-}
-
-bool Counts(const CResult& result)
-{
-    return result.PassesFilter(rescodeDefaultFilter) && result.AlertLevel() != alertIgnore;
-}
-
-std::array<size_t, 3> Totals(const SScanOutcome& outcome)
-{
-    std::array<size_t, 3> totals{};
-    for (const auto& file : outcome.files)
-        if (const auto& results = file->Results())
-            for (const auto& result : results->Items())
-                if (Counts(*result))
-                    ++totals[result->AlertLevel()];
-    return totals;
-}
-
-Json Position(const CResult& result, SResultPosition position)
-{
-    if (!result.HasPosition())
-        return nullptr;
-    return Json{{"line", position.line + 1}, {"column", position.column + 1}};
-}
-
-Json ResultJson(const CResult& result)
-{
-    Json token = nullptr;
-    if (const auto& t = result.Token())
-        token = Json{{"name", t->Name()},
-                     {"expression", t->Expression()},
-                     {"tokenSet", t->SourceTokenSet()}};
-    return Json{{"code", result.Code()},
-                {"alertLevel", CToken::AlertLevelText(result.AlertLevel())},
-                {"description", result.Description()},
-                {"lineText", result.LineText()},
-                {"start", Position(result, result.Start())},
-                {"end", Position(result, result.End())},
-                {"tagged", result.IsTagged()},
-                {"token", token}};
-}
-
-void WriteJson(const SScanOutcome& outcome, std::ostream& out)
-{
-    Json files = Json::array();
-    for (const auto& file : outcome.files)
-    {
-        const auto& results = file->Results();
-        Json list = Json::array();
-        if (results)
-            for (const auto& result : results->Items())
-                list.push_back(ResultJson(*result));
-        const CFileType* type = results ? results->FileType() : nullptr;
-        files.push_back(Json{{"path", file->PathName()},
-                             {"fileType", type ? Json(type->Name()) : Json(nullptr)},
-                             {"failed", results && results->HasFailed()},
-                             {"results", std::move(list)}});
+        std::vector<std::shared_ptr<CScanItem>> files;
+        for (const auto& item : items)
+            CollectFiles(item, files);
+        for (const auto& file : files)
+            feed.Emit(*file);
     }
-    const auto totals = Totals(outcome);
-    const Json document{
-        {"scanType", ScanTypeName(outcome.scanType)},
-        {"options",
-         {{"obstruction", (outcome.options & scanoptRemoveObstructed) != 0},
-          {"hideUnknown", (outcome.options & scanoptHideUnknownFileTypes) != 0},
-          {"showTagged", (outcome.options & scanoptShowTaggedMatches) != 0}}},
-        {"matches", outcome.matches},
-        {"files", std::move(files)},
-        {"totals",
-         {{"Critical", totals[0]}, {"Warning", totals[1]}, {"Informational", totals[2]}}}};
-    out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-}
-
-void WriteText(const SScanOutcome& outcome, std::ostream& out)
-{
-    for (const auto& file : outcome.files)
-    {
-        const auto& results = file->Results();
-        if (!results)
-            continue;
-        for (const auto& result : results->Items())
-        {
-            if (!Counts(*result))
-                continue;
-            out << file->PathName();
-            if (result->HasPosition())
-                out << '(' << result->Start().line + 1 << ')';
-            out << ": " << CToken::AlertLevelText(result->AlertLevel()) << ": ";
-            if (const auto& token = result->Token())
-                out << result->LineText() << " [" << token->Name() << "]\n";
-            else
-                out << result->Description() << '\n';
-        }
-    }
-    const auto totals = Totals(outcome);
-    out << "Totals: " << totals[0] << " Critical, " << totals[1] << " Warning, " << totals[2]
-        << " Informational; " << outcome.matches << " matches in " << outcome.files.size()
-        << " files\n";
-}
-
-// A path as a SARIF artifact URI: absolute paths as file URIs, bytes outside
-// the unreserved set percent-encoded.
-std::string ArtifactUri(const std::string& path)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = path.starts_with('/') ? "file://" : "";
-    for (const unsigned char c : path)
-    {
-        if (std::isalnum(c) || std::strchr("-._~/", c))
-            uri += static_cast<char>(c);
-        else
-            uri += {'%', kHex[c >> 4], kHex[c & 15]};
-    }
-    return uri;
-}
-
-// Rules for the results that no token makes.
-struct SFixedRule
-{
-    uint32_t codes;
-    const char* id;
-    const char* text;
-};
-
-constexpr SFixedRule kFixedRules[] = {
-    {rescodeFileOpenError, "orvane/file-error", "The file could not be read"},
-    {rescodeUnknownFileType, "orvane/unknown-file-type", "The file type is unknown"},
-    {rescodeTagError, "orvane/tag-error", "Malformed tag structure"},
-    {rescodeTagContentChanged, "orvane/tag-content-changed", "Tagged code was modified"},
-    {rescodeRequiresReviewTag, "orvane/requires-review", "Code tagged as requiring review"},
-};
-
-void WriteSarif(const SScanOutcome& outcome, std::ostream& out)
-{
-    static constexpr const char* kSarifLevels[] = {"error", "warning", "note", "none"};
-    Json rules = Json::array();
-    std::map<const CToken*, std::string> ruleIds;
-    std::map<std::string, int> seen;
-    if (outcome.criteria)
-        for (const auto& token : outcome.criteria->Tokens())
-        {
-            // Token names may repeat across TokenSets; ids must not.
-            const int n = ++seen[token->Name()];
-            const std::string id = n == 1 ? token->Name() : token->Name() + "#" + std::to_string(n);
-            ruleIds[token.get()] = id;
-            rules.push_back(Json{{"id", id},
-                                 {"shortDescription", {{"text", token->Name()}}},
-                                 {"fullDescription", {{"text", token->Expression()}}},
-                                 {"properties", {{"tokenSet", token->SourceTokenSet()}}}});
-        }
-    for (const auto& rule : kFixedRules)
-        rules.push_back(Json{{"id", rule.id}, {"shortDescription", {{"text", rule.text}}}});
-
-    Json results = Json::array();
-    for (const auto& file : outcome.files)
-    {
-        const auto& list = file->Results();
-        if (!list)
-            continue;
-        for (const auto& result : list->Items())
-        {
-            if (!Counts(*result))
-                continue;
-            std::string ruleId;
-            if (const auto& token = result->Token())
-                ruleId = ruleIds[token.get()];
-            else
-                for (const auto& rule : kFixedRules)
-                    if (result->Code() & rule.codes)
-                        ruleId = rule.id;
-            Json location{{"physicalLocation",
-                           {{"artifactLocation", {{"uri", ArtifactUri(file->PathName())}}}}}};
-            if (result->HasPosition())
-                location["physicalLocation"]["region"] = {
-                    {"startLine", result->Start().line + 1},
-                    {"startColumn", result->Start().column + 1},
-                    {"endLine", result->End().line + 1},
-                    {"endColumn", result->End().column + 1}};
-            const std::string text = result->Token()
-                                         ? result->Token()->Name() + ": " + result->LineText()
-                                         : result->Description();
-            results.push_back(Json{{"ruleId", ruleId},
-                                   {"level", kSarifLevels[result->AlertLevel()]},
-                                   {"message", {{"text", text}}},
-                                   {"locations", Json::array({location})}});
-        }
-    }
-    const Json log{{"version", "2.1.0"},
-                   {"$schema", "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/"
-                               "sarif-schema-2.1.0.json"},
-                   {"runs", Json::array({Json{{"tool",
-                                               {{"driver",
-                                                 {{"name", "orvane-cli"},
-                                                  {"version", ORVANE_VERSION},
-                                                  {"rules", std::move(rules)}}}}},
-                                              {"columnKind", "unicodeCodePoints"},
-                                              {"results", std::move(results)}}})}};
-    out << log.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-}
-
-bool FailsAt(const SScanOutcome& outcome, uint32_t level)
-{
-    for (const auto& file : outcome.files)
-        if (const auto& results = file->Results())
-            for (const auto& result : results->Items())
-                if (Counts(*result) && result->AlertLevel() <= level)
-                    return true;
-    return false;
+    output.End(summary);
+    return summary;
 }
 
 int RunScanCommand(const SScanOptions& options)
@@ -479,18 +294,18 @@ int RunScanCommand(const SScanOptions& options)
         if (!*file)
             throw InputError("-o " + *options.output + ": " + std::strerror(errno));
     }
-    const auto outcome = RunScan(options);
     std::ostream& out = file ? static_cast<std::ostream&>(*file) : std::cout;
-    static constexpr void (*kWriters[])(const SScanOutcome&, std::ostream&) = {WriteText, WriteJson,
-                                                                               WriteSarif};
-    kWriters[ValueOf(kFormats, options.formatName)](outcome, out);
+    const auto output = MakeScanOutput(ValueOf(kFormats, options.formatName), out);
+    const SScanSummary summary = RunScan(options, *output);
     out.flush();
     if (!out)
         throw InputError("cannot write the output" +
                          (options.output ? ": " + *options.output : std::string()));
-    return options.failOnName && FailsAt(outcome, ValueOf(kLevels, *options.failOnName))
-               ? exitNo
-               : exitSuccess;
+    if (options.failOnName)
+        for (uint32_t level = 0; level <= ValueOf(kLevels, *options.failOnName); ++level)
+            if (summary.totals[level] != 0)
+                return exitNo;
+    return exitSuccess;
 }
 
 Runner SetupScan(CLI::App& command)
@@ -535,6 +350,11 @@ Runner SetupScan(CLI::App& command)
         .add_option("--report", options->report,
                     "After the scan, run this catalogue report (function name or title, see 'report --list')")
         ->option_text("NAME");
+    command
+        .add_option("-j,--jobs", options->jobs,
+                    "Scan N files at once (default 0: one per core); the output is the same "
+                    "for any N")
+        ->option_text("N");
     command.add_option("-O", options->reportOutput, "Write the --report report to FILE.html")
         ->option_text("FILE.html")
         ->needs("--report");
