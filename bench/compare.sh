@@ -1,7 +1,8 @@
 #!/bin/sh
-# Times orvane-cli scan with the 33 benchmark rules against rg -j1, rg and GNU
-# grep on the shared corpus, alternating the tools run by run; prints medians,
-# MB/s and ratios to rg -j1.
+# Times orvane-cli scan with the 33 benchmark rules, with one job and with the
+# default (one per core), against rg -j1, rg and GNU grep on the shared corpus,
+# alternating the tools run by run; prints medians, MB/s, ratios to rg -j1 and
+# rg, and peak RSS beside the largest file.
 # Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir,
 # PART=a folder inside the corpus to time instead of all of it)
 set -eu
@@ -21,6 +22,7 @@ digest=$(awk '$1 == "content" {print "content digest " $2}' "$corpus_all.manifes
 corpus=$corpus${PART:+/$PART}
 bytes=$(find "$corpus" -type f -printf '%s\n' | awk '{s+=$1} END {print s}')
 files=$(find "$corpus" -type f | wc -l)
+largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -1)
 
 cmake --build "$build" --target orvane-cli -j2 > "$out/build.log" 2>&1 || { tail -20 "$out/build.log"; exit 1; }
 cli=$build/cli/orvane-cli
@@ -31,12 +33,14 @@ mkdir -p "$ORVANE_REGISTRY_DIR"
 "$cli" tokenset import "$here/y2k-tokens.json" -o "$out/y2k.otk" > /dev/null
 
 # name|command; every command writes its output to a file (grep stops early on /dev/null).
-cases="orvane|$cli scan --tokens $out/y2k.otk $corpus -o $out/orvane.txt
+cases="orvane-j1|$cli scan --jobs 1 --tokens $out/y2k.otk $corpus -o $out/orvane-j1.txt
+orvane|$cli scan --tokens $out/y2k.otk $corpus -o $out/orvane.txt
 rg-j1|rg -j1 -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg-j1.txt
 rg|rg -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg.txt
 grep|LC_ALL=C grep -E -r -c -f $shared/y2k-regexes.txt $corpus > $out/grep.txt"
 
-echo "corpus: $corpus, $files files, $bytes bytes, $digest"
+echo "corpus: $corpus, $files files, $bytes bytes, largest file $largest bytes, $digest"
+echo "cores: $(nproc)"
 echo "load before: $(uptime)"
 rm -f "$out"/*.times
 # One warm-up, then RUNS rounds, each running every case once.
@@ -50,8 +54,9 @@ echo "load after: $(uptime)"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 base=$(cut -d' ' -f1 "$out/rg-j1.times" | median)
-printf '| case | median wall s | min-max wall s | MB/s | x rg -j1 speed | median user+sys s | max RSS KB |\n'
-printf '|---|---:|---:|---:|---:|---:|---:|\n'
+base_mt=$(cut -d' ' -f1 "$out/rg.times" | median)
+printf '| case | median wall s | min-max wall s | MB/s | x rg -j1 speed | x rg speed | median user+sys s | max RSS KB |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|---:|\n'
 echo "$cases" | while IFS='|' read -r name command; do
     t=$out/$name.times
     wall=$(cut -d' ' -f1 "$t" | median)
@@ -59,5 +64,15 @@ echo "$cases" | while IFS='|' read -r name command; do
     cpu=$(awk '{print $2+$3}' "$t" | median)
     rss=$(cut -d' ' -f4 "$t" | sort -n | tail -1)
     awk -v n="$name" -v w="$wall" -v r="$range" -v c="$cpu" -v m="$rss" -v b="$bytes" -v base="$base" \
-        'BEGIN {printf "| %s | %.2f | %s | %.0f | %.2f | %.2f | %s |\n", n, w, r, b/1e6/w, base/w, c, m}'
+        -v mt="$base_mt" \
+        'BEGIN {printf "| %s | %.2f | %s | %.0f | %.2f | %.2f | %.2f | %s |\n", n, w, r, b/1e6/w, base/w, mt/w, c, m}'
 done
+# The memory target: peak RSS of a scan at most the largest file plus 64 MB.
+for name in orvane-j1 orvane; do
+    cut -d' ' -f4 "$out/$name.times" | sort -n | tail -1 |
+        awk -v n="$name" -v l="$largest" '{limit = int(l / 1024) + 65536;
+            printf "%s peak RSS %d KB, limit %d KB (largest file + 64 MB): %s\n", n, $1, limit,
+                   ($1 <= limit) ? "met" : "NOT met"}'
+done
+cmp -s "$out/orvane-j1.txt" "$out/orvane.txt" && echo "orvane output: the same with --jobs 1 and the default" ||
+    echo "orvane output DIFFERS between --jobs 1 and the default"
