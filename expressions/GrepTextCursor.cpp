@@ -19,22 +19,6 @@ CGrepTextCursor::CGrepTextCursor(std::string_view text, std::size_t initialOffse
         ++m_current;
 }
 
-bool CGrepTextCursor::AtLineStart() const
-{
-    if (m_current == m_start)
-        return true;
-    const char previous = m_current[-1];
-    return previous == '\r' ||
-           (previous == '\n' && m_current - 1 != m_start && m_current[-2] == '\r');
-}
-
-bool CGrepTextCursor::AtWordStart() const
-{
-    if (AtLineStart())
-        return true;
-    return grepchar::IsWord(Char()) && !grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
-}
-
 bool CGrepTextCursor::AtWordEnd() const
 {
     if (AtLineEnd())

@@ -57,11 +57,25 @@ public:
             ++m_current;
     }
 
-    [[nodiscard]] bool AtLineStart() const;
+    // Inline: the scan's prefilter asks it before trying a tree that begins at a word start.
+    [[nodiscard]] bool AtLineStart() const
+    {
+        if (m_current == m_start)
+            return true;
+        const char previous = m_current[-1];
+        return previous == '\r' ||
+               (previous == '\n' && m_current - 1 != m_start && m_current[-2] == '\r');
+    }
     [[nodiscard]] bool AtLineEnd() const { return m_current == m_end || *m_current == '\r'; }
     [[nodiscard]] bool AtDocumentStart() const { return m_current == m_start; }
     [[nodiscard]] bool AtDocumentEnd() const { return m_current == m_end; }
-    [[nodiscard]] bool AtWordStart() const;
+    [[nodiscard]] bool AtWordStart() const
+    {
+        if (AtLineStart())
+            return true;
+        return grepchar::IsWord(Char()) &&
+               !grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
+    }
     [[nodiscard]] bool AtWordEnd() const;
     [[nodiscard]] bool IsCaseSensitive() const { return m_case == GrepCase::sensitive; }
 

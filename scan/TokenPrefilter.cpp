@@ -63,7 +63,13 @@ bool HasWildcard(const CGrepNode& first)
     return false;
 }
 
-bool PrefixAt(const char* at, std::size_t remaining, const std::string& prefix, GrepCase textCase)
+bool StartsAtWordStart(const CGrepNode& first)
+{
+    const auto* edge = dynamic_cast<const CGrepWordBoundary*>(&first);
+    return edge != nullptr && edge->IsStart();
+}
+
+bool LiteralAt(const char* at, std::size_t remaining, const std::string& prefix, GrepCase textCase)
 {
     if (remaining < prefix.size())
         return false;
@@ -90,8 +96,11 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees)
         m_trees.push_back({tree.tree, tree.textCase, {}});
         if (tree.tree == nullptr)
             continue;
-        m_trees.back().prefix = LiteralPrefix(*tree.tree, tree.textCase);
-        m_trees.back().wildcard = HasWildcard(*tree.tree);
+        STree& prepared = m_trees.back();
+        prepared.prefix = LiteralPrefix(*tree.tree, tree.textCase);
+        prepared.wordStart = StartsAtWordStart(*tree.tree);
+        prepared.wildcard = HasWildcard(*tree.tree);
+        PrepareHead(prepared);
         const GrepByteSet bytes = FirstBytes(*tree.tree, tree.textCase);
         const Mask bit = Mask{1} << (i - group.first);
         for (unsigned c = 0; c < 256; ++c)
@@ -104,6 +113,37 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees)
             group.stop[c] = group.trees[c] != 0;
         group.stop['\n'] = true;
     }
+}
+
+void CTreePrefilter::PrepareHead(STree& tree)
+{
+    const std::size_t size = std::min<std::size_t>(tree.prefix.size(), sizeof(std::uint64_t));
+    unsigned char head[8] = {};
+    unsigned char mask[8] = {};
+    unsigned char fold[8] = {};
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        head[i] = static_cast<unsigned char>(tree.prefix[i]);
+        mask[i] = 0xFF;
+        // Setting 0x20 turns exactly A-Z into a-z among the bytes that can then equal a-z.
+        if (tree.textCase == GrepCase::insensitive && head[i] >= 'a' && head[i] <= 'z')
+            fold[i] = 0x20;
+    }
+    std::memcpy(&tree.head, head, sizeof head);
+    std::memcpy(&tree.headMask, mask, sizeof mask);
+    std::memcpy(&tree.fold, fold, sizeof fold);
+}
+
+bool CTreePrefilter::PrefixAt(const STree& tree, const char* at, std::size_t remaining)
+{
+    if (remaining < sizeof(std::uint64_t))
+        return LiteralAt(at, remaining, tree.prefix, tree.textCase);
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    if (((word | tree.fold) & tree.headMask) != tree.head)
+        return false;
+    return tree.prefix.size() <= sizeof word ||
+           LiteralAt(at, remaining, tree.prefix, tree.textCase);
 }
 
 bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
@@ -160,11 +200,12 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
             const std::size_t index = group.first + static_cast<std::size_t>(std::countr_zero(mask));
             mask &= mask - 1;
             const STree& tree = m_trees[index];
-            if (!tree.prefix.empty() &&
-                !PrefixAt(text.data() + position, size - position, tree.prefix, tree.textCase))
+            if (!tree.prefix.empty() && !PrefixAt(tree, text.data() + position, size - position))
                 continue;
             CGrepTextCursor& cursor = *cursors[index];
             cursor.Rewind(text.data() + position);
+            if (tree.wordStart && !cursor.AtWordStart())
+                continue;
             if (tree.tree->Match(cursor) && cursor.Offset() > position)
                 matches[index].push_back({static_cast<std::uint32_t>(position),
                                           static_cast<std::uint32_t>(cursor.Offset())});

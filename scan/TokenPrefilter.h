@@ -72,7 +72,12 @@ private:
         const CGrepNode* tree;
         GrepCase textCase;
         std::string prefix; // folded to lower case when the case is ignored
-        bool wildcard = false; // holds a `*`, which keeps state on its cursor
+        // The prefix's first 8 bytes as one word compare: (text | fold) & mask == head.
+        std::uint64_t head = 0;
+        std::uint64_t headMask = 0;
+        std::uint64_t fold = 0; // 0x20 under the letters of a case-blind prefix
+        bool wordStart = false; // the first node wants a word start
+        bool wildcard = false;  // holds a `*`, which keeps state on its cursor
     };
     using Mask = std::uint64_t;
     static constexpr std::size_t kGroup = 64;
@@ -85,6 +90,9 @@ private:
         std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
     };
 
+    static void PrepareHead(STree& tree);
+    // Whether the tree's literal prefix is at `at`.
+    [[nodiscard]] static bool PrefixAt(const STree& tree, const char* at, std::size_t remaining);
     bool FindGroup(const SGroup& group, std::string_view text,
                    std::span<CGrepTextCursor* const> cursors,
                    std::vector<std::vector<SMatchSpan>>& matches,

@@ -45,12 +45,14 @@ public:
     }
 
     // Short runs from a small alphabet, so matches, word edges and runs of line
-    // feeds of both parities are common; sometimes a NUL or a high byte.
+    // feeds of both parities are common; sometimes a NUL or a high byte, and
+    // literals longer than the prefilter's 8-byte word compare.
     std::string Text()
     {
         static constexpr std::string_view kPieces[] = {
             "a", "b", "A", "B", "y", "Y", "1", "9", "0", "2", "_", "$", " ", "\t", "\n", "\n\n",
-            "\n\n\n", "\r", "\r\n", "-", "+", "%", "19", "20", "ab", "year", "YYYY", "\xe9", ".", "/"};
+            "\n\n\n", "\r", "\r\n", "-", "+", "%", "19", "20", "ab", "year", "YYYY", "\xe9", ".", "/",
+            "@", "`", "tm_year_2038", "TM_Year_2038", "tm_yeaR_203"};
         std::string text;
         const int pieces = Pick(0, 60);
         for (int i = 0; i < pieces; ++i)
@@ -69,7 +71,7 @@ private:
         static constexpr std::string_view kAtoms[] = {
             "a", "b", "ab", "A", "y", "1", "19", "20", "0", "_", "$", " ", "-", "%", "^d", "^a",
             "^x", "^n", "^i", "^w", "^[", "^]", "^<", "^>", "^(", "^)", "?", "*", "<ab>", "<a-c>",
-            "<0-9>", "<-+>", "<Yy>"};
+            "<0-9>", "<-+>", "<Yy>", "tm_year_2038", "tm_yea"};
         const int kind = depth < 3 ? Pick(0, 9) : 0;
         switch (kind)
         {
