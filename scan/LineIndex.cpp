@@ -11,24 +11,29 @@ CLineIndex::CLineIndex(std::string_view text)
 {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
+    // The next LF and the next CR are each looked for again only once passed,
+    // so every byte is searched about once whatever the mix of line breaks.
+    const auto next = [end](const char* from, char c)
+    {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
     const char* p = begin;
-    // The next LF is remembered across lines, so a text of lone CRs stays linear.
-    const char* lf = nullptr;
-    bool lfSearched = false;
+    const char* lf = next(p, '\n');
+    const char* cr = next(p, '\r');
     while (p < end)
     {
-        if (!lfSearched || (lf != nullptr && lf < p))
-            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        lfSearched = true;
-        const auto* cr = static_cast<const char*>(
-            std::memchr(p, '\r', static_cast<std::size_t>((lf ? lf : end) - p)));
-        const char* next = end;
-        if (cr)
-            next = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
-        else if (lf)
-            next = lf + 1;
-        m_nextLineStarts.push_back(static_cast<std::uint32_t>(next - begin));
-        p = next;
+        if (lf < p)
+            lf = next(p, '\n');
+        if (cr < p)
+            cr = next(p, '\r');
+        const char* lineEnd = end;
+        if (cr < lf)
+            lineEnd = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+        else if (lf != end)
+            lineEnd = lf + 1;
+        m_nextLineStarts.push_back(static_cast<std::uint32_t>(lineEnd - begin));
+        p = lineEnd;
     }
 }
 

@@ -28,6 +28,7 @@ TEST(LineIndex, LineEndsOfEveryKind)
     EXPECT_EQ(Ends("\n\n"), (V{1, 2}));
     EXPECT_EQ(Ends("\r\r\n\n\r"), (V{1, 3, 4, 5}));
     EXPECT_EQ(Ends("\n\r"), (V{1, 2})); // LF CR is two line ends
+    EXPECT_EQ(Ends("a\nb\nc\rd\r\ne\n"), (V{2, 4, 6, 9, 11})); // CR after LF lines and back
 }
 
 TEST(LineIndex, OffsetsToPositions)
