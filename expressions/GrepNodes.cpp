@@ -51,9 +51,12 @@ bool CGrepString::MatchOwn(CGrepTextCursor& cursor) const
 {
     if (cursor.Remaining() < m_text.size())
         return false;
-    const bool equal = cursor.IsCaseSensitive()
-                           ? std::memcmp(cursor.Text(), m_text.data(), m_text.size()) == 0
-                           : EqualIgnoringCase(cursor.Text(), m_text);
+    // The first byte decides most attempts, without a call.
+    const bool equal = m_text.empty() ||
+                       (cursor.IsCaseSensitive()
+                            ? cursor.Text()[0] == m_text[0] &&
+                                  std::memcmp(cursor.Text(), m_text.data(), m_text.size()) == 0
+                            : EqualIgnoringCase(cursor.Text(), m_text));
     if (equal)
         cursor.Advance(m_text.size());
     return equal;
@@ -266,10 +269,15 @@ bool CGrepEither::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
     return mayBeEmpty;
 }
 
+CGrepOneOf::CGrepOneOf(std::string characters) : m_characters(std::move(characters))
+{
+    for (const char c : m_characters)
+        m_set.set(static_cast<unsigned char>(c));
+}
+
 bool CGrepOneOf::MatchOwn(CGrepTextCursor& cursor) const
 {
-    return MatchOne(cursor, [this](unsigned char c)
-                    { return m_characters.find(static_cast<char>(c)) != std::string::npos; });
+    return MatchOne(cursor, [this](unsigned char c) { return m_set.test(c); });
 }
 
 void CGrepOneOf::DescribeOwn(std::string& text) const

@@ -201,7 +201,7 @@ private:
 class CGrepOneOf final : public CGrepNode
 {
 public:
-    explicit CGrepOneOf(std::string characters) : m_characters(std::move(characters)) {}
+    explicit CGrepOneOf(std::string characters);
     [[nodiscard]] const std::string& Characters() const { return m_characters; }
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
@@ -210,6 +210,7 @@ private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
     void DescribeOwn(std::string& text) const override;
     std::string m_characters;
+    GrepByteSet m_set; // m_characters as a set, so a test costs no search
 };
 
 // `<x-y>`: one character from low to high by byte value, always case-sensitive.
