@@ -1,7 +1,8 @@
 # The counts that the summary and list reports show agree with the scan's JSON
 # output, on a tree with sub-folders, tag blocks, an unscannable file and a
 # file of an unknown type.
-source "$(dirname "$0")/testlib.bash"
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/testlib.bash"
 W="$TEST_TMP/work"
 T="$W/tree"
 mkdir -p "$T/app/old" "$T/web" "$W/tmp"
@@ -43,64 +44,18 @@ for report in ScanSetResultsSummary ScanSetResultsSummaryByFile ScanSetResults; 
     [[ -s $report.html ]] || fail "$report: no report written"
 done
 
-T="$T" python3 - <<'PY' || failures=$((failures + 1))
-import html, json, os, re, sys
-
-scan = json.load(open("scan.json"))
-levels = ["Critical", "Warning", "Informational"]
-DEFAULT_FILTER = 0xFFFF  # rescodeDefaultFilter: the results that reports and totals count
-
-def rows(name):
-    text = open(name + ".html", encoding="utf-8").read()
-    return [[html.unescape(re.sub(r"<[^>]+>", "", c)) for c in re.findall(r"<t[dh][^>]*>(.*?)</t[dh]>", r, re.S)]
-            for r in re.findall(r"<tr>(.*?)</tr>", text, re.S)]
-
-def counts(results):
-    passing = [r for r in results if r["code"] & DEFAULT_FILTER]
-    row = [sum(r["alertLevel"] == level for r in passing) for level in levels]
-    return row + [sum(row)]
-
-totals = [scan["totals"][level] for level in levels]
-totals.append(sum(totals))
-problems = []
-def check(what, actual, expected):
-    if actual != expected:
-        problems.append(f"{what}: report {actual}, scan {expected}")
-
-kinds = {"failed": any(f["failed"] for f in scan["files"]),
-         "unknown type": any(f["fileType"] is None for f in scan["files"]),
-         "tag result": any(r["tagged"] or "Tagged" in r["description"] for f in scan["files"] for r in f["results"])}
-for kind, present in kinds.items():
-    if not present:
-        problems.append(f"the scan has no {kind}: the fixture no longer covers it")
-
-summary = rows("ScanSetResultsSummary")
-item_rows = {r[0]: [int(n) for n in r[1:]] for r in summary if len(r) == 5 and r[0] not in ("Item", "Total")}
-for item in ("app/", "web/", "pipe.c"):
-    inside = [f for f in scan["files"] if f["path"].startswith(os.path.join(os.environ["T"], item))]
-    check(f"summary row {item}", item_rows.get(item.rstrip("/")),
-          [sum(c) for c in zip(*(counts(f["results"]) for f in inside))])
-check("summary total", [int(n) for n in summary[-1][1:]], totals)
-
-by_file = rows("ScanSetResultsSummaryByFile")
-file_rows = {}
-for r in by_file:
-    if len(r) == 5 and r[0] not in ("Item", "Total"):
-        file_rows.setdefault(r[0], []).append([int(n) for n in r[1:]])
-for f in scan["files"]:
-    name = os.path.basename(f["path"])
-    check(f"by-file row {name}", file_rows.pop(name, [None]), [counts(f["results"])])
-check("by-file rows of no scanned file", file_rows, {})
-check("by-file grand total", [int(n) for n in by_file[-1][1:]], totals)
-
-listing = rows("ScanSetResults")
-listed = [r for r in listing if len(r) == 5 and r[0] != "Location"]
-check("listed results", len(listed), sum(1 for f in scan["files"] for r in f["results"] if r["code"] & DEFAULT_FILTER))
-properties = {r[0]: int(r[1]) for r in listing if len(r) == 2}
-check("listing totals", [properties.get(level) for level in levels + ["Total"]], totals)
-
-for p in problems:
-    print("FAIL:", p)
-sys.exit(1 if problems else 0)
+python3 "$HERE/report_counts.py" scan.json ScanSetResultsSummary.html ScanSetResultsSummaryByFile.html \
+    ScanSetResults.html "$T/app" "$T/web" "$T/pipe.c" || failures=$((failures + 1))
+# The fixture still holds what the comparison is about.
+python3 - <<'PY' || failures=$((failures + 1))
+import json, sys
+files = json.load(open("scan.json"))["files"]
+kinds = {"failed file": any(f["failed"] for f in files),
+         "unknown type": any(f["fileType"] is None for f in files),
+         "tag result": any("Tagged" in r["description"] for f in files for r in f["results"])}
+missing = [kind for kind, present in kinds.items() if not present]
+if missing:
+    print("FAIL: the scan has no", ", ".join(missing))
+sys.exit(1 if missing else 0)
 PY
 finish
