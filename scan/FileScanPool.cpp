@@ -6,6 +6,7 @@
 #include "scan/FileScanner.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace orv
@@ -24,6 +25,14 @@ CFileScanPool::CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria,
       m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(m_paths.size())
 {
     workers = std::min<std::size_t>(workers, m_paths.size());
+    if (workers > 0)
+        for (const auto& path : m_paths)
+        {
+            struct stat info
+            {
+            };
+            m_sizes.push_back(::stat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0);
+        }
     for (unsigned i = 0; i < workers; ++i)
     {
         try
@@ -77,7 +86,16 @@ CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
 bool CFileScanPool::MayClaim() const
 {
     return m_nextUnclaimed < m_paths.size() && m_nextUnclaimed < m_consumerAt + m_window &&
-           m_waitingResults < kMaxWaitingResults;
+           m_waitingResults < kMaxWaitingResults &&
+           (m_nextUnclaimed == m_consumerAt ||
+            m_bytesAhead + m_sizes[m_nextUnclaimed] <= kMaxBytesAhead);
+}
+
+void CFileScanPool::Claim()
+{
+    if (!m_sizes.empty())
+        m_bytesAhead += m_sizes[m_nextUnclaimed];
+    ++m_nextUnclaimed;
 }
 
 void CFileScanPool::Work()
@@ -89,7 +107,8 @@ void CFileScanPool::Work()
         m_changed.wait(lock, [this] { return m_stopping || m_cancel.load() != 0 || MayClaim(); });
         if (m_stopping || m_cancel.load() != 0)
             return;
-        const std::size_t index = m_nextUnclaimed++;
+        const std::size_t index = m_nextUnclaimed;
+        Claim();
         lock.unlock();
         auto scan = Scan(m_paths[index], m_criteria, scanner);
         lock.lock();
@@ -102,11 +121,13 @@ void CFileScanPool::Work()
 CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanner)
 {
     std::unique_lock lock(m_mutex);
-    m_consumerAt = index;
+    for (; m_consumerAt < index; ++m_consumerAt)
+        if (!m_sizes.empty())
+            m_bytesAhead -= m_sizes[m_consumerAt];
     if (m_nextUnclaimed == index)
     {
         // Nothing is ahead of us: scan it here rather than wait for a worker.
-        ++m_nextUnclaimed;
+        Claim();
         lock.unlock();
         m_changed.notify_all();
         return Scan(m_paths[index], m_criteria, scanner);

@@ -28,9 +28,12 @@ public:
         std::uint64_t matches = 0; // match results the scan created
     };
 
-    // How far workers may run ahead of the consumer: files per worker, and
-    // results finished but not yet taken (a file's list is never split).
+    // How far workers may run ahead of the consumer: files per worker, bytes
+    // of the files from the consumer's on, and results finished but not yet
+    // taken. A file's results are never split, and their memory grows with
+    // the file's size, so a big file is scanned while no other is ahead.
     static constexpr std::size_t kFilesAheadPerWorker = 4;
+    static constexpr std::uint64_t kMaxBytesAhead = 2 << 20;
     static constexpr std::size_t kMaxWaitingResults = 50'000;
 
     // Starts `workers` threads; with none, Take scans every file itself.
@@ -58,9 +61,11 @@ public:
 private:
     void Work();
     [[nodiscard]] bool MayClaim() const;
+    void Claim(); // takes m_nextUnclaimed; the caller holds the mutex
 
     const std::shared_ptr<const CSearchCriteria> m_criteria;
     const std::vector<std::string> m_paths;
+    std::vector<std::uint64_t> m_sizes; // as listed; 0 when it cannot be seen
     const std::atomic<std::uint32_t>& m_cancel;
     std::size_t m_window;
 
@@ -69,6 +74,7 @@ private:
     std::vector<SScan> m_done;        // a file's slot is filled when its results are set
     std::size_t m_nextUnclaimed = 0;  // files before it are taken or being scanned
     std::size_t m_consumerAt = 0;     // the file the consumer takes next
+    std::uint64_t m_bytesAhead = 0;   // sizes of the files from m_consumerAt to m_nextUnclaimed
     std::size_t m_waitingResults = 0; // results in filled slots not yet taken
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
