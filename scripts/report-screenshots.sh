@@ -15,6 +15,7 @@
 #
 # OUTDIR (default /tmp/orvane-report-shots) receives scan.json, the reports
 # (css/NAME.html, plain/NAME.html) and their screenshots (NAME.png beside them).
+# The counts of the summary and list reports are then checked against scan.json.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-/tmp/orvane-report-shots}
@@ -99,8 +100,10 @@ fi
 # ---- scan and reports ------------------------------------------------------
 "$CLI" filetypes import-defaults
 common="$ROOT/data/Common TokenSets"
-items=(--item "$TREE/billing" --item "$TREE/web" --item "$TREE/notes" --item "$TREE/pipe.c")
-[[ -d $TREE/corpus ]] && items+=(--item "$TREE/corpus")
+paths=("$TREE/billing" "$TREE/web" "$TREE/notes" "$TREE/pipe.c")
+[[ -d $TREE/corpus ]] && paths+=("$TREE/corpus")
+items=()
+for p in "${paths[@]}"; do items+=(--item "$p"); done
 tokensets=()
 for t in "$common"/*.otk; do tokensets+=(--tokenset "$t"); done
 "$CLI" scanset new "$OUT/tree.ovs" --author "screenshots <bot>" --comment "Generated tree & corpus part" \
@@ -153,4 +156,7 @@ while IFS=$'\t' read -r number title type function; do
     done
 done < <("$CLI" report --list)
 echo "reports and screenshots in $OUT/css and $OUT/plain; the scan's JSON is $OUT/scan.json"
+python3 "$ROOT/tests/cli/report_counts.py" "$OUT/scan.json" "$OUT/css/3022-ScanSetResultsSummary.html" \
+    "$OUT/css/3023-ScanSetResultsSummaryByFile.html" "$OUT/css/3024-ScanSetResults.html" "${paths[@]}" &&
+    echo "the summary and list reports agree with the scan's JSON" || failed+=("counts")
 ((${#failed[@]} == 0)) || { echo "failed: ${failed[*]}" >&2; exit 1; }
