@@ -381,7 +381,7 @@ int SyntaxErrorPosition(std::string_view message, std::string_view source)
     const size_t offset = std::strtoul(message.data() + at + 7, nullptr, 10);
     if (offset > source.size())
         return 0;
-    const size_t lineStart = source.rfind('\n', offset == 0 ? std::string_view::npos : offset - 1);
+    const size_t lineStart = offset == 0 ? std::string_view::npos : source.rfind('\n', offset - 1);
     int position = 1;
     for (size_t i = lineStart == std::string_view::npos ? 0 : lineStart + 1; i < offset; ++i)
         position += (static_cast<unsigned char>(source[i]) & 0xC0) != 0x80; // UTF-8 lead bytes only
