@@ -44,6 +44,44 @@ std::string LiteralPrefix(const CGrepNode& first, GrepCase textCase)
     return prefix;
 }
 
+// The bytes that can follow the first byte of a match that starts with a byte
+// of the first-byte set: what the first consuming node leaves to the rest of
+// the chain. Every byte when that is not bounded. A line feed is always let
+// through, as a character matched by Next lands past a line feed.
+GrepByteSet SecondBytes(const CGrepNode& first, GrepCase textCase)
+{
+    GrepByteSet any;
+    any.set();
+    const CGrepNode* node = &first;
+    while (node != nullptr && IsZeroWidth(*node))
+        node = node->Successor();
+    if (node == nullptr)
+        return any;
+    GrepByteSet bytes;
+    const auto* literal = dynamic_cast<const CGrepString*>(node);
+    if (literal != nullptr && literal->Text().size() >= 2)
+    {
+        const auto second = static_cast<unsigned char>(literal->Text()[1]);
+        bytes.set(second);
+        if (textCase == GrepCase::insensitive && grepchar::IsLetter(second))
+            bytes.set(second ^ 0x20);
+    }
+    else if (node->IsSingleCharacter() && dynamic_cast<const CGrepEither*>(node) == nullptr)
+    {
+        // Alternatives are left out: IsSingleCharacter looks only at the first
+        // node of each branch. The rest of the chain must consume the second
+        // byte, unless it may match empty, which lets a one-byte match through.
+        if (node->Successor() == nullptr || AddChainFirstBytes(*node->Successor(), bytes, textCase))
+            return any;
+    }
+    else
+    {
+        return any;
+    }
+    bytes.set('\n');
+    return bytes;
+}
+
 // Trees with a `*` use the cursor's memory of failures, kept per tree; the
 // others leave the cursor as they found it and can share one.
 bool HasWildcard(const CGrepNode& first)
@@ -102,10 +140,15 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees)
         prepared.wildcard = HasWildcard(*tree.tree);
         PrepareHead(prepared);
         const GrepByteSet bytes = FirstBytes(*tree.tree, tree.textCase);
+        const GrepByteSet next = SecondBytes(*tree.tree, tree.textCase);
         const Mask bit = Mask{1} << (i - group.first);
         for (unsigned c = 0; c < 256; ++c)
+        {
             if (bytes.test(c))
                 group.trees[c] |= bit;
+            if (next.test(c))
+                group.second[c] |= bit;
+        }
     }
     for (SGroup& group : m_groups)
     {
@@ -193,9 +236,15 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
 
+    // The trees that may match at `position`, by its byte and the next one.
+    const auto treesAt = [&](std::size_t position)
+    {
+        const Mask mask = group.trees[bytes[position]];
+        return position + 1 < size ? mask & group.second[bytes[position + 1]] : mask;
+    };
     const auto tryAt = [&](std::size_t position, Mask mask)
     {
-        do
+        while (mask != 0)
         {
             const std::size_t index = group.first + static_cast<std::size_t>(std::countr_zero(mask));
             mask &= mask - 1;
@@ -209,7 +258,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
             if (tree.tree->Match(cursor) && cursor.Offset() > position)
                 matches[index].push_back({static_cast<std::uint32_t>(position),
                                           static_cast<std::uint32_t>(cursor.Offset())});
-        } while (mask != 0);
+        }
     };
 
     // A tree may take long at one position (a `*` runs to the end of the text),
@@ -229,19 +278,19 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
             std::size_t runEnd = position;
             while (runEnd < size && bytes[runEnd] == '\n')
                 ++runEnd;
-            if (const Mask mask = group.trees['\n'])
+            if (group.trees['\n'] != 0)
                 for (std::size_t at = position + 1; at < runEnd; at += 2)
                 {
                     if (cancelled())
                         return false;
-                    tryAt(at, mask);
+                    tryAt(at, treesAt(at));
                 }
             position = runEnd;
             continue;
         }
         if (cancelled())
             return false;
-        tryAt(position, group.trees[bytes[position]]);
+        tryAt(position, treesAt(position));
         ++position;
     }
     return !cancelled();

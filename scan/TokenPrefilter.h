@@ -86,7 +86,8 @@ private:
     struct SGroup
     {
         std::size_t first = 0;
-        std::array<Mask, 256> trees{}; // by byte
+        std::array<Mask, 256> trees{};  // by byte
+        std::array<Mask, 256> second{}; // by the byte after the first one
         std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
     };
 
