@@ -123,16 +123,16 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         const auto& token = tokens[i];
         if (!token->SearchTree())
             continue; // a token that did not compile takes no part
-        CMatchRangeList excludes;
+        m_excludes.Clear();
         for (const auto& match : m_finder.ExcludeMatches(i))
-            excludes.Insert({match.start, match.end, false, nullptr});
-        CMatchRangeList found;
-        CExcludeFilter filter(excludes);
+            m_excludes.Insert({match.start, match.end, false, nullptr});
+        m_found.Clear();
+        CExcludeFilter filter(m_excludes);
         for (const auto& match : m_finder.SearchMatches(i))
             if (!filter.Excludes(match.start, match.end))
-                found.Insert({match.start, match.end, tagged.Contains(match.start, match.end),
-                              nullptr});
-        matches.MergeToken(found, token);
+                m_found.Insert({match.start, match.end, tagged.Contains(match.start, match.end),
+                                nullptr});
+        matches.MergeToken(m_found, token);
     }
 
     // The matches of one line, mostly met one after another, share its text.
@@ -144,7 +144,7 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         const auto& token = *range.token;
         if (token->AlertLevel() == alertIgnore)
             continue;
-        const auto start = lines.PositionOf(range.start);
+        const auto start = lines.PositionOf(range.start, textLine);
         if (start.line != textLine)
         {
             textLine = start.line;
@@ -152,7 +152,7 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
                 MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))));
         }
         inserter.Insert(CResult::MakeMatch(token, ToResultPosition(start),
-                                           ToResultPosition(lines.PositionOf(range.end)),
+                                           ToResultPosition(lines.PositionOf(range.end, textLine)),
                                            lineText, range.tagged));
         ++m_matches;
     }

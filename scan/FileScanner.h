@@ -2,6 +2,7 @@
 // applicable token at every position and turn surviving matches into results.
 #pragma once
 
+#include "scan/MatchRangeList.h"
 #include "scan/TextBuffer.h"
 #include "scan/TokenPrefilter.h"
 
@@ -45,6 +46,9 @@ public:
 private:
     CTextBuffer m_buffer;
     CTokenMatchFinder m_finder;
+    // A token's ranges and exclude ranges, reused from token to token.
+    CMatchRangeList m_found;
+    CMatchRangeList m_excludes;
     std::uint64_t m_matches = 0;
     const std::atomic<std::uint32_t>& m_cancel;
 };

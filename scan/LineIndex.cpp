@@ -47,6 +47,15 @@ CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
     return {static_cast<std::int32_t>(line), static_cast<std::int32_t>(offset - LineStart(line))};
 }
 
+CTextPos CLineIndex::PositionOf(std::uint32_t offset, std::int32_t near) const
+{
+    const auto line = static_cast<std::size_t>(near);
+    if (near >= 0 && line < LineCount() && offset >= LineStart(line) &&
+        (offset < LineEnd(line) || line + 1 == LineCount()))
+        return {near, static_cast<std::int32_t>(offset - LineStart(line))};
+    return PositionOf(offset);
+}
+
 std::string_view LineWithoutTerminator(std::string_view text, std::size_t start,
                                        std::size_t maxLength)
 {

@@ -34,6 +34,8 @@ public:
 
     // Offsets at or past the last line start lie on the last line.
     [[nodiscard]] CTextPos PositionOf(std::uint32_t offset) const;
+    // The same, without a search when the offset lies on line `near`.
+    [[nodiscard]] CTextPos PositionOf(std::uint32_t offset, std::int32_t near) const;
 
 private:
     std::vector<std::uint32_t> m_nextLineStarts;

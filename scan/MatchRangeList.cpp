@@ -47,6 +47,12 @@ void CMatchRangeList::Insert(const CMatchRange& range)
     }
 }
 
+void CMatchRangeList::Clear()
+{
+    m_ranges.clear();
+    m_maxStart = m_maxEnd = 0;
+}
+
 bool CExcludeFilter::Excludes(std::uint32_t start, std::uint32_t end)
 {
     // The list is ordered by start; keep the furthest end among ranges starting at or before

@@ -25,6 +25,8 @@ class CMatchRangeList
 {
 public:
     void Insert(const CMatchRange& range);
+    // Empties the list and keeps its storage for the next token.
+    void Clear();
     [[nodiscard]] const std::vector<CMatchRange>& Ranges() const { return m_ranges; }
     [[nodiscard]] bool Empty() const { return m_ranges.empty(); }
 

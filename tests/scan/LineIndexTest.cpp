@@ -46,6 +46,19 @@ TEST(LineIndex, OffsetsToPositions)
     EXPECT_EQ(CLineIndex("").PositionOf(0), (CTextPos{0, 0}));
 }
 
+TEST(LineIndex, AHintedLineGivesTheSamePositions)
+{
+    for (const std::string_view text : {"ab\r\ncd\nef", "ab\n", "\n\r\r\nx", ""})
+    {
+        const CLineIndex index(text);
+        const auto lines = static_cast<std::int32_t>(index.LineCount());
+        for (std::uint32_t offset = 0; offset <= text.size() + 2; ++offset)
+            for (std::int32_t near = -1; near <= lines; ++near)
+                EXPECT_EQ(index.PositionOf(offset, near), index.PositionOf(offset))
+                    << '"' << text << "\" offset " << offset << " near " << near;
+    }
+}
+
 TEST(LineIndex, LoneCarriageReturnsStayLinear)
 {
     // A regression guard for a rescan of the whole text per line: one million
