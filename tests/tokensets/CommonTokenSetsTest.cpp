@@ -216,6 +216,7 @@ TEST(CommonTokenSets, TwoDigitYears)
     {"report.c", "return yy >= 70 ? 1900 + yy : 2000 + yy;", "Century chosen by a condition", kStrictSmart},
     {"report.c", "return yy >= 70 ? 1900 + yy : 2000 + yy;", "Two-digit year letters", kStrict},
     {"report.c", "return year % 100;", "Year modulo 100", kAll},
+    {"report.c", "year %= 100;", "Year modulo 100", kAll},
     {"report.c", "return y % 4 == 0;", "Leap-year test without century rules", kStrictSmart},
     {"report.c", "int century = 19;", "Hard-coded century value", kAll},
     {"report.c", "const char *mask = \"mm/dd/yy\";", "Two-digit year date format", kAll},
