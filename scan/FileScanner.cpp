@@ -117,7 +117,7 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     const auto& tokens = fileType.Tokens();
     if (!m_finder.Find(text, tokens, m_cancel) || IsCancelled())
         return;
-    CFileMatchList matches(criteria.ObstructionUsed());
+    CFileMatchList matches(criteria.ObstructionUsed(), &m_rangeMemory);
     for (std::size_t i = 0; i < tokens.size(); ++i)
     {
         const auto& token = tokens[i];

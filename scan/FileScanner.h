@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,7 @@ private:
     // A token's ranges and exclude ranges, reused from token to token.
     CMatchRangeList m_found;
     CMatchRangeList m_excludes;
+    std::pmr::unsynchronized_pool_resource m_rangeMemory; // the file's merged list
     std::uint64_t m_matches = 0;
     const std::atomic<std::uint32_t>& m_cancel;
 };

@@ -94,7 +94,7 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, const std::shared
     }
 }
 
-void CFileMatchList::Merge(const CMatchRange& range, std::list<CMatchRange>::iterator& from)
+void CFileMatchList::Merge(const CMatchRange& range, std::pmr::list<CMatchRange>::iterator& from)
 {
     while (from != m_ranges.end() && from->end <= range.start)
         ++from;

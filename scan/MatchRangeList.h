@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace orv
@@ -58,18 +59,24 @@ private:
 class CFileMatchList
 {
 public:
-    explicit CFileMatchList(bool obstructionUsed) : m_obstruction(obstructionUsed) {}
+    // The list's nodes come from `memory`: a scanner keeps a pool from file to
+    // file, so a file's thousands of ranges cost no calls to the heap.
+    explicit CFileMatchList(bool obstructionUsed,
+                            std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : m_ranges(memory), m_obstruction(obstructionUsed)
+    {
+    }
     CFileMatchList(const CFileMatchList&) = delete;
     CFileMatchList& operator=(const CFileMatchList&) = delete;
 
     // Merges one token's ranges (in their list order) by the merge rule.
     void MergeToken(const CMatchRangeList& ranges, const std::shared_ptr<CToken>& token);
-    [[nodiscard]] const std::list<CMatchRange>& Ranges() const { return m_ranges; }
+    [[nodiscard]] const std::pmr::list<CMatchRange>& Ranges() const { return m_ranges; }
 
 private:
-    void Merge(const CMatchRange& range, std::list<CMatchRange>::iterator& from);
+    void Merge(const CMatchRange& range, std::pmr::list<CMatchRange>::iterator& from);
 
-    std::list<CMatchRange> m_ranges;
+    std::pmr::list<CMatchRange> m_ranges;
     bool m_obstruction;
 };
 
