@@ -373,6 +373,7 @@ TEST(CommonTokenSets, DelphiAndPascal)
     {"dates.pas", "Result := FormatDateTime('yymmdd', D) + FormatDateTime('yyyy-mm-dd', D);", "Two-digit FormatDateTime mask", kAll},
     {"dates.pas", "Result := Y mod 100 + YearOf(D) mod 100 + (Y - 1900) + YearOf(D);", "Year truncated", kAll},
     {"dates.pas", "UnixTime: LongInt;", "Unix time in a 32-bit integer", kAll},
+    {"dates.pas", "TimeStamp: Cardinal;", "Timestamp in a 32-bit integer", kStrict},
     {"dates.pas", "Result := LongInt(DateTimeToUnix(D)) + UnixTime + Wide;", "Unix time in a 32-bit integer", kAll},
     {"dates.pas", "LongDateFormat := 'dd mmmm yyyy';", nullptr, kNone},
     {"dates.pas", "DecodeDate(D, Y, M, Dd);", nullptr, kNone},
