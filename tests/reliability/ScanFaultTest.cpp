@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 
@@ -133,24 +132,20 @@ TEST(ScanFaultThread, FilesRewrittenDuringTheScanNeverBreakIt)
     const std::shared_ptr<const CSearchCriteria> criteria =
         test::MakeCriteria({{"19^d^d", ""}, {"2038", ""}});
 
-    // Preparing lists the folder and checks every child, which is not what is
-    // tested here, so the writer waits meanwhile.
-    std::mutex preparing;
+    // The writer also runs while the folder is listed and its children are
+    // checked, so a file may vanish between the two.
     // Destroying the writer stops and joins it, also when an assertion ends the test early.
     std::jthread writer([&](std::stop_token stop) {
         for (unsigned round = 0; !stop.stop_requested(); ++round)
         {
+            const fs::path file = src / ("f" + std::to_string(round % kFiles) + ".c");
+            std::error_code ec;
+            switch (round % 4)
             {
-                std::lock_guard lock(preparing);
-                const fs::path file = src / ("f" + std::to_string(round % kFiles) + ".c");
-                std::error_code ec;
-                switch (round % 4)
-                {
-                case 0: fs::resize_file(file, round % 1000, ec); break;
-                case 1: fs::resize_file(file, 120'000, ec); break;
-                case 2: fs::remove(file, ec); break;
-                default: std::ofstream(file, std::ios::binary | std::ios::app) << std::string(20'000, '2') << "2038\n";
-                }
+            case 0: fs::resize_file(file, round % 1000, ec); break;
+            case 1: fs::resize_file(file, 120'000, ec); break;
+            case 2: fs::remove(file, ec); break;
+            default: std::ofstream(file, std::ios::binary | std::ios::app) << std::string(20'000, '2') << "2038\n";
             }
             std::this_thread::yield();
         }
@@ -160,11 +155,7 @@ TEST(ScanFaultThread, FilesRewrittenDuringTheScanNeverBreakIt)
     {
         auto sink = std::make_shared<CSink>();
         CScanEngine engine;
-        std::shared_ptr<CScanItem> folder;
-        {
-            std::lock_guard lock(preparing);
-            folder = PreparedFolder(src, criteria);
-        }
+        const std::shared_ptr<CScanItem> folder = PreparedFolder(src, criteria);
         RunScan(engine, *sink, sink, SScanJob{criteria, {folder}});
         EXPECT_TRUE(sink->finished);
         for (const auto& [name, results] : sink->results)
