@@ -127,13 +127,17 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees)
     m_trees.reserve(trees.size());
     for (std::size_t i = 0; i < trees.size(); ++i)
     {
-        if (i % kGroup == 0)
-            m_groups.emplace_back().first = i;
-        SGroup& group = m_groups.back();
         const auto& tree = trees[i];
         m_trees.push_back({tree.tree, tree.textCase, {}});
+        // Null trees (most exclude expressions) take no place in a group, so
+        // a token list of up to 64 expressions costs one pass.
         if (tree.tree == nullptr)
             continue;
+        if (m_groups.empty() || m_groups.back().members.size() == kGroup)
+            m_groups.emplace_back();
+        SGroup& group = m_groups.back();
+        const Mask bit = Mask{1} << group.members.size();
+        group.members.push_back(i);
         STree& prepared = m_trees.back();
         prepared.prefix = LiteralPrefix(*tree.tree, tree.textCase);
         prepared.wordStart = StartsAtWordStart(*tree.tree);
@@ -141,7 +145,6 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees)
         PrepareHead(prepared);
         const GrepByteSet bytes = FirstBytes(*tree.tree, tree.textCase);
         const GrepByteSet next = SecondBytes(*tree.tree, tree.textCase);
-        const Mask bit = Mask{1} << (i - group.first);
         for (unsigned c = 0; c < 256; ++c)
         {
             if (bytes.test(c))
@@ -246,7 +249,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     {
         while (mask != 0)
         {
-            const std::size_t index = group.first + static_cast<std::size_t>(std::countr_zero(mask));
+            const std::size_t index = group.members[static_cast<std::size_t>(std::countr_zero(mask))];
             mask &= mask - 1;
             const STree& tree = m_trees[index];
             if (!tree.prefix.empty() && !PrefixAt(tree, text.data() + position, size - position))

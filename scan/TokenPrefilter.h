@@ -85,7 +85,7 @@ private:
     // One group of up to 64 trees, matched in one pass over the text.
     struct SGroup
     {
-        std::size_t first = 0;
+        std::vector<std::size_t> members; // the tree of each bit
         std::array<Mask, 256> trees{};  // by byte
         std::array<Mask, 256> second{}; // by the byte after the first one
         std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
