@@ -59,11 +59,15 @@ CTextPos CLineIndex::PositionOf(std::uint32_t offset, std::int32_t near) const
 std::string_view LineWithoutTerminator(std::string_view text, std::size_t start,
                                        std::size_t maxLength)
 {
-    // A plain loop: find_first_of looks each byte up in the set with memchr.
+    // Two memchr calls: find_first_of would call memchr once per byte.
     const auto rest = text.substr(start, maxLength);
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
-        ++end;
+    if (rest.empty())
+        return rest;
+    std::size_t end = rest.size();
+    if (const void* lf = std::memchr(rest.data(), '\n', end))
+        end = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data());
+    if (const void* cr = std::memchr(rest.data(), '\r', end))
+        end = static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data());
     return rest.substr(0, end);
 }
 

@@ -72,6 +72,11 @@ TEST(LineIndex, LineWithoutTerminator)
     EXPECT_EQ(LineWithoutTerminator("ab\r\ncd", 0), "ab");
     EXPECT_EQ(LineWithoutTerminator("ab\r\ncd", 4), "cd");
     EXPECT_EQ(LineWithoutTerminator("ab\ncd", 2), "");
+    EXPECT_EQ(LineWithoutTerminator("ab\rc\n", 0), "ab"); // the earlier of CR and LF ends it
+    EXPECT_EQ(LineWithoutTerminator("ab\nc\r", 0), "ab");
+    EXPECT_EQ(LineWithoutTerminator("abcdef\n", 1, 3), "bcd"); // cut before any line end
+    EXPECT_EQ(LineWithoutTerminator("ab\r", 0, 2), "ab");
+    EXPECT_EQ(LineWithoutTerminator("", 0), "");
 }
 
 } // namespace
