@@ -15,7 +15,8 @@ CLineIndex::CLineIndex(std::string_view text)
     // so every byte is searched about once whatever the mix of line breaks.
     const auto next = [end](const char* from, char c)
     {
-        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        // An empty view may have no storage: memchr must not see a null pointer.
+        const void* found = from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
         return found ? static_cast<const char*>(found) : end;
     };
     const char* p = begin;

@@ -195,8 +195,9 @@ bool CTreePrefilter::PrefixAt(const STree& tree, const char* at, std::size_t rem
 bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
                              const std::atomic<std::uint32_t>* cancel) const
 {
-    // The matcher's cursor ends the text at its first NUL.
-    if (const void* nul = std::memchr(text.data(), 0, text.size()))
+    // The matcher's cursor ends the text at its first NUL. An empty view may
+    // have no storage, and memchr must not see a null pointer even for 0 bytes.
+    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size()))
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
     matches.resize(m_trees.size());
     for (auto& list : matches)

@@ -211,6 +211,22 @@ TEST(TokenPrefilter, RecompiledTokensAreNotMistakenForTheOldOnes)
     }
 }
 
+// std::string_view() has a null data pointer, which memchr must not be given
+// even for zero bytes; the sanitizer build reports it if it is.
+TEST(TokenPrefilter, AViewWithoutStorageScansAsAnEmptyText)
+{
+    const auto criteria = test::MakeCriteria({{"a", ""}});
+    const std::atomic<std::uint32_t> cancel{0};
+    for (const auto loop : {MatchLoop::reference, MatchLoop::prefiltered})
+    {
+        CFileScanner scanner(cancel);
+        scanner.SetMatchLoop(loop);
+        const auto results = CResults::Create(criteria);
+        scanner.ScanContents(std::string_view(), *criteria->FileTypes()[0], *criteria, *results);
+        EXPECT_TRUE(results->Items().empty());
+    }
+}
+
 // Whole scans: tokens with exclude expressions, obstruction, whole words and
 // both cases, so the insertion and merge rules see the fast path's lists.
 const std::vector<STokenSpec>& ScanTokens()
