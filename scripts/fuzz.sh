@@ -18,6 +18,8 @@ fi
 dir=${FUZZ_DIR:-build-fuzz-rel}
 jobs=${JOBS:-2}
 work=${FUZZ_WORK:-/tmp/orvane-fuzz}
+# The targets are built with recoverable UBSan checks; make a report end the run as a crash.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 mapfile -t all < <(sed -n 's/^orvane_fuzz_target(\(fuzz_[a-z_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
 targets=()
