@@ -44,6 +44,7 @@ for target in "${targets[@]}"; do
     dirs=("$scratch/corpus")
     [ -d "$seeds" ] && dirs+=("$seeds")
     echo "== $target: ${seconds}s, corpus ${dirs[*]}"
+    started=$SECONDS
     set +e
     "$dir/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$scratch/artifacts/" "${dirs[@]}" >"$log" 2>&1
@@ -51,7 +52,8 @@ for target in "${targets[@]}"; do
     set -e
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     took=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\2/p' "$log" | tail -1)
-    line="$target: rc=$rc runs=${runs:-?} seconds=${took:-$seconds}"
+    # A crash ends the run without libFuzzer's "Done" line: count the wall time instead.
+    line="$target: rc=$rc runs=${runs:-?} seconds=${took:-$((SECONDS - started))}"
     echo "$line" | tee -a "$work/history.log"
     summary+=("$line")
     if [ $rc -ne 0 ]; then
