@@ -109,11 +109,15 @@ public:
     // "Line %i, Col %i to Line %i, Col %i" (1-based); empty without a position.
     [[nodiscard]] std::string PositionAsString() const;
 
-    // Only the Make functions can make one (the key is private); public for make_shared.
+private:
+    // Only the Make functions can name the key, so only they can make a result;
+    // the constructor is public for make_shared.
     struct SKey
     {
         explicit SKey() = default;
     };
+
+public:
     CResult(SKey, Kind kind, AlertLevelConstants level, uint32_t code,
             std::shared_ptr<const std::string> text);
 
