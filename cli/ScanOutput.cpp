@@ -85,6 +85,21 @@ private:
     std::string m_text;
 };
 
+// Writes one line or element per reported result of a file, in chunks.
+template <class Append> void WriteReported(std::ostream& out, const CResults& results, Append append)
+{
+    CChunkedWriter text([&out](std::string_view chunk)
+                        { out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())); });
+    for (const auto& result : results.Items())
+    {
+        if (!IsReported(*result))
+            continue;
+        text.FlushIfFull();
+        append(text, *result);
+    }
+    text.Flush();
+}
+
 // A document dumped with one array left empty, cut where its elements go.
 struct SArrayFrame
 {
@@ -156,25 +171,20 @@ public:
     {
         if (!results)
             return;
-        CChunkedWriter text([this](std::string_view chunk)
-                            { m_out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())); });
-        for (const auto& result : results->Items())
-        {
-            if (!IsReported(*result))
-                continue;
-            text.FlushIfFull();
-            text += path;
-            if (result->HasPosition())
-                text += '(' + std::to_string(result->Start().line + 1) + ')';
-            text += ": ";
-            text += CToken::AlertLevelText(result->AlertLevel());
-            text += ": ";
-            if (const auto& token = result->Token())
-                text += result->LineText() + " [" + token->Name() + "]\n";
-            else
-                text += result->Description() + '\n';
-        }
-        text.Flush();
+        WriteReported(m_out, *results,
+                      [&path](CChunkedWriter& text, const CResult& result)
+                      {
+                          text += path;
+                          if (result.HasPosition())
+                              text += '(' + std::to_string(result.Start().line + 1) + ')';
+                          text += ": ";
+                          text += CToken::AlertLevelText(result.AlertLevel());
+                          text += ": ";
+                          if (const auto& token = result.Token())
+                              text += result.LineText() + " [" + token->Name() + "]\n";
+                          else
+                              text += result.Description() + '\n';
+                      });
     }
 
     void End(const SScanSummary& summary) override
@@ -334,37 +344,33 @@ public:
         static constexpr const char* kSarifLevels[] = {"error", "warning", "note", "none"};
         if (!results)
             return;
-        CChunkedWriter text([this](std::string_view chunk)
-                            { m_out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())); });
-        for (const auto& result : results->Items())
-        {
-            if (!IsReported(*result))
-                continue;
-            text.FlushIfFull();
-            std::string ruleId;
-            if (const auto& token = result->Token())
-                ruleId = m_ruleIds[token.get()];
-            else
-                for (const auto& rule : kFixedRules)
-                    if (result->Code() & rule.codes)
-                        ruleId = rule.id;
-            Json location{
-                {"physicalLocation", {{"artifactLocation", {{"uri", ArtifactUri(path)}}}}}};
-            if (result->HasPosition())
-                location["physicalLocation"]["region"] = {
-                    {"startLine", result->Start().line + 1},
-                    {"startColumn", result->Start().column + 1},
-                    {"endLine", result->End().line + 1},
-                    {"endColumn", result->End().column + 1}};
-            const std::string message = result->Token()
-                                            ? result->Token()->Name() + ": " + result->LineText()
-                                            : result->Description();
-            text += m_elements.Element(Json{{"ruleId", ruleId},
-                                            {"level", kSarifLevels[result->AlertLevel()]},
-                                            {"message", {{"text", message}}},
-                                            {"locations", Json::array({location})}});
-        }
-        text.Flush();
+        WriteReported(
+            m_out, *results,
+            [this, &path](CChunkedWriter& text, const CResult& result)
+            {
+                std::string ruleId;
+                if (const auto& token = result.Token())
+                    ruleId = m_ruleIds[token.get()];
+                else
+                    for (const auto& rule : kFixedRules)
+                        if (result.Code() & rule.codes)
+                            ruleId = rule.id;
+                Json location{
+                    {"physicalLocation", {{"artifactLocation", {{"uri", ArtifactUri(path)}}}}}};
+                if (result.HasPosition())
+                    location["physicalLocation"]["region"] = {
+                        {"startLine", result.Start().line + 1},
+                        {"startColumn", result.Start().column + 1},
+                        {"endLine", result.End().line + 1},
+                        {"endColumn", result.End().column + 1}};
+                const std::string message = result.Token()
+                                                ? result.Token()->Name() + ": " + result.LineText()
+                                                : result.Description();
+                text += m_elements.Element(Json{{"ruleId", ruleId},
+                                                {"level", kSarifLevels[result.AlertLevel()]},
+                                                {"message", {{"text", message}}},
+                                                {"locations", Json::array({location})}});
+            });
     }
 
     void End(const SScanSummary&) override { m_out << m_elements.Close() << m_tail << '\n'; }
