@@ -38,35 +38,19 @@ constexpr HRESULT kNotInCriteria = HRESULT(0x80041390);
 constexpr HRESULT kNotAFile = HRESULT(0x8004138B);
 constexpr HRESULT kModifiedSinceScan = HRESULT(0x8004138D);
 
-std::shared_ptr<CToken> MakeToken(std::string name, std::string expression, AlertLevelConstants level,
-                                  uint32_t scanTypes, uint32_t flags)
-{
-    auto token = std::make_shared<CToken>();
-    token->SetName(std::move(name));
-    token->SetExpression(std::move(expression));
-    token->SetAlertLevel(level);
-    token->SetScanTypes(scanTypes);
-    token->SetFlags(flags);
-    return token;
-}
-
 class ObjectModelTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        CFileType c("C");
-        c.SetExtensions("c;h");
-        c.SetStartComment("//");
-        app.FileTypes().Types() = {c};
-        app.FileTypes().SetTypesToExclude("obj;exe");
+        test::UseOnlyCFileType(app);
 
         source = dir.Write("src/a.c", "int y = 1998;\r\nif (a < b && c) y = 99;\r\n");
         dir.Write("src/b.txt", "1997");
         tokenSet = std::make_unique<CTokenDoc>();
-        tokenSet->InsertToken(0, MakeToken("Year", "19^d^d", alertWarning, scantypeStrict | scantypeSmart,
+        tokenSet->InsertToken(0, test::MakeToken("Year", "19^d^d", alertWarning, scantypeStrict | scantypeSmart,
                                            tokflagCaseSensitive | tokflagPreventObstruction));
-        tokenSet->InsertToken(1, MakeToken("Two", "^d^d", alertInformation, scantypeAll, 0));
+        tokenSet->InsertToken(1, test::MakeToken("Two", "^d^d", alertInformation, scantypeAll, 0));
         tokenSet->SetProperties("me", "rules", false, {"C"});
         tokenSet->Save(dir / "rules.otk");
 

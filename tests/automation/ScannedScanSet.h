@@ -1,9 +1,11 @@
-// Test set-up shared by the object model and report tests: a ScanSet over a
-// fixture folder, scanned for real and waited for.
+// Test set-up shared by the object model and report tests: tokens, a C-only
+// file type table, and a ScanSet over a fixture folder, scanned for real and
+// waited for.
 #pragma once
 
 #include "app/Application.h"
 #include "documents/ProjectDoc.h"
+#include "documents/Token.h"
 #include "platform/UiDispatch.h"
 #include "scan/ScanEngine.h"
 
@@ -12,9 +14,32 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace orv::test
 {
+
+inline std::shared_ptr<CToken> MakeToken(std::string name, std::string expression,
+                                         AlertLevelConstants level, uint32_t scanTypes, uint32_t flags)
+{
+    auto token = std::make_shared<CToken>();
+    token->SetName(std::move(name));
+    token->SetExpression(std::move(expression));
+    token->SetAlertLevel(level);
+    token->SetScanTypes(scanTypes);
+    token->SetFlags(flags);
+    return token;
+}
+
+// One file type, C (.c and .h, "//" comments), with obj and exe left out.
+inline void UseOnlyCFileType(CApplication& app)
+{
+    CFileType c("C");
+    c.SetExtensions("c;h");
+    c.SetStartComment("//");
+    app.FileTypes().Types() = {c};
+    app.FileTypes().SetTypesToExclude("obj;exe");
+}
 
 // A ScanSet by "auditor" with `folder` as its one item and `tokenSet` as its
 // TokenSet, scanned with the application's file types.

@@ -25,18 +25,6 @@ namespace
 
 using namespace std::chrono_literals;
 
-std::shared_ptr<CToken> MakeToken(std::string name, std::string expression, AlertLevelConstants level,
-                                  uint32_t scanTypes, uint32_t flags)
-{
-    auto token = std::make_shared<CToken>();
-    token->SetName(std::move(name));
-    token->SetExpression(std::move(expression));
-    token->SetAlertLevel(level);
-    token->SetScanTypes(scanTypes);
-    token->SetFlags(flags);
-    return token;
-}
-
 ComPtr<IDispatch> Member(IDispatch* object, const char* name, std::vector<Variant> args = {})
 {
     DISPID id = DISPID_UNKNOWN;
@@ -61,19 +49,15 @@ class ReportLibraryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CFileType c("C");
-        c.SetExtensions("c;h");
-        c.SetStartComment("//");
-        app.FileTypes().Types() = {c};
-        app.FileTypes().SetTypesToExclude("obj;exe");
+        test::UseOnlyCFileType(app);
 
         dir.Write("src/a.c", "int y = 1998; /* <b>&amp; */\r\nshort yr = 99;\r\n");
         dir.Write("src/b.txt", "1997");
         dir.Write("src/sub/c.c", "x = 1999;\n");
         tokenSet = std::make_unique<CTokenDoc>();
-        tokenSet->InsertToken(0, MakeToken("Year", "19^d^d", alertWarning, scantypeStrict | scantypeSmart,
+        tokenSet->InsertToken(0, test::MakeToken("Year", "19^d^d", alertWarning, scantypeStrict | scantypeSmart,
                                            tokflagCaseSensitive));
-        tokenSet->InsertToken(1, MakeToken("Short year", "short yr", alertCritical, scantypeStrict, 0));
+        tokenSet->InsertToken(1, test::MakeToken("Short year", "short yr", alertCritical, scantypeStrict, 0));
         tokenSet->SetProperties("me", "rules <1>", false, {"C"});
         tokenSet->Save(dir / "rules.otk");
 
