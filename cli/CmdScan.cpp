@@ -1,6 +1,7 @@
 // orvane-cli scan: scans a ScanSet, or files and folders with TokenSets, and
 // prints the results as text, JSON or SARIF while the scan goes on.
 #include "cli/Command.h"
+#include "cli/HeadlessScan.h"
 #include "cli/ReportRun.h"
 #include "cli/ScanOutput.h"
 #include "documents/ProjectDoc.h"
@@ -8,8 +9,6 @@
 #include "documents/ScanItem.h"
 #include "documents/TokenSetReference.h"
 #include "filetypes/FileTypeRegistry.h"
-#include "platform/UiDispatch.h"
-#include "scan/ScanEngine.h"
 
 #include <cerrno>
 #include <chrono>
@@ -75,25 +74,6 @@ template <class T, std::size_t N> T ValueOf(const SNamed<T> (&table)[N], const s
     throw InputError("unknown value: " + name);
 }
 
-// Keeps the engine's match counter when the document destroys the engine.
-class CCountingRun final : public IScanRun
-{
-public:
-    CCountingRun(std::unique_ptr<IScanRun> run, uint32_t& matches)
-        : m_run(std::move(run)), m_matches(matches)
-    {
-    }
-    ~CCountingRun() override { m_matches = m_run->MatchCount(); }
-    void Cancel() override { m_run->Cancel(); }
-    bool IsCancelled() const override { return m_run->IsCancelled(); }
-    uint32_t MatchCount() const override { return m_run->MatchCount(); }
-    void WaitUntilFinished() override { m_run->WaitUntilFinished(); }
-
-private:
-    std::unique_ptr<IScanRun> m_run;
-    uint32_t& m_matches;
-};
-
 void RequireExisting(const std::string& path, const char* what)
 {
     struct stat info
@@ -124,11 +104,7 @@ class CProgress
 {
 public:
     CProgress() : m_enabled(::isatty(STDERR_FILENO)) {}
-    ~CProgress()
-    {
-        if (m_drawn)
-            std::cerr << "\r\033[K" << std::flush;
-    }
+    ~CProgress() { Clear(); }
     CProgress(const CProgress&) = delete;
     CProgress& operator=(const CProgress&) = delete;
 
@@ -142,6 +118,13 @@ public:
         m_drawn = true;
         std::cerr << "\rorvane-cli: scanning " << doc.FilesScanned() << " / " << doc.ItemsToScan()
                   << " items" << std::flush;
+    }
+
+    void Clear()
+    {
+        if (m_drawn)
+            std::cerr << "\r\033[K" << std::flush;
+        m_drawn = false;
     }
 
 private:
@@ -246,15 +229,14 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 
     summary.options = scanOptions;
     summary.scanType = scanType;
-    CEventLoop loop;
+    CProgress progress;
+    CHeadlessScan scan(options.jobs, [&] { progress.Show(doc); });
     SScanEnvironment environment;
     environment.fileTypes = registry.Types();
     environment.ignoreExtensions = registry.ExcludedExtensions();
     environment.tokenSearchFolders = SplitList(registry.TokenFilePath());
     environment.showFinishedMessage = false;
-    environment.startScan = [&summary, engine = CScanEngine::Starter(options.jobs)](
-                                CProjectDoc& owner, std::shared_ptr<const SScanJob> job)
-    { return std::make_unique<CCountingRun>(engine(owner, std::move(job)), summary.matches); };
+    environment.startScan = scan.Starter();
 
     const auto setup = doc.StartScan(environment, items);
     if (setup != setupStarted)
@@ -263,15 +245,9 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
                                          ? "the TokenSets could not be read"
                                          : "the items could not be prepared"));
     output.Begin(*doc.SearchCriteria());
-    {
-        CProgress progress;
-        loop.RunUntil(
-            [&]
-            {
-                progress.Show(doc);
-                return !doc.IsScanning();
-            });
-    }
+    scan.Run();
+    progress.Clear();
+    summary.matches = scan.MatchCount();
     if (reports)
     {
         reports->RunCatalogue(*options.report, &doc);

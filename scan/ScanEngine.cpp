@@ -82,18 +82,11 @@ CScanEngine::CScanEngine(unsigned jobs)
 
 CScanEngine::~CScanEngine()
 {
-    if (m_worker.joinable() && m_worker.get_id() == std::this_thread::get_id())
-    {
-        // Destroyed by a handler that ran on the worker itself (no UI thread):
-        // the worker touches nothing of the engine after its last notification.
-        {
-            std::lock_guard lock(m_delivery->mutex);
-            m_delivery->released = true;
-        }
-        m_worker.detach();
-        return;
-    }
     WaitUntilFinished();
+    // Destroyed by a handler that ran on the worker itself (no UI thread):
+    // the worker touches nothing of the engine after its last notification.
+    if (m_worker.joinable())
+        m_worker.detach();
 }
 
 void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner,
@@ -119,7 +112,7 @@ void CScanEngine::WaitUntilFinished()
         m_delivery->released = true;
     }
     m_delivery->answeredChanged.notify_all();
-    if (m_worker.joinable())
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
         m_worker.join();
 }
 
@@ -230,9 +223,14 @@ ScanStarter CScanEngine::Starter(unsigned jobs)
                   std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun>
     {
         auto engine = std::make_unique<CScanEngine>(jobs);
-        engine->Start(std::make_shared<CProjectDocSink>(owner), std::move(job));
+        engine->Start(DocumentSink(owner), std::move(job));
         return engine;
     };
+}
+
+std::shared_ptr<IScanNotificationSink> CScanEngine::DocumentSink(CProjectDoc& document)
+{
+    return std::make_shared<CProjectDocSink>(document);
 }
 
 } // namespace orv

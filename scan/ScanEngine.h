@@ -62,7 +62,8 @@ public:
     [[nodiscard]] uint32_t MatchCount() const override;
     // Waits for the worker thread to end. Notifications not yet handled are
     // dropped, so this may be called on the user-interface thread while the
-    // worker waits for it.
+    // worker waits for it. Called by a handler on the worker itself (no UI
+    // thread), it only drops the notifications still to come.
     void WaitUntilFinished() override;
 
     // Rescans the file of a results list in place, on the calling thread:
@@ -74,6 +75,8 @@ public:
     // The starter a ScanSet document uses: an engine delivering to its
     // handlers, scanning `jobs` files at once (0: as many as there are cores).
     [[nodiscard]] static ScanStarter Starter(unsigned jobs = 0);
+    // The sink that hands notifications to a ScanSet document's handlers.
+    [[nodiscard]] static std::shared_ptr<IScanNotificationSink> DocumentSink(CProjectDoc& document);
 
 private:
     struct CDelivery;

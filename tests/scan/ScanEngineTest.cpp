@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace orv
@@ -161,6 +162,52 @@ TEST(ScanEngineThread, DestroyedWhileTheWorkerWaitsForTheUi)
         loop.ProcessPending();
         EXPECT_TRUE(sink->log.empty()) << jobs << " jobs";
     }
+}
+
+// Without a UI thread the handlers run on the worker, and one of them may
+// wait for the engine: at the end that is what a document does, earlier it
+// drops the notifications still to come.
+TEST(ScanEngineThread, WithoutAUiThreadHandlersRunOnTheWorkerAndMayWaitForIt)
+{
+    test::TempDir dir;
+    dir.Write("src/a.c", "int y = 1998;\n");
+    dir.Write("src/b.c", "1999 2000");
+    const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}});
+    struct CWaitingSink final : IScanNotificationSink
+    {
+        void OnScanNotification(const CScanNotification& n) override
+        {
+            log.push_back(std::to_string(n.code) +
+                          (n.item ? " " + fs::path(n.item->PathName()).filename().string() : ""));
+            onWorker = onWorker && std::this_thread::get_id() != mainThread;
+            if (log.back() == waitAt)
+                n.engine->WaitUntilFinished();
+            if (n.code == scannotifyFinished || log.back() == waitAt)
+                done.set_value();
+        }
+        std::string waitAt;
+        std::thread::id mainThread = std::this_thread::get_id();
+        bool onWorker = true;
+        Strings log;
+        std::promise<void> done;
+    };
+    const std::pair<std::string, Strings> cases[] = {
+        {"1", {"2 src", "2 a.c", "3 a.c", "2 b.c", "3 b.c", "3 src", "1"}},
+        {"2 a.c", {"2 src", "2 a.c"}},
+    };
+    for (const unsigned jobs : {1u, 3u})
+        for (const auto& [waitAt, expected] : cases)
+        {
+            auto sink = std::make_shared<CWaitingSink>();
+            sink->waitAt = waitAt;
+            CScanEngine engine(jobs);
+            engine.Start(sink, std::make_shared<const SScanJob>(
+                                   SScanJob{criteria, {PreparedItem(dir / "src", true, criteria)}}));
+            ASSERT_EQ(sink->done.get_future().wait_for(20s), std::future_status::ready);
+            engine.WaitUntilFinished();
+            EXPECT_EQ(sink->log, expected) << jobs << " jobs, waiting at " << waitAt;
+            EXPECT_TRUE(sink->onWorker);
+        }
 }
 
 // Everything the owner receives from a scan of `item` with `jobs` files at once.
