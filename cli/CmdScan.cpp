@@ -53,7 +53,7 @@ template <class T> struct SNamed
 constexpr SNamed<uint32_t> kScanTypes[] = {
     {"strict", scantypeStrict}, {"smart", scantypeSmart}, {"fast", scantypeFast}};
 constexpr SNamed<OutputFormat> kFormats[] = {
-    {"text", formatText}, {"json", formatJson}, {"sarif", formatSarif}};
+    {"text", formatText}, {"json", formatJson}, {"sarif", formatSarif}, {"count", formatCount}};
 constexpr SNamed<uint32_t> kLevels[] = {
     {"critical", alertCritical}, {"warning", alertWarning}, {"informational", alertInformation}};
 
@@ -309,7 +309,7 @@ Runner SetupScan(CLI::App& command)
     command.add_flag("--show-tagged", options->showTagged,
                      "Report matches in tagged code as ordinary matches (skips the tag checks)");
     command
-        .add_option("--format", options->formatName, "Output format: text (default), json or sarif")
+        .add_option("--format", options->formatName, "Output format: text (default), json, sarif or count")
         ->check(CLI::IsMember(Names(kFormats), CLI::ignore_case))
         ->option_text("FORMAT");
     command
@@ -343,7 +343,9 @@ Runner SetupScan(CLI::App& command)
         "result\n"
         "(errors, Requires Review tags and untagged matches), then totals; JSON lists every result "
         "of every\n"
-        "file; SARIF 2.1.0 lists the reported results. Progress goes to stderr when it is a "
+        "file; SARIF 2.1.0 lists the reported results; count gives PATH:N for each file with N "
+        "reported\n"
+        "results, then totals. Progress goes to stderr when it is a "
         "terminal.\n"
         "Exit status: 0 done, 1 a result reached the --fail-on level, 2 bad input or usage.");
     return [options]

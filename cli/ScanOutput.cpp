@@ -1,4 +1,4 @@
-// Scan output as text, JSON or SARIF, written file by file as a scan
+// Scan output as text, JSON, SARIF or counts, written file by file as a scan
 // delivers each file's results, so that no format holds the whole scan.
 #include "cli/ScanOutput.h"
 
@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +162,13 @@ Json ResultJson(const CResult& result)
                 {"token", token}};
 }
 
+void WriteTotals(std::ostream& out, const SScanSummary& summary)
+{
+    out << "Totals: " << summary.totals[0] << " Critical, " << summary.totals[1] << " Warning, "
+        << summary.totals[2] << " Informational; " << summary.matches << " matches in "
+        << summary.files << " files\n";
+}
+
 class CTextOutput final : public IScanOutput
 {
 public:
@@ -171,28 +180,63 @@ public:
     {
         if (!results)
             return;
+        // Piece by piece: a scan may write millions of these lines.
         WriteReported(m_out, *results,
                       [&path](CChunkedWriter& text, const CResult& result)
                       {
                           text += path;
                           if (result.HasPosition())
-                              text += '(' + std::to_string(result.Start().line + 1) + ')';
+                          {
+                              char number[16];
+                              const auto end = std::to_chars(number, std::end(number),
+                                                             result.Start().line + 1);
+                              text += '(';
+                              text += std::string_view(number, end.ptr);
+                              text += ')';
+                          }
                           text += ": ";
                           text += CToken::AlertLevelText(result.AlertLevel());
                           text += ": ";
                           if (const auto& token = result.Token())
-                              text += result.LineText() + " [" + token->Name() + "]\n";
+                          {
+                              text += result.LineText();
+                              text += " [";
+                              text += token->Name();
+                              text += "]\n";
+                          }
                           else
-                              text += result.Description() + '\n';
+                          {
+                              text += result.Description();
+                              text += '\n';
+                          }
                       });
     }
 
-    void End(const SScanSummary& summary) override
+    void End(const SScanSummary& summary) override { WriteTotals(m_out, summary); }
+
+private:
+    std::ostream& m_out;
+};
+
+// Like `grep -c`: each file with reported results and their number, then the totals.
+class CCountOutput final : public IScanOutput
+{
+public:
+    explicit CCountOutput(std::ostream& out) : m_out(out) {}
+
+    void Begin(const CSearchCriteria&) override {}
+
+    void File(const std::string& path, const CResults* results) override
     {
-        m_out << "Totals: " << summary.totals[0] << " Critical, " << summary.totals[1]
-              << " Warning, " << summary.totals[2] << " Informational; " << summary.matches
-              << " matches in " << summary.files << " files\n";
+        if (!results)
+            return;
+        const auto reported = std::ranges::count_if(results->Items(), [](const auto& result)
+                                                    { return IsReported(*result); });
+        if (reported != 0)
+            m_out << path << ':' << reported << '\n';
     }
+
+    void End(const SScanSummary& summary) override { WriteTotals(m_out, summary); }
 
 private:
     std::ostream& m_out;
@@ -392,6 +436,8 @@ std::unique_ptr<IScanOutput> MakeScanOutput(OutputFormat format, std::ostream& o
         return std::make_unique<CJsonOutput>(out);
     case formatSarif:
         return std::make_unique<CSarifOutput>(out);
+    case formatCount:
+        return std::make_unique<CCountOutput>(out);
     case formatText:
         break;
     }

@@ -1,4 +1,4 @@
-// Scan output as text, JSON or SARIF, written file by file as a scan
+// Scan output as text, JSON, SARIF or counts, written file by file as a scan
 // delivers each file's results, so that no format holds the whole scan.
 #pragma once
 
@@ -24,6 +24,7 @@ enum OutputFormat
     formatText,
     formatJson,
     formatSarif,
+    formatCount, // reported results per file, as grep -c gives matching lines
 };
 
 // What the closing part of the formats reports.

@@ -1,4 +1,4 @@
-# orvane-cli scan: paths with TokenSets and ScanSets, text/JSON/SARIF output, --fail-on, bad input.
+# orvane-cli scan: paths with TokenSets and ScanSets, text/JSON/SARIF/count output, --fail-on, bad input.
 source "$(dirname "$0")/testlib.bash"
 W="$TEST_TMP/work"
 mkdir -p "$W/src/sub" "$W/empty"
@@ -26,6 +26,13 @@ src/nul.c(1): Critical: 1998 [Year]
 src/sub/b.h(1): Warning: a = 1900; [Digits]
 src/sub/b.h(2): Warning: b = 7; [Digits]
 Totals: 3 Critical, 3 Warning, 1 Informational; 5 matches in 4 files' -- scan --tokens y2k.otk src
+
+# Count: the files with reported results and how many of them each has.
+expect 0 'src/a.c:3
+src/notes.txt:1
+src/nul.c:1
+src/sub/b.h:2
+Totals: 3 Critical, 3 Warning, 1 Informational; 5 matches in 4 files' -- scan --tokens y2k.otk src --format count
 
 # Obstruction off: every token's matches stay; unknown types hidden.
 expect 0 '' -- scan --tokens y2k.otk src --no-obstruction --hide-unknown --format TEXT -o all.txt
@@ -129,7 +136,7 @@ expect_error 2 "orvane-cli: --tokens missing.otk: No such file or directory" -- 
 expect_error 2 "orvane-cli: scan nowhere: No such file or directory" -- scan --tokens y2k.otk nowhere
 expect_error 2 "orvane-cli: scan: give one ScanSet file, or --tokens FILE.otk with files and folders" -- \
     scan p.ovs src
-expect_error 2 "orvane-cli: --format: xml not in {text,json,sarif}" -- scan --tokens y2k.otk src --format xml
+expect_error 2 "orvane-cli: --format: xml not in {text,json,sarif,count}" -- scan --tokens y2k.otk src --format xml
 expect_error 2 "orvane-cli: -o /nonexistent/out.txt: No such file or directory" -- \
     scan --tokens y2k.otk src -o /nonexistent/out.txt
 finish

@@ -27,7 +27,7 @@ printf 'int y = 1998;\r\nshort yr = 99;\r\n' > tree/d0/crlf.c
 
 tokens=()
 for t in "$ORVANE_SOURCE_DIR/data/Common TokenSets/"*.otk; do tokens+=(--tokens "$t"); done
-for format in json text sarif; do
+for format in json text sarif count; do
     for jobs in 1 2 5; do
         "$ORVANE_CLI" scan "${tokens[@]}" tree --format "$format" --jobs "$jobs" -o "$format.$jobs" ||
             { echo "FAIL: scan --format $format --jobs $jobs"; failures=$((failures + 1)); }
