@@ -1,6 +1,7 @@
 #!/bin/sh
 # Times orvane-cli scan with the 33 benchmark rules, with one job and with the
-# default (one per core), against rg -j1, rg and GNU grep on the shared corpus,
+# default (one per core), writing every result as text and writing counts per
+# file as rg -c and grep -c do, against rg -j1, rg and GNU grep on the shared corpus,
 # alternating the tools run by run; prints medians, MB/s, ratios to rg -j1 and
 # rg, and peak RSS beside the largest file.
 # Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir,
@@ -35,6 +36,8 @@ mkdir -p "$ORVANE_REGISTRY_DIR"
 # name|command; every command writes its output to a file (grep stops early on /dev/null).
 cases="orvane-j1|$cli scan --jobs 1 --tokens $out/y2k.otk $corpus -o $out/orvane-j1.txt
 orvane|$cli scan --tokens $out/y2k.otk $corpus -o $out/orvane.txt
+orvane-count-j1|$cli scan --jobs 1 --format count --tokens $out/y2k.otk $corpus -o $out/orvane-count-j1.txt
+orvane-count|$cli scan --format count --tokens $out/y2k.otk $corpus -o $out/orvane-count.txt
 rg-j1|rg -j1 -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg-j1.txt
 rg|rg -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg.txt
 grep|LC_ALL=C grep -E -r -c -f $shared/y2k-regexes.txt $corpus > $out/grep.txt"
@@ -68,11 +71,14 @@ echo "$cases" | while IFS='|' read -r name command; do
         'BEGIN {printf "| %s | %.2f | %s | %.0f | %.2f | %.2f | %.2f | %s |\n", n, w, r, b/1e6/w, base/w, mt/w, c, m}'
 done
 # The memory target: peak RSS of a scan at most the largest file plus 64 MB.
-for name in orvane-j1 orvane; do
+for name in orvane-j1 orvane orvane-count-j1 orvane-count; do
     cut -d' ' -f4 "$out/$name.times" | sort -n | tail -1 |
         awk -v n="$name" -v l="$largest" '{limit = int(l / 1024) + 65536;
             printf "%s peak RSS %d KB, limit %d KB (largest file + 64 MB): %s\n", n, $1, limit,
                    ($1 <= limit) ? "met" : "NOT met"}'
 done
-cmp -s "$out/orvane-j1.txt" "$out/orvane.txt" && echo "orvane output: the same with --jobs 1 and the default" ||
-    echo "orvane output DIFFERS between --jobs 1 and the default"
+for format in "" -count; do
+    cmp -s "$out/orvane$format-j1.txt" "$out/orvane$format.txt" &&
+        echo "orvane${format:- text} output: the same with --jobs 1 and the default" ||
+        echo "orvane${format:- text} output DIFFERS between --jobs 1 and the default"
+done
