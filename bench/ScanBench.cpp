@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -145,6 +147,61 @@ void BM_MatcherSetSize(benchmark::State& state)
     Matcher(state, rules, static_cast<MatchLoop>(state.range(1)));
 }
 BENCHMARK(BM_MatcherSetSize)->ArgsProduct({{1, 8, 16, 33}, {0, 1}})->ArgNames({"tokens", "reference"});
+
+// The 33 rules over every file of a real tree (ORVANE_BENCH_TREE, e.g. a folder
+// of the benchmark corpus), read into memory first: the matcher on the
+// corpus's mix of bytes rather than on the dense fixed buffer.
+void BM_MatcherTree(benchmark::State& state)
+{
+    const char* root = std::getenv("ORVANE_BENCH_TREE");
+    if (root == nullptr)
+    {
+        state.SkipWithError("ORVANE_BENCH_TREE is not set");
+        return;
+    }
+    std::vector<std::string> files;
+    std::size_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (!entry.is_regular_file() || entry.is_symlink())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes += files.back().size();
+    }
+    const STrees compiled = Compile(Rules());
+    const CTreePrefilter prefilter(compiled.trees);
+    std::vector<std::vector<SMatchSpan>> found;
+    const auto loop = static_cast<MatchLoop>(state.range(0));
+    std::size_t matches = 0;
+    for (auto _ : state)
+    {
+        matches = 0;
+        for (const auto& text : files)
+        {
+            if (loop == MatchLoop::prefiltered)
+                prefilter.FindAll(text, found, nullptr);
+            else
+            {
+                found.resize(compiled.trees.size());
+                for (std::size_t i = 0; i < compiled.trees.size(); ++i)
+                {
+                    found[i].clear();
+                    ForEachMatch(text, *compiled.trees[i].tree, compiled.trees[i].textCase,
+                                 [&](std::uint32_t s, std::uint32_t e)
+                                 { found[i].push_back({s, e}); });
+                }
+            }
+            for (const auto& list : found)
+                matches += list.size();
+        }
+        benchmark::DoNotOptimize(matches);
+    }
+    state.counters["matches"] = static_cast<double>(matches);
+    state.counters["files"] = static_cast<double>(files.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MatcherTree)->Arg(0)->Arg(1)->ArgNames({"reference"})->Unit(benchmark::kMillisecond);
 
 // The whole file scan (line index, tag pass, tokens, rules, results) with the 33 rules.
 void BM_FileScan(benchmark::State& state)

@@ -59,6 +59,14 @@ GrepByteSet SecondBytes(const CGrepNode& first, GrepCase textCase)
         return any;
     GrepByteSet bytes;
     const auto* literal = dynamic_cast<const CGrepString*>(node);
+    if (const auto* either = dynamic_cast<const CGrepEither*>(node))
+    {
+        // What the alternative that matched leaves; each alternative's own
+        // chain ends where the alternatives do, which gives every byte.
+        for (const auto& alternative : either->Alternatives())
+            bytes |= SecondBytes(*alternative, textCase);
+        return bytes;
+    }
     if (literal != nullptr && literal->Text().size() >= 2)
     {
         const auto second = static_cast<unsigned char>(literal->Text()[1]);
@@ -66,11 +74,10 @@ GrepByteSet SecondBytes(const CGrepNode& first, GrepCase textCase)
         if (textCase == GrepCase::insensitive && grepchar::IsLetter(second))
             bytes.set(second ^ 0x20);
     }
-    else if (node->IsSingleCharacter() && dynamic_cast<const CGrepEither*>(node) == nullptr)
+    else if (node->IsSingleCharacter())
     {
-        // Alternatives are left out: IsSingleCharacter looks only at the first
-        // node of each branch. The rest of the chain must consume the second
-        // byte, unless it may match empty, which lets a one-byte match through.
+        // The rest of the chain must consume the second byte, unless it may
+        // match empty, which lets a one-byte match through.
         if (node->Successor() == nullptr || AddChainFirstBytes(*node->Successor(), bytes, textCase))
             return any;
     }
@@ -107,6 +114,19 @@ bool StartsAtWordStart(const CGrepNode& first)
     return edge != nullptr && edge->IsStart();
 }
 
+// A whole tree that is one literal, or one literal between word edges, with
+// `prefix` its literal.
+bool IsWordEdge(const CGrepNode* node, GrepWordEdge edge)
+{
+    const auto* boundary = dynamic_cast<const CGrepWordBoundary*>(node);
+    return boundary != nullptr && boundary->IsStart() == (edge == GrepWordEdge::start);
+}
+
+bool IsLiteral(const CGrepNode* node)
+{
+    return dynamic_cast<const CGrepString*>(node) != nullptr;
+}
+
 bool LiteralAt(const char* at, std::size_t remaining, const std::string& prefix, GrepCase textCase)
 {
     if (remaining < prefix.size())
@@ -122,43 +142,89 @@ bool LiteralAt(const char* at, std::size_t remaining, const std::string& prefix,
 
 } // namespace
 
-CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees)
+CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, PairFilterLevel level)
 {
+    // Trees that may start with a line feed need the walk through runs of
+    // line feeds; the others are grouped apart, so their groups can use the
+    // pair filter.
+    std::vector<SGroup> paired;
+    std::vector<SGroup> walked;
+    std::vector<GrepByteSet> firsts(trees.size());
+    std::vector<GrepByteSet> seconds(trees.size());
     m_trees.reserve(trees.size());
     for (std::size_t i = 0; i < trees.size(); ++i)
     {
         const auto& tree = trees[i];
-        m_trees.push_back({tree.tree, tree.textCase, {}});
+        m_trees.push_back({tree.tree, tree.textCase, Shape::chain, {}});
         // Null trees (most exclude expressions) take no place in a group, so
         // a token list of up to 64 expressions costs one pass.
         if (tree.tree == nullptr)
             continue;
-        if (m_groups.empty() || m_groups.back().members.size() == kGroup)
-            m_groups.emplace_back();
-        SGroup& group = m_groups.back();
-        const Mask bit = Mask{1} << group.members.size();
-        group.members.push_back(i);
         STree& prepared = m_trees.back();
         prepared.prefix = LiteralPrefix(*tree.tree, tree.textCase);
         prepared.wordStart = StartsAtWordStart(*tree.tree);
         prepared.wildcard = HasWildcard(*tree.tree);
+        prepared.shape = ShapeOf(*tree.tree, prepared.prefix);
         PrepareHead(prepared);
-        const GrepByteSet bytes = FirstBytes(*tree.tree, tree.textCase);
-        const GrepByteSet next = SecondBytes(*tree.tree, tree.textCase);
-        for (unsigned c = 0; c < 256; ++c)
-        {
-            if (bytes.test(c))
-                group.trees[c] |= bit;
-            if (next.test(c))
-                group.second[c] |= bit;
-        }
+        firsts[i] = FirstBytes(*tree.tree, tree.textCase);
+        seconds[i] = SecondBytes(*tree.tree, tree.textCase);
+        AddToGroup(firsts[i].test('\n') ? walked : paired, i, firsts[i], seconds[i],
+                   prepared.wordStart);
     }
+    for (SGroup& group : paired)
+    {
+        std::vector<GrepByteSet> first;
+        std::vector<GrepByteSet> second;
+        for (const std::size_t member : group.members)
+        {
+            first.push_back(firsts[member]);
+            second.push_back(seconds[member]);
+        }
+        group.pairs = std::make_unique<CBytePairFilter>(first, second, level);
+    }
+    m_groups = std::move(paired);
+    for (SGroup& group : walked)
+        m_groups.push_back(std::move(group));
     for (SGroup& group : m_groups)
     {
         for (unsigned c = 0; c < 256; ++c)
             group.stop[c] = group.trees[c] != 0;
         group.stop['\n'] = true;
     }
+}
+
+void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
+                                const GrepByteSet& first, const GrepByteSet& second,
+                                bool wordStart)
+{
+    if (groups.empty() || groups.back().members.size() == kGroup)
+        groups.emplace_back();
+    SGroup& group = groups.back();
+    const Mask bit = Mask{1} << group.members.size();
+    group.members.push_back(index);
+    for (unsigned c = 0; c < 256; ++c)
+    {
+        if (first.test(c))
+            group.trees[c] |= bit;
+        if (second.test(c))
+            group.second[c] |= bit;
+        if (!wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
+            group.after[c] |= bit;
+    }
+}
+
+CTreePrefilter::Shape CTreePrefilter::ShapeOf(const CGrepNode& tree, const std::string& prefix)
+{
+    if (prefix.empty())
+        return Shape::chain;
+    if (IsLiteral(&tree) && tree.Successor() == nullptr)
+        return Shape::literal;
+    const CGrepNode* literal = tree.Successor();
+    if (IsWordEdge(&tree, GrepWordEdge::start) && IsLiteral(literal) &&
+        IsWordEdge(literal->Successor(), GrepWordEdge::end) &&
+        literal->Successor()->Successor() == nullptr)
+        return Shape::wordLiteral;
+    return Shape::chain;
 }
 
 void CTreePrefilter::PrepareHead(STree& tree)
@@ -232,6 +298,32 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     return true;
 }
 
+bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text,
+                             std::size_t position, std::size_t& end) const
+{
+    if (!tree.prefix.empty() && !PrefixAt(tree, text.data() + position, text.size() - position))
+        return false;
+    cursor.Rewind(text.data() + position);
+    if (tree.wordStart && !cursor.AtWordStart())
+        return false;
+    switch (tree.shape)
+    {
+    case Shape::literal:
+        end = position + tree.prefix.size();
+        return true;
+    case Shape::wordLiteral:
+        end = position + tree.prefix.size();
+        cursor.Rewind(text.data() + end);
+        return cursor.AtWordEnd();
+    case Shape::chain:
+        break;
+    }
+    if (!tree.tree->Match(cursor) || cursor.Offset() <= position)
+        return false;
+    end = cursor.Offset();
+    return true;
+}
+
 bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
                                std::span<CGrepTextCursor* const> cursors,
                                std::vector<std::vector<SMatchSpan>>& matches,
@@ -240,11 +332,15 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
 
-    // The trees that may match at `position`, by its byte and the next one.
+    // The trees that may match at `position`, by its byte and the ones around it.
     const auto treesAt = [&](std::size_t position)
     {
-        const Mask mask = group.trees[bytes[position]];
-        return position + 1 < size ? mask & group.second[bytes[position + 1]] : mask;
+        Mask mask = group.trees[bytes[position]];
+        if (position + 1 < size)
+            mask &= group.second[bytes[position + 1]];
+        if (position > 0)
+            mask &= group.after[bytes[position - 1]];
+        return mask;
     };
     const auto tryAt = [&](std::size_t position, Mask mask)
     {
@@ -252,16 +348,10 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
         {
             const std::size_t index = group.members[static_cast<std::size_t>(std::countr_zero(mask))];
             mask &= mask - 1;
-            const STree& tree = m_trees[index];
-            if (!tree.prefix.empty() && !PrefixAt(tree, text.data() + position, size - position))
-                continue;
-            CGrepTextCursor& cursor = *cursors[index];
-            cursor.Rewind(text.data() + position);
-            if (tree.wordStart && !cursor.AtWordStart())
-                continue;
-            if (tree.tree->Match(cursor) && cursor.Offset() > position)
-                matches[index].push_back({static_cast<std::uint32_t>(position),
-                                          static_cast<std::uint32_t>(cursor.Offset())});
+            std::size_t end = 0;
+            if (MatchAt(m_trees[index], *cursors[index], text, position, end))
+                matches[index].push_back(
+                    {static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(end)});
         }
     };
 
@@ -269,6 +359,35 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     // so cancellation is looked at before every position that is tried.
     const auto cancelled = [cancel]
     { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; };
+    if (group.pairs)
+    {
+        // No tree starts with a line feed, so every position to try is one
+        // the reference loop visits.
+        std::size_t base = 0;
+        for (; base + 64 < size; base += 64)
+            for (Mask found = group.pairs->Block(bytes + base); found != 0; found &= found - 1)
+            {
+                const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
+                Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]];
+                if (position > 0)
+                    mask &= group.after[bytes[position - 1]];
+                if (mask == 0)
+                    continue;
+                if (cancelled())
+                    return false;
+                tryAt(position, mask);
+            }
+        for (std::size_t position = base; position < size; ++position)
+        {
+            const Mask mask = treesAt(position);
+            if (mask == 0)
+                continue;
+            if (cancelled())
+                return false;
+            tryAt(position, mask);
+        }
+        return !cancelled();
+    }
     std::size_t position = 0;
     while (position < size)
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "expressions/GrepNode.h"
+#include "scan/BytePairFilter.h"
 
 #include <array>
 #include <atomic>
@@ -55,7 +56,9 @@ struct SPrefilterTree
 class CTreePrefilter
 {
 public:
-    explicit CTreePrefilter(std::span<const SPrefilterTree> trees);
+    // `level` picks the pair filter's instruction set (tests run each one).
+    explicit CTreePrefilter(std::span<const SPrefilterTree> trees,
+                            PairFilterLevel level = PairFilterLevel::best);
     CTreePrefilter(const CTreePrefilter&) = delete;
     CTreePrefilter& operator=(const CTreePrefilter&) = delete;
 
@@ -67,10 +70,19 @@ public:
                  const std::atomic<std::uint32_t>* cancel) const;
 
 private:
+    // Whole trees simple enough to be matched here, without the node chain.
+    enum class Shape : std::uint8_t
+    {
+        chain,       // anything else
+        literal,     // the prefix and nothing more
+        wordLiteral, // ^[ prefix ^]
+    };
+
     struct STree
     {
         const CGrepNode* tree;
         GrepCase textCase;
+        Shape shape = Shape::chain;
         std::string prefix; // folded to lower case when the case is ignored
         // The prefix's first 8 bytes as one word compare: (text | fold) & mask == head.
         std::uint64_t head = 0;
@@ -88,12 +100,26 @@ private:
         std::vector<std::size_t> members; // the tree of each bit
         std::array<Mask, 256> trees{};  // by byte
         std::array<Mask, 256> second{}; // by the byte after the first one
+        // By the byte before: a word character there rules out a word start.
+        std::array<Mask, 256> after{};
         std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
+        // Only for groups none of whose trees starts with a line feed: then
+        // the reference loop visits every other position, and the filter
+        // can find them 64 at a time.
+        std::unique_ptr<CBytePairFilter> pairs;
     };
 
+    // Adds tree `index` to the last group of `groups`, or to a new one when that is full.
+    void AddToGroup(std::vector<SGroup>& groups, std::size_t index, const GrepByteSet& first,
+                    const GrepByteSet& second, bool wordStart);
+    [[nodiscard]] static Shape ShapeOf(const CGrepNode& tree, const std::string& prefix);
     static void PrepareHead(STree& tree);
     // Whether the tree's literal prefix is at `at`.
     [[nodiscard]] static bool PrefixAt(const STree& tree, const char* at, std::size_t remaining);
+    // Whether the tree matches at `position` (its first two bytes are known
+    // to fit); the match's end goes to `end`.
+    [[nodiscard]] bool MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text,
+                               std::size_t position, std::size_t& end) const;
     bool FindGroup(const SGroup& group, std::string_view text,
                    std::span<CGrepTextCursor* const> cursors,
                    std::vector<std::vector<SMatchSpan>>& matches,

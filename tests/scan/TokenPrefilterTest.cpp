@@ -46,9 +46,12 @@ public:
 
     // Short runs from a small alphabet, so matches, word edges and runs of line
     // feeds of both parities are common; sometimes a NUL or a high byte, and
-    // literals longer than the prefilter's 8-byte word compare.
+    // literals longer than the prefilter's 8-byte word compare. Long runs
+    // cross the pair filter's 64-byte blocks.
     std::string Text()
     {
+        if (Pick(0, 9) == 0)
+            return LongRuns();
         static constexpr std::string_view kPieces[] = {
             "a", "b", "A", "B", "y", "Y", "1", "9", "0", "2", "_", "$", " ", "\t", "\n", "\n\n",
             "\n\n\n", "\r", "\r\n", "-", "+", "%", "19", "20", "ab", "year", "YYYY", "\xe9", ".", "/",
@@ -59,6 +62,21 @@ public:
             text += kPieces[static_cast<std::size_t>(Pick(0, std::size(kPieces) - 1))];
         if (Pick(0, 30) == 0)
             text.insert(static_cast<std::size_t>(Pick(0, static_cast<int>(text.size()))), 1, '\0');
+        return text;
+    }
+
+    // A few runs of one piece each, long enough to span several blocks.
+    std::string LongRuns()
+    {
+        static constexpr std::string_view kRuns[] = {"\n", "a", "1", " ", "ab", "\r\n", "year "};
+        std::string text;
+        for (int run = Pick(1, 4); run > 0; --run)
+        {
+            const auto piece = kRuns[static_cast<std::size_t>(Pick(0, std::size(kRuns) - 1))];
+            for (int n = Pick(1, 140); n > 0; --n)
+                text += piece;
+            text += Text();
+        }
         return text;
     }
 
@@ -119,6 +137,56 @@ std::string Show(const std::vector<SMatchSpan>& spans)
     return out.str();
 }
 
+constexpr PairFilterLevel kLevels[] = {PairFilterLevel::best, PairFilterLevel::portable,
+                                       PairFilterLevel::avx2, PairFilterLevel::avx512};
+
+// The filter may let through more than the exact sets but must never drop a
+// position they allow, and every instruction set must give the same blocks.
+TEST(TokenPrefilter, PairFilterKeepsEveryPositionTheExactSetsAllow)
+{
+    std::mt19937 random(EnvOr("ORVANE_DIFF_SEED", 11));
+    const auto byteSet = [&]
+    {
+        GrepByteSet bytes;
+        const int kind = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int n = kind == 0 ? 1 : kind * 12; n > 0; --n)
+            bytes.set(std::uniform_int_distribution<unsigned>(0, kind == 3 ? 255 : 127)(random));
+        return bytes;
+    };
+    for (int round = 0; round < 200; ++round)
+    {
+        std::vector<GrepByteSet> first(static_cast<std::size_t>(round % 40 + 1));
+        std::vector<GrepByteSet> second(first.size());
+        for (std::size_t i = 0; i < first.size(); ++i)
+        {
+            first[i] = byteSet();
+            second[i] = byteSet();
+        }
+        std::string text(65, '\0');
+        for (char& c : text)
+            c = static_cast<char>(std::uniform_int_distribution<int>(0, round % 2 ? 255 : 127)(random));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const CBytePairFilter portable(first, second, PairFilterLevel::portable);
+        const std::uint64_t block = portable.Block(bytes);
+        for (unsigned at = 0; at < 64; ++at)
+        {
+            for (std::size_t i = 0; i < first.size(); ++i)
+            {
+                const bool allowed = first[i].test(bytes[at]) && second[i].test(bytes[at + 1]);
+                ASSERT_TRUE(!allowed || (block >> at & 1) != 0)
+                    << "round " << round << " position " << at;
+            }
+        }
+        for (const auto level : kLevels)
+        {
+            if (!CBytePairFilter::Supported(level))
+                continue;
+            EXPECT_EQ(CBytePairFilter(first, second, level).Block(bytes), block)
+                << "round " << round << " filter " << static_cast<int>(level);
+        }
+    }
+}
+
 // Random groups of trees, sometimes more than one pass of 64, over random texts.
 TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
 {
@@ -153,7 +221,11 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
                                   (textCase == GrepCase::insensitive ? " (any case)" : ""));
             owned.push_back(std::move(tree));
         }
-        const CTreePrefilter prefilter(trees);
+        // Each pair filter the processor runs, chosen per round.
+        const auto level = kLevels[round % std::size(kLevels)];
+        if (!CBytePairFilter::Supported(level))
+            continue;
+        const CTreePrefilter prefilter(trees, level);
         std::vector<std::vector<SMatchSpan>> found;
         for (int t = 0; t < 8; ++t)
         {
@@ -165,7 +237,7 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
                 const auto expected = ReferenceMatches(text, trees[i]);
                 ASSERT_EQ(Show(found[i]), Show(expected))
                     << "expression " << expressions[i] << " text \"" << text << "\" seed " << seed
-                    << " round " << round;
+                    << " round " << round << " filter " << static_cast<int>(level);
                 ++compared;
                 nonEmpty += expected.empty() ? 0 : 1;
             }
