@@ -52,7 +52,7 @@ CFileScanPool::~CFileScanPool()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_mayClaim.notify_all();
     for (auto& worker : m_workers)
         worker.join();
 }
@@ -83,6 +83,12 @@ CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
     return {std::move(results), scanner.MatchCount() - before};
 }
 
+bool CFileScanPool::MayResume() const
+{
+    return MayClaim() && m_nextUnclaimed - m_consumerAt <= m_window / 2 &&
+           m_bytesAhead <= kMaxBytesAhead / 2 && m_waitingResults <= kMaxWaitingResults / 2;
+}
+
 bool CFileScanPool::MayClaim() const
 {
     return m_nextUnclaimed < m_paths.size() && m_nextUnclaimed < m_consumerAt + m_window &&
@@ -98,23 +104,34 @@ void CFileScanPool::Claim()
     ++m_nextUnclaimed;
 }
 
+void CFileScanPool::ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner)
+{
+    const std::size_t index = m_nextUnclaimed;
+    Claim();
+    lock.unlock();
+    auto scan = Scan(m_paths[index], m_criteria, scanner);
+    lock.lock();
+    m_waitingResults += scan.results->Count();
+    m_done[index] = std::move(scan);
+    if (m_consumerWaiting)
+        m_resultFiled.notify_one();
+}
+
 void CFileScanPool::Work()
 {
     CFileScanner scanner(m_cancel);
     std::unique_lock lock(m_mutex);
     for (;;)
     {
-        m_changed.wait(lock, [this] { return m_stopping || m_cancel.load() != 0 || MayClaim(); });
+        if (!MayClaim())
+        {
+            ++m_idleWorkers;
+            m_mayClaim.wait(lock, [this] { return m_stopping || m_cancel.load() != 0 || MayResume(); });
+            --m_idleWorkers;
+        }
         if (m_stopping || m_cancel.load() != 0)
             return;
-        const std::size_t index = m_nextUnclaimed;
-        Claim();
-        lock.unlock();
-        auto scan = Scan(m_paths[index], m_criteria, scanner);
-        lock.lock();
-        m_waitingResults += scan.results->Count();
-        m_done[index] = std::move(scan);
-        m_changed.notify_all();
+        ScanNextUnclaimed(lock, scanner);
     }
 }
 
@@ -124,20 +141,31 @@ CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanne
     for (; m_consumerAt < index; ++m_consumerAt)
         if (!m_sizes.empty())
             m_bytesAhead -= m_sizes[m_consumerAt];
+    // Idle workers are woken only once there is room for several files: a
+    // hand-over between threads costs as much as scanning a small file.
+    if (m_idleWorkers != 0 && MayResume())
+        m_mayClaim.notify_all();
     if (m_nextUnclaimed == index)
     {
         // Nothing is ahead of us: scan it here rather than wait for a worker.
         Claim();
         lock.unlock();
-        m_changed.notify_all();
         return Scan(m_paths[index], m_criteria, scanner);
     }
-    m_changed.notify_all(); // the window moved on
-    m_changed.wait(lock, [&] { return m_done[index].results != nullptr; });
+    // While a worker is still on this file, scan the next ones rather than sleep.
+    while (m_done[index].results == nullptr)
+    {
+        if (m_cancel.load() == 0 && MayClaim())
+        {
+            ScanNextUnclaimed(lock, scanner);
+            continue;
+        }
+        m_consumerWaiting = true;
+        m_resultFiled.wait(lock);
+        m_consumerWaiting = false;
+    }
     SScan scan = std::move(m_done[index]);
     m_waitingResults -= scan.results->Count();
-    lock.unlock();
-    m_changed.notify_all();
     return scan;
 }
 

@@ -32,7 +32,7 @@ public:
     // of the files from the consumer's on, and results finished but not yet
     // taken. A file's results are never split, and their memory grows with
     // the file's size, so a big file is scanned while no other is ahead.
-    static constexpr std::size_t kFilesAheadPerWorker = 4;
+    static constexpr std::size_t kFilesAheadPerWorker = 32;
     static constexpr std::uint64_t kMaxBytesAhead = 2 << 20;
     static constexpr std::size_t kMaxWaitingResults = 50'000;
 
@@ -60,7 +60,11 @@ public:
 
 private:
     void Work();
+    // Claims the next file, scans it without the lock and files its results.
+    void ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner);
     [[nodiscard]] bool MayClaim() const;
+    // MayClaim with room for several files, for waking an idle worker.
+    [[nodiscard]] bool MayResume() const;
     void Claim(); // takes m_nextUnclaimed; the caller holds the mutex
 
     const std::shared_ptr<const CSearchCriteria> m_criteria;
@@ -70,12 +74,15 @@ private:
     std::size_t m_window;
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_mayClaim;    // idle workers wait here
+    std::condition_variable m_resultFiled; // the consumer waits here for its file
     std::vector<SScan> m_done;        // a file's slot is filled when its results are set
     std::size_t m_nextUnclaimed = 0;  // files before it are taken or being scanned
     std::size_t m_consumerAt = 0;     // the file the consumer takes next
     std::uint64_t m_bytesAhead = 0;   // sizes of the files from m_consumerAt to m_nextUnclaimed
     std::size_t m_waitingResults = 0; // results in filled slots not yet taken
+    std::size_t m_idleWorkers = 0;
+    bool m_consumerWaiting = false;
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };
