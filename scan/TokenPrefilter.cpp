@@ -44,6 +44,16 @@ std::string LiteralPrefix(const CGrepNode& first, GrepCase textCase)
     return prefix;
 }
 
+// The bytes a literal's character matches.
+GrepByteSet LiteralBytes(unsigned char c, GrepCase textCase)
+{
+    GrepByteSet bytes;
+    bytes.set(c);
+    if (textCase == GrepCase::insensitive && grepchar::IsLetter(c))
+        bytes.set(c ^ 0x20);
+    return bytes;
+}
+
 // The bytes that can follow the first byte of a match that starts with a byte
 // of the first-byte set: what the first consuming node leaves to the rest of
 // the chain. Every byte when that is not bounded. A line feed is always let
@@ -69,10 +79,7 @@ GrepByteSet SecondBytes(const CGrepNode& first, GrepCase textCase)
     }
     if (literal != nullptr && literal->Text().size() >= 2)
     {
-        const auto second = static_cast<unsigned char>(literal->Text()[1]);
-        bytes.set(second);
-        if (textCase == GrepCase::insensitive && grepchar::IsLetter(second))
-            bytes.set(second ^ 0x20);
+        bytes = LiteralBytes(static_cast<unsigned char>(literal->Text()[1]), textCase);
     }
     else if (node->IsSingleCharacter())
     {
@@ -87,6 +94,76 @@ GrepByteSet SecondBytes(const CGrepNode& first, GrepCase textCase)
     }
     bytes.set('\n');
     return bytes;
+}
+
+// The bytes at the first offsets of every match that skips no line feed on
+// the way: sets[i] holds the byte i after the start. Follows nodes of one
+// known length and stops at the first other one, after adding its first
+// bytes when it must consume something. Returns whether the whole chain was
+// followed, so that what comes after it may be added.
+bool AddLead(const CGrepNode* node, GrepCase textCase, std::vector<GrepByteSet>& sets,
+             std::size_t limit)
+{
+    for (; node != nullptr; node = node->Successor())
+    {
+        if (sets.size() >= limit)
+            return false;
+        if (IsZeroWidth(*node))
+            continue;
+        if (const auto* literal = dynamic_cast<const CGrepString*>(node))
+        {
+            for (const char c : literal->Text())
+            {
+                if (sets.size() >= limit)
+                    return false;
+                sets.push_back(LiteralBytes(static_cast<unsigned char>(c), textCase));
+            }
+            continue;
+        }
+        if (const auto* either = dynamic_cast<const CGrepEither*>(node))
+        {
+            // The alternative that matched is one of them: the union of their
+            // leads, as far as the shortest one goes; on after them only when
+            // all were followed to their ends at the same length.
+            std::vector<std::vector<GrepByteSet>> leads;
+            bool whole = true;
+            for (const auto& alternative : either->Alternatives())
+            {
+                leads.emplace_back();
+                whole = AddLead(alternative.get(), textCase, leads.back(), limit - sets.size()) &&
+                        whole;
+            }
+            if (leads.empty())
+                return false;
+            std::size_t shortest = leads[0].size();
+            for (const auto& lead : leads)
+            {
+                whole = whole && lead.size() == leads[0].size();
+                shortest = std::min(shortest, lead.size());
+            }
+            for (std::size_t i = 0; i < shortest; ++i)
+            {
+                GrepByteSet bytes;
+                for (const auto& lead : leads)
+                    bytes |= lead[i];
+                sets.push_back(bytes);
+            }
+            if (!whole)
+                return false;
+            continue;
+        }
+        GrepByteSet bytes;
+        const bool mayBeEmpty = node->AddFirstBytes(bytes, textCase);
+        if (node->IsSingleCharacter())
+        {
+            sets.push_back(bytes);
+            continue;
+        }
+        if (!mayBeEmpty)
+            sets.push_back(bytes);
+        return false;
+    }
+    return true;
 }
 
 // Trees with a `*` use the cursor's memory of failures, kept per tree; the
@@ -168,8 +245,10 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, PairFilter
         PrepareHead(prepared);
         firsts[i] = FirstBytes(*tree.tree, tree.textCase);
         seconds[i] = SecondBytes(*tree.tree, tree.textCase);
+        std::vector<GrepByteSet> lead;
+        (void)AddLead(tree.tree, tree.textCase, lead, kLead);
         AddToGroup(firsts[i].test('\n') ? walked : paired, i, firsts[i], seconds[i],
-                   prepared.wordStart);
+                   prepared.wordStart, lead);
     }
     for (SGroup& group : paired)
     {
@@ -195,7 +274,7 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, PairFilter
 
 void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
                                 const GrepByteSet& first, const GrepByteSet& second,
-                                bool wordStart)
+                                bool wordStart, std::span<const GrepByteSet> lead)
 {
     if (groups.empty() || groups.back().members.size() == kGroup)
         groups.emplace_back();
@@ -210,7 +289,24 @@ void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
             group.second[c] |= bit;
         if (!wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
             group.after[c] |= bit;
+        for (std::size_t at = 2; at < kLead; ++at)
+            if (at >= lead.size() || lead[at].test(c))
+                group.lead[at - 2][c] |= bit;
     }
+}
+
+CTreePrefilter::Mask CTreePrefilter::LeadFits(const SGroup& group, const unsigned char* bytes,
+                                              std::size_t size, std::size_t position, Mask mask)
+{
+    const std::size_t end = std::min(size, position + kLead);
+    for (std::size_t at = position; at < end && mask != 0; ++at)
+    {
+        if (bytes[at] == '\n')
+            break;
+        if (at >= position + 2)
+            mask &= group.lead[at - position - 2][bytes[at]];
+    }
+    return mask;
 }
 
 CTreePrefilter::Shape CTreePrefilter::ShapeOf(const CGrepNode& tree, const std::string& prefix)
@@ -340,7 +436,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
             mask &= group.second[bytes[position + 1]];
         if (position > 0)
             mask &= group.after[bytes[position - 1]];
-        return mask;
+        return mask != 0 ? LeadFits(group, bytes, size, position, mask) : mask;
     };
     const auto tryAt = [&](std::size_t position, Mask mask)
     {
@@ -371,7 +467,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
                 Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]];
                 if (position > 0)
                     mask &= group.after[bytes[position - 1]];
-                if (mask == 0)
+                if (mask == 0 || (mask = LeadFits(group, bytes, size, position, mask)) == 0)
                     continue;
                 if (cancelled())
                     return false;

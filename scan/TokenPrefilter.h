@@ -93,6 +93,8 @@ private:
     };
     using Mask = std::uint64_t;
     static constexpr std::size_t kGroup = 64;
+    // How many bytes from a position on the trees' lead tables look at.
+    static constexpr std::size_t kLead = 8;
 
     // One group of up to 64 trees, matched in one pass over the text.
     struct SGroup
@@ -102,6 +104,9 @@ private:
         std::array<Mask, 256> second{}; // by the byte after the first one
         // By the byte before: a word character there rules out a word start.
         std::array<Mask, 256> after{};
+        // By the bytes 2, 3, ... after the position, while no line feed has
+        // been met (a one-character node steps over one, which shifts the rest).
+        std::array<std::array<Mask, 256>, kLead - 2> lead{};
         std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
         // Only for groups none of whose trees starts with a line feed: then
         // the reference loop visits every other position, and the filter
@@ -111,7 +116,11 @@ private:
 
     // Adds tree `index` to the last group of `groups`, or to a new one when that is full.
     void AddToGroup(std::vector<SGroup>& groups, std::size_t index, const GrepByteSet& first,
-                    const GrepByteSet& second, bool wordStart);
+                    const GrepByteSet& second, bool wordStart, std::span<const GrepByteSet> lead);
+    // Narrows `mask`, the trees that fit the first two bytes at `position`,
+    // by the lead tables.
+    [[nodiscard]] static Mask LeadFits(const SGroup& group, const unsigned char* bytes,
+                                       std::size_t size, std::size_t position, Mask mask);
     [[nodiscard]] static Shape ShapeOf(const CGrepNode& tree, const std::string& prefix);
     static void PrepareHead(STree& tree);
     // Whether the tree's literal prefix is at `at`.
