@@ -219,15 +219,14 @@ bool LiteralAt(const char* at, std::size_t remaining, const std::string& prefix,
 
 } // namespace
 
-CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, PairFilterLevel level)
+CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLevel level)
 {
     // Trees that may start with a line feed need the walk through runs of
     // line feeds; the others are grouped apart, so their groups can use the
-    // pair filter.
-    std::vector<SGroup> paired;
+    // candidate filter.
+    std::vector<SGroup> filtered;
     std::vector<SGroup> walked;
-    std::vector<GrepByteSet> firsts(trees.size());
-    std::vector<GrepByteSet> seconds(trees.size());
+    std::vector<SFilterTree> filterTrees(trees.size());
     m_trees.reserve(trees.size());
     for (std::size_t i = 0; i < trees.size(); ++i)
     {
@@ -243,25 +242,26 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, PairFilter
         prepared.wildcard = HasWildcard(*tree.tree);
         prepared.shape = ShapeOf(*tree.tree, prepared.prefix);
         PrepareHead(prepared);
-        firsts[i] = FirstBytes(*tree.tree, tree.textCase);
-        seconds[i] = SecondBytes(*tree.tree, tree.textCase);
         std::vector<GrepByteSet> lead;
         (void)AddLead(tree.tree, tree.textCase, lead, kLead);
-        AddToGroup(firsts[i].test('\n') ? walked : paired, i, firsts[i], seconds[i],
-                   prepared.wordStart, lead);
+        SFilterTree& filter = filterTrees[i];
+        filter.first = FirstBytes(*tree.tree, tree.textCase);
+        filter.second = SecondBytes(*tree.tree, tree.textCase);
+        if (lead.size() > 2)
+            filter.third = lead[2];
+        else
+            filter.third.set();
+        filter.wordStart = prepared.wordStart;
+        AddToGroup(filter.first.test('\n') ? walked : filtered, i, filter, lead);
     }
-    for (SGroup& group : paired)
+    for (SGroup& group : filtered)
     {
-        std::vector<GrepByteSet> first;
-        std::vector<GrepByteSet> second;
+        std::vector<SFilterTree> members;
         for (const std::size_t member : group.members)
-        {
-            first.push_back(firsts[member]);
-            second.push_back(seconds[member]);
-        }
-        group.pairs = std::make_unique<CBytePairFilter>(first, second, level);
+            members.push_back(filterTrees[member]);
+        group.candidates = std::make_unique<CCandidateFilter>(members, level);
     }
-    m_groups = std::move(paired);
+    m_groups = std::move(filtered);
     for (SGroup& group : walked)
         m_groups.push_back(std::move(group));
     for (SGroup& group : m_groups)
@@ -273,8 +273,7 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, PairFilter
 }
 
 void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
-                                const GrepByteSet& first, const GrepByteSet& second,
-                                bool wordStart, std::span<const GrepByteSet> lead)
+                                const SFilterTree& tree, std::span<const GrepByteSet> lead)
 {
     if (groups.empty() || groups.back().members.size() == kGroup)
         groups.emplace_back();
@@ -283,11 +282,11 @@ void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
     group.members.push_back(index);
     for (unsigned c = 0; c < 256; ++c)
     {
-        if (first.test(c))
+        if (tree.first.test(c))
             group.trees[c] |= bit;
-        if (second.test(c))
+        if (tree.second.test(c))
             group.second[c] |= bit;
-        if (!wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
+        if (!tree.wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
             group.after[c] |= bit;
         for (std::size_t at = 2; at < kLead; ++at)
             if (at >= lead.size() || lead[at].test(c))
@@ -455,33 +454,31 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     // so cancellation is looked at before every position that is tried.
     const auto cancelled = [cancel]
     { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; };
-    if (group.pairs)
+    // Tries the trees that fit at `position`; false once cancelled.
+    const auto tryIfFits = [&](std::size_t position)
+    {
+        const Mask mask = treesAt(position);
+        if (mask == 0)
+            return true;
+        if (cancelled())
+            return false;
+        tryAt(position, mask);
+        return true;
+    };
+    if (group.candidates)
     {
         // No tree starts with a line feed, so every position to try is one
-        // the reference loop visits.
-        std::size_t base = 0;
-        for (; base + 64 < size; base += 64)
-            for (Mask found = group.pairs->Block(bytes + base); found != 0; found &= found - 1)
-            {
-                const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
-                Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]];
-                if (position > 0)
-                    mask &= group.after[bytes[position - 1]];
-                if (mask == 0 || (mask = LeadFits(group, bytes, size, position, mask)) == 0)
-                    continue;
-                if (cancelled())
+        // the reference loop visits. The filter reads a byte before its block.
+        if (size > 0 && !tryIfFits(0))
+            return false;
+        std::size_t base = 1;
+        for (; base + 66 <= size; base += 64)
+            for (Mask found = group.candidates->Block(bytes + base); found != 0; found &= found - 1)
+                if (!tryIfFits(base + static_cast<std::size_t>(std::countr_zero(found))))
                     return false;
-                tryAt(position, mask);
-            }
         for (std::size_t position = base; position < size; ++position)
-        {
-            const Mask mask = treesAt(position);
-            if (mask == 0)
-                continue;
-            if (cancelled())
+            if (!tryIfFits(position))
                 return false;
-            tryAt(position, mask);
-        }
         return !cancelled();
     }
     std::size_t position = 0;

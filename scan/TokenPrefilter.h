@@ -3,7 +3,7 @@
 #pragma once
 
 #include "expressions/GrepNode.h"
-#include "scan/BytePairFilter.h"
+#include "scan/CandidateFilter.h"
 
 #include <array>
 #include <atomic>
@@ -56,9 +56,9 @@ struct SPrefilterTree
 class CTreePrefilter
 {
 public:
-    // `level` picks the pair filter's instruction set (tests run each one).
+    // `level` picks the candidate filter's instruction set (tests run each one).
     explicit CTreePrefilter(std::span<const SPrefilterTree> trees,
-                            PairFilterLevel level = PairFilterLevel::best);
+                            FilterLevel level = FilterLevel::best);
     CTreePrefilter(const CTreePrefilter&) = delete;
     CTreePrefilter& operator=(const CTreePrefilter&) = delete;
 
@@ -109,14 +109,14 @@ private:
         std::array<std::array<Mask, 256>, kLead - 2> lead{};
         std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
         // Only for groups none of whose trees starts with a line feed: then
-        // the reference loop visits every other position, and the filter
-        // can find them 64 at a time.
-        std::unique_ptr<CBytePairFilter> pairs;
+        // the reference loop visits every position worth trying, and the
+        // filter can find them 64 at a time.
+        std::unique_ptr<CCandidateFilter> candidates;
     };
 
     // Adds tree `index` to the last group of `groups`, or to a new one when that is full.
-    void AddToGroup(std::vector<SGroup>& groups, std::size_t index, const GrepByteSet& first,
-                    const GrepByteSet& second, bool wordStart, std::span<const GrepByteSet> lead);
+    void AddToGroup(std::vector<SGroup>& groups, std::size_t index, const SFilterTree& tree,
+                    std::span<const GrepByteSet> lead);
     // Narrows `mask`, the trees that fit the first two bytes at `position`,
     // by the lead tables.
     [[nodiscard]] static Mask LeadFits(const SGroup& group, const unsigned char* bytes,

@@ -2,7 +2,7 @@
 // per-position loop: match lists tree by tree, then whole scans result by
 // result. Aborts on the first difference.
 // Input: one options byte (bits 0-3 scan options, bit 4 the Pascal file type,
-// bits 5-6 the pair filter's instruction set for the tree comparison),
+// bits 5-6 the candidate filter's instruction set for the tree comparison),
 // token lines up to the first NUL, then the text. A token line is a flags byte
 // (bits 0-2 token flags, bits 3-4 alert level, the rest ignored so that seeds
 // can use letters), the expression and, after a tab, an optional exclude
@@ -32,7 +32,7 @@ struct SInput
 {
     std::uint32_t options = 0;
     std::size_t fileType = 0;
-    orv::PairFilterLevel level = orv::PairFilterLevel::best;
+    orv::FilterLevel level = orv::FilterLevel::best;
     std::vector<orv::test::STokenSpec> tokens;
     std::string_view text;
 };
@@ -43,7 +43,7 @@ SInput Split(std::string_view data)
     const auto header = static_cast<std::uint8_t>(data[0]);
     input.options = header & 0x0f;
     input.fileType = (header >> 4) & 1;
-    input.level = static_cast<orv::PairFilterLevel>((header >> 5) & 3);
+    input.level = static_cast<orv::FilterLevel>((header >> 5) & 3);
     data.remove_prefix(1);
     const std::size_t nul = data.find('\0');
     std::string_view lines = data.substr(0, nul);
@@ -91,7 +91,7 @@ std::unique_ptr<orv::CGrepNode> Parse(const std::string& expression, std::uint32
 
 // Every tree, compiled or not (a null tree finds nothing), over the whole text.
 void CompareTrees(const std::vector<orv::test::STokenSpec>& tokens, std::string_view text,
-                  orv::PairFilterLevel level)
+                  orv::FilterLevel level)
 {
     std::vector<std::unique_ptr<orv::CGrepNode>> owned;
     std::vector<orv::SPrefilterTree> trees;

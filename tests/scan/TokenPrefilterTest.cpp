@@ -137,51 +137,52 @@ std::string Show(const std::vector<SMatchSpan>& spans)
     return out.str();
 }
 
-constexpr PairFilterLevel kLevels[] = {PairFilterLevel::best, PairFilterLevel::portable,
-                                       PairFilterLevel::avx2, PairFilterLevel::avx512};
+constexpr FilterLevel kLevels[] = {FilterLevel::best, FilterLevel::portable, FilterLevel::avx2,
+                                   FilterLevel::avx512};
 
 // The filter may let through more than the exact sets but must never drop a
 // position they allow, and every instruction set must give the same blocks.
-TEST(TokenPrefilter, PairFilterKeepsEveryPositionTheExactSetsAllow)
+TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
 {
     std::mt19937 random(EnvOr("ORVANE_DIFF_SEED", 11));
+    const auto pick = [&](int low, int high)
+    { return std::uniform_int_distribution<int>(low, high)(random); };
     const auto byteSet = [&]
     {
         GrepByteSet bytes;
-        const int kind = std::uniform_int_distribution<int>(0, 3)(random);
+        const int kind = pick(0, 3);
         for (int n = kind == 0 ? 1 : kind * 12; n > 0; --n)
-            bytes.set(std::uniform_int_distribution<unsigned>(0, kind == 3 ? 255 : 127)(random));
+            bytes.set(static_cast<std::size_t>(pick(0, kind == 3 ? 255 : 127)));
         return bytes;
     };
-    for (int round = 0; round < 200; ++round)
+    for (int round = 0; round < 300; ++round)
     {
-        std::vector<GrepByteSet> first(static_cast<std::size_t>(round % 40 + 1));
-        std::vector<GrepByteSet> second(first.size());
-        for (std::size_t i = 0; i < first.size(); ++i)
-        {
-            first[i] = byteSet();
-            second[i] = byteSet();
-        }
-        std::string text(65, '\0');
+        std::vector<SFilterTree> trees(static_cast<std::size_t>(round % 40 + 1));
+        for (auto& tree : trees)
+            tree = {byteSet(), byteSet(), byteSet(), pick(0, 1) == 0};
+        // Line feeds and word characters often, so both exceptions are met.
+        std::string text(67, '\0');
         for (char& c : text)
-            c = static_cast<char>(std::uniform_int_distribution<int>(0, round % 2 ? 255 : 127)(random));
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        const CBytePairFilter portable(first, second, PairFilterLevel::portable);
-        const std::uint64_t block = portable.Block(bytes);
-        for (unsigned at = 0; at < 64; ++at)
+            c = pick(0, 5) == 0 ? '\n' : static_cast<char>(pick(0, round % 2 ? 255 : 127));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + 1;
+        const std::uint64_t block = CCandidateFilter(trees, FilterLevel::portable).Block(bytes);
+        for (int at = 0; at < 64; ++at)
         {
-            for (std::size_t i = 0; i < first.size(); ++i)
+            for (const auto& tree : trees)
             {
-                const bool allowed = first[i].test(bytes[at]) && second[i].test(bytes[at + 1]);
+                const bool allowed = tree.first.test(bytes[at]) && tree.second.test(bytes[at + 1]) &&
+                                     (bytes[at + 1] == '\n' || bytes[at + 2] == '\n' ||
+                                      tree.third.test(bytes[at + 2])) &&
+                                     (!tree.wordStart || !grepchar::IsWord(bytes[at - 1]));
                 ASSERT_TRUE(!allowed || (block >> at & 1) != 0)
                     << "round " << round << " position " << at;
             }
         }
         for (const auto level : kLevels)
         {
-            if (!CBytePairFilter::Supported(level))
+            if (!CCandidateFilter::Supported(level))
                 continue;
-            EXPECT_EQ(CBytePairFilter(first, second, level).Block(bytes), block)
+            EXPECT_EQ(CCandidateFilter(trees, level).Block(bytes), block)
                 << "round " << round << " filter " << static_cast<int>(level);
         }
     }
@@ -223,7 +224,7 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
         }
         // Each pair filter the processor runs, chosen per round.
         const auto level = kLevels[round % std::size(kLevels)];
-        if (!CBytePairFilter::Supported(level))
+        if (!CCandidateFilter::Supported(level))
             continue;
         const CTreePrefilter prefilter(trees, level);
         std::vector<std::vector<SMatchSpan>> found;

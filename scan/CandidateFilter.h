@@ -1,0 +1,78 @@
+// Where a tree of a group may start, 64 positions at a time: a filter over
+// vector registers whose answer the caller then checks exactly.
+#pragma once
+
+#include "expressions/GrepNode.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace orv
+{
+
+enum class FilterLevel : std::uint8_t
+{
+    portable,
+    avx2,
+    avx512, // AVX-512BW
+    best,   // the widest the processor has
+};
+
+// What the filter knows of one tree's matches.
+struct SFilterTree
+{
+    GrepByteSet first;  // the byte at the position
+    GrepByteSet second; // the byte after it
+    GrepByteSet third;  // the one after that, unless the second is a line feed
+    bool wordStart = false; // never right after a word character
+};
+
+// The trees go into 8 buckets; a bucket's byte sets are approximated by
+// nibble tables (a byte is in the set when both its low and its high nibble
+// are), so one shuffle per nibble classifies a whole register. The answer is
+// a superset of the positions that the exact sets allow.
+class CCandidateFilter
+{
+public:
+    explicit CCandidateFilter(std::span<const SFilterTree> trees,
+                              FilterLevel level = FilterLevel::best);
+
+    // Bit i is set where a tree may start at at[i]. Reads at[-1] to at[65].
+    [[nodiscard]] std::uint64_t Block(const unsigned char* at) const
+    {
+        return m_block(m_tables, at);
+    }
+
+    [[nodiscard]] FilterLevel Level() const { return m_level; }
+    // Whether the processor runs `level`.
+    [[nodiscard]] static bool Supported(FilterLevel level);
+
+    // Bucket bits by the low and high nibble of a byte, the 16 entries
+    // repeated to fill a 64-byte register.
+    using NibbleTable = std::array<std::uint8_t, 64>;
+    struct STables
+    {
+        alignas(64) NibbleTable firstLow{};
+        alignas(64) NibbleTable firstHigh{};
+        alignas(64) NibbleTable secondLow{};
+        alignas(64) NibbleTable secondHigh{};
+        alignas(64) NibbleTable thirdLow{};
+        alignas(64) NibbleTable thirdHigh{};
+        // Word characters, exactly: a byte is one when its low nibble's entry
+        // holds the bit its high nibble's entry gives.
+        alignas(64) NibbleTable wordLow{};
+        alignas(64) NibbleTable wordHigh{};
+        // Every entry: the buckets that may start right after a word character.
+        alignas(64) NibbleTable afterWord{};
+    };
+
+private:
+    using BlockFunction = std::uint64_t (*)(const STables&, const unsigned char*);
+
+    STables m_tables;
+    FilterLevel m_level;
+    BlockFunction m_block;
+};
+
+} // namespace orv
