@@ -8,9 +8,38 @@
 
 namespace orv
 {
-CResult::CResult(SKey, Kind kind, AlertLevelConstants level, uint32_t code,
-                 std::shared_ptr<const std::string> text)
-    : m_kind(kind), m_level(level), m_code(code), m_text(std::move(text))
+// A result made on its own keeps its text and token beside it.
+struct CResult::SAlone
+{
+    SAlone(Kind kind, AlertLevelConstants level, uint32_t code, std::string ownText,
+           std::shared_ptr<CToken> ownToken, bool tagged, SResultPosition start,
+           SResultPosition end)
+        : text(std::move(ownText)), token(std::move(ownToken)),
+          result(kind, level, code, &text, token ? &token : nullptr, tagged, start, end)
+    {
+    }
+
+    [[nodiscard]] static std::shared_ptr<CResult> Make(Kind kind, AlertLevelConstants level,
+                                                       uint32_t code, std::string text,
+                                                       std::shared_ptr<CToken> token, bool tagged,
+                                                       SResultPosition start, SResultPosition end)
+    {
+        auto alone = std::make_shared<SAlone>(kind, level, code, std::move(text), std::move(token),
+                                              tagged, start, end);
+        CResult* result = &alone->result;
+        return {std::move(alone), result};
+    }
+
+    std::string text;
+    std::shared_ptr<CToken> token;
+    CResult result;
+};
+
+CResult::CResult(Kind kind, AlertLevelConstants level, uint32_t code, const std::string* text,
+                 const std::shared_ptr<CToken>* token, bool tagged, SResultPosition start,
+                 SResultPosition end)
+    : m_kind(kind), m_level(static_cast<std::uint8_t>(level)), m_tagged(tagged), m_code(code),
+      m_start(start), m_end(end), m_text(text), m_token(token)
 {
 }
 
@@ -20,45 +49,37 @@ const std::string& CResult::EmptyText()
     return empty;
 }
 
+const std::shared_ptr<CToken>& CResult::NoToken()
+{
+    static const std::shared_ptr<CToken> none;
+    return none;
+}
+
+AlertLevelConstants CResult::MatchLevel(const CToken& token)
+{
+    return static_cast<AlertLevelConstants>(std::min<uint32_t>(token.AlertLevel(), alertIgnore));
+}
+
 std::shared_ptr<CResult> CResult::MakeError(AlertLevelConstants level, uint32_t code,
                                             std::string description)
 {
-    return std::make_shared<CResult>(SKey{}, kindError, level, code,
-                                     std::make_shared<const std::string>(std::move(description)));
+    return SAlone::Make(kindError, level, code, std::move(description), nullptr, false, {}, {});
 }
 
 std::shared_ptr<CResult> CResult::MakeMessage(AlertLevelConstants level, uint32_t code,
                                               std::string description, SResultPosition start,
                                               SResultPosition end)
 {
-    auto result =
-        std::make_shared<CResult>(SKey{}, kindMessage, level, code,
-                                  std::make_shared<const std::string>(std::move(description)));
-    result->SetRange(start, end);
-    return result;
+    return SAlone::Make(kindMessage, level, code, std::move(description), nullptr, false, start,
+                        end);
 }
 
 std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
                                             SResultPosition end, std::string lineText, bool tagged)
 {
-    return MakeMatch(std::move(token), start, end,
-                     std::make_shared<const std::string>(std::move(lineText)), tagged);
-}
-
-std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
-                                            SResultPosition end,
-                                            std::shared_ptr<const std::string> lineText,
-                                            bool tagged)
-{
-    // Levels past Ignore come only from damaged files; they count as Ignore.
-    const auto level =
-        static_cast<AlertLevelConstants>(std::min<uint32_t>(token->AlertLevel(), alertIgnore));
-    auto result = std::make_shared<CResult>(SKey{}, kindMatch, level, MatchCode(level, tagged),
-                                            std::move(lineText));
-    result->m_token = std::move(token);
-    result->m_tagged = tagged;
-    result->SetRange(start, end);
-    return result;
+    const auto level = MatchLevel(*token);
+    return SAlone::Make(kindMatch, level, MatchCode(level, tagged), std::move(lineText),
+                        std::move(token), tagged, start, end);
 }
 
 uint32_t CResult::MatchCode(AlertLevelConstants level, bool tagged)
@@ -73,9 +94,14 @@ void CResult::SetRange(SResultPosition start, SResultPosition end)
     m_end = end;
 }
 
+std::shared_ptr<CResults> CResult::Owner() const
+{
+    return m_owner ? m_owner->weak_from_this().lock() : nullptr;
+}
+
 std::string CResult::AlertLevelAsString() const
 {
-    return CToken::AlertLevelText(m_level);
+    return CToken::AlertLevelText(AlertLevel());
 }
 
 std::string CResult::PositionAsString() const
@@ -97,6 +123,18 @@ CResults::CResults(std::shared_ptr<const CSearchCriteria> criteria)
 {
 }
 
+CResults::~CResults()
+{
+    Disown();
+}
+
+void CResults::Disown()
+{
+    for (const auto& result : m_results)
+        if (result->m_owner == this)
+            result->m_owner = nullptr;
+}
+
 std::string CResults::ItemName() const
 {
     const auto item = m_item.lock();
@@ -110,7 +148,7 @@ void CResults::Add(std::shared_ptr<CResult> result)
 
 void CResults::Insert(size_t index, std::shared_ptr<CResult> result)
 {
-    result->m_owner = weak_from_this();
+    result->m_owner = this;
     m_results.insert(m_results.begin() +
                          static_cast<std::ptrdiff_t>(std::min(index, m_results.size())),
                      std::move(result));
@@ -125,6 +163,7 @@ size_t CResults::CountPassing(uint32_t mask) const
 
 void CResults::Clear()
 {
+    Disown();
     m_results.clear();
     m_fileTime = 0;
     m_finished = false;

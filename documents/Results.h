@@ -53,7 +53,7 @@ struct SResultPosition
 class CResult
 {
 public:
-    enum Kind
+    enum Kind : std::uint8_t
     {
         kindError,   // a file-level outcome, no position
         kindMatch,   // a token's match
@@ -70,10 +70,6 @@ public:
                                                             SResultPosition start,
                                                             SResultPosition end,
                                                             std::string lineText, bool tagged);
-    // The same with a line text that the matches on one line share.
-    [[nodiscard]] static std::shared_ptr<CResult>
-    MakeMatch(std::shared_ptr<CToken> token, SResultPosition start, SResultPosition end,
-              std::shared_ptr<const std::string> lineText, bool tagged);
     // 0x1000 shifted left by the level, and by 4 more when tagged.
     [[nodiscard]] static uint32_t MatchCode(AlertLevelConstants level, bool tagged);
 
@@ -82,7 +78,10 @@ public:
 
     [[nodiscard]] Kind GetKind() const { return m_kind; }
     [[nodiscard]] uint32_t Code() const { return m_code; }
-    [[nodiscard]] AlertLevelConstants AlertLevel() const { return m_level; }
+    [[nodiscard]] AlertLevelConstants AlertLevel() const
+    {
+        return static_cast<AlertLevelConstants>(m_level);
+    }
     // Error and message results; empty for matches.
     [[nodiscard]] const std::string& Description() const
     {
@@ -99,10 +98,13 @@ public:
     // Moves a positioned result (the source window keeps results on edited text).
     void SetRange(SResultPosition start, SResultPosition end);
     // The matching token; null for results that are not matches.
-    [[nodiscard]] const std::shared_ptr<CToken>& Token() const { return m_token; }
+    [[nodiscard]] const std::shared_ptr<CToken>& Token() const
+    {
+        return m_token ? *m_token : NoToken();
+    }
     [[nodiscard]] bool IsTagged() const { return m_tagged; }
     // The list that holds the result, while it lives.
-    [[nodiscard]] std::shared_ptr<CResults> Owner() const { return m_owner.lock(); }
+    [[nodiscard]] std::shared_ptr<CResults> Owner() const;
 
     [[nodiscard]] bool PassesFilter(uint32_t mask) const { return (m_code & mask) != 0; }
     [[nodiscard]] std::string AlertLevelAsString() const;
@@ -110,35 +112,34 @@ public:
     [[nodiscard]] std::string PositionAsString() const;
 
 private:
-    // Only the Make functions can name the key, so only they can make a result;
-    // the constructor is public for make_shared.
-    struct SKey
-    {
-        explicit SKey() = default;
-    };
-
-public:
-    CResult(SKey, Kind kind, AlertLevelConstants level, uint32_t code,
-            std::shared_ptr<const std::string> text);
-
-private:
     friend class CResults;
+    friend class CResultBlock;
+    struct SAlone;
+
+    // `text` and `token` point into the storage that keeps the result alive
+    // (a CResultBlock, or the result's own allocation); null for none.
+    CResult(Kind kind, AlertLevelConstants level, uint32_t code, const std::string* text,
+            const std::shared_ptr<CToken>* token, bool tagged, SResultPosition start,
+            SResultPosition end);
 
     [[nodiscard]] const std::string& Text() const { return m_text ? *m_text : EmptyText(); }
     [[nodiscard]] static const std::string& EmptyText();
+    [[nodiscard]] static const std::shared_ptr<CToken>& NoToken();
+    // Levels past Ignore come only from damaged files; they count as Ignore.
+    [[nodiscard]] static AlertLevelConstants MatchLevel(const CToken& token);
 
-    // A scan makes millions of these, so they stay small: one allocation with
-    // the shared pointer's count, and the text (the description, or the line
-    // text of a match) shared by the matches on one line.
+    // A scan makes millions of these, so they are small (48 bytes) and hold
+    // no counted pointers: the storage they live in holds the text and the
+    // token, and a list clears the owner of its results when it goes.
     Kind m_kind;
-    AlertLevelConstants m_level;
-    uint32_t m_code;
+    std::uint8_t m_level; // alert levels are 0..3
     bool m_tagged = false;
+    uint32_t m_code;
     SResultPosition m_start;
     SResultPosition m_end;
-    std::shared_ptr<const std::string> m_text;
-    std::shared_ptr<CToken> m_token;
-    std::weak_ptr<CResults> m_owner;
+    const std::string* m_text;
+    const std::shared_ptr<CToken>* m_token;
+    CResults* m_owner = nullptr;
 };
 
 // Told when a results list changes as a whole or its positions move.
@@ -159,6 +160,7 @@ public:
 
     CResults(const CResults&) = delete;
     CResults& operator=(const CResults&) = delete;
+    ~CResults();
 
     [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const
     {
@@ -181,6 +183,8 @@ public:
 
     void Add(std::shared_ptr<CResult> result);
     void Insert(size_t index, std::shared_ptr<CResult> result);
+    // Room for `count` records in all, so a scan's list grows once.
+    void Reserve(size_t count) { m_results.reserve(count); }
     [[nodiscard]] size_t Count() const { return m_results.size(); }
     [[nodiscard]] const std::shared_ptr<CResult>& Item(size_t index) const
     {
@@ -205,6 +209,8 @@ public:
 
 private:
     explicit CResults(std::shared_ptr<const CSearchCriteria> criteria);
+    // Results that outlive the list no longer name it as their owner.
+    void Disown();
 
     std::shared_ptr<const CSearchCriteria> m_criteria;
     std::weak_ptr<CScanItem> m_item;

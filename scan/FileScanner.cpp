@@ -2,6 +2,7 @@
 // applicable token at every position and turn surviving matches into results.
 #include "scan/FileScanner.h"
 
+#include "documents/ResultBlock.h"
 #include "documents/Results.h"
 #include "documents/SearchCriteria.h"
 #include "expressions/GrepNode.h"
@@ -117,7 +118,11 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     const auto& tokens = fileType.Tokens();
     if (!m_finder.Find(text, tokens, m_cancel) || IsCancelled())
         return;
-    CFileMatchList matches(criteria.ObstructionUsed(), &m_rangeMemory);
+    CFileMatchList matches(criteria.ObstructionUsed(), tokens, m_nodes);
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        found += m_finder.SearchMatches(i).size();
+    matches.Reserve(found);
     for (std::size_t i = 0; i < tokens.size(); ++i)
     {
         const auto& token = tokens[i];
@@ -125,35 +130,57 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
             continue; // a token that did not compile takes no part
         m_excludes.Clear();
         for (const auto& match : m_finder.ExcludeMatches(i))
-            m_excludes.Insert({match.start, match.end, false, nullptr});
+            m_excludes.Insert({match.start, match.end, 0, false});
+        const auto& candidates = m_finder.SearchMatches(i);
         m_found.Clear();
+        m_found.Reserve(candidates.size());
         CExcludeFilter filter(m_excludes);
-        for (const auto& match : m_finder.SearchMatches(i))
+        for (const auto& match : candidates)
             if (!filter.Excludes(match.start, match.end))
-                m_found.Insert({match.start, match.end, tagged.Contains(match.start, match.end),
-                                nullptr});
-        matches.MergeToken(m_found, token);
+                m_found.Insert(
+                    {match.start, match.end, 0, tagged.Contains(match.start, match.end)});
+        matches.MergeToken(m_found, static_cast<std::uint32_t>(i));
     }
+    // The results need the memory more.
+    m_found.Trim(kKeptRanges);
+    m_excludes.Trim(kKeptRanges);
 
-    // The matches of one line, mostly met one after another, share its text.
+    AddMatchResults(text, lines, tokens, matches, results);
+    if (m_nodes.capacity() > kKeptRanges)
+        m_nodes = {};
+}
+
+void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& lines,
+                                   const std::vector<std::shared_ptr<CToken>>& tokens,
+                                   const CFileMatchList& matches, CResults& results)
+{
+    // Matches of Ignore tokens only obstruct others; the rest become results,
+    // all in one block, and the matches of one line share its text.
+    std::size_t count = 0;
+    for (const auto& range : matches)
+        count += tokens[range.token]->AlertLevel() != alertIgnore;
+    if (count == 0)
+        return;
+    const auto block = CResultBlock::Create(count, tokens.size());
+    results.Reserve(results.Count() + count);
     CResultInserter inserter(results);
     std::int32_t textLine = -1;
-    std::shared_ptr<const std::string> lineText;
-    for (const auto& range : matches.Ranges())
+    const std::string* lineText = nullptr;
+    for (const auto& range : matches)
     {
-        const auto& token = *range.token;
+        const auto& token = tokens[range.token];
         if (token->AlertLevel() == alertIgnore)
             continue;
         const auto start = lines.PositionOf(range.start, textLine);
         if (start.line != textLine)
         {
             textLine = start.line;
-            lineText = std::make_shared<const std::string>(
+            lineText = block->AddText(
                 MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))));
         }
-        inserter.Insert(CResult::MakeMatch(token, ToResultPosition(start),
-                                           ToResultPosition(lines.PositionOf(range.end, textLine)),
-                                           lineText, range.tagged));
+        inserter.Insert(block->AddMatch(range.token, token, ToResultPosition(start),
+                                        ToResultPosition(lines.PositionOf(range.end, textLine)),
+                                        lineText, range.tagged));
         ++m_matches;
     }
 }

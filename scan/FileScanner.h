@@ -8,15 +8,17 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv
 {
 
 class CFileType;
+class CLineIndex;
 class CResults;
+class CToken;
 class CSearchCriteria;
 
 class CFileScanner
@@ -43,14 +45,21 @@ public:
     // The plain per-token, per-position loop stays available as the reference.
     void SetMatchLoop(MatchLoop loop) { m_finder.SetLoop(loop); }
 
-
 private:
+    // Turns the file's merged list into match results, in start order after
+    // the results already there.
+    void AddMatchResults(std::string_view text, const CLineIndex& lines,
+                         const std::vector<std::shared_ptr<CToken>>& tokens,
+                         const CFileMatchList& matches, CResults& results);
+
     CTextBuffer m_buffer;
     CTokenMatchFinder m_finder;
-    // A token's ranges and exclude ranges, reused from token to token.
+    // Scratch kept from file to file unless a file needed far more than most:
+    // a token's ranges and exclude ranges, and the file's merged list.
+    static constexpr std::size_t kKeptRanges = 1 << 16;
     CMatchRangeList m_found;
     CMatchRangeList m_excludes;
-    std::pmr::unsynchronized_pool_resource m_rangeMemory; // the file's merged list
+    std::vector<CFileMatchList::SNode> m_nodes;
     std::uint64_t m_matches = 0;
     const std::atomic<std::uint32_t>& m_cancel;
 };

@@ -53,6 +53,15 @@ void CMatchRangeList::Clear()
     m_maxStart = m_maxEnd = 0;
 }
 
+void CMatchRangeList::Trim(std::size_t count)
+{
+    if (m_ranges.capacity() > count)
+    {
+        Clear();
+        m_ranges.shrink_to_fit();
+    }
+}
+
 bool CExcludeFilter::Excludes(std::uint32_t start, std::uint32_t end)
 {
     // The list is ordered by start; keep the furthest end among ranges starting at or before
@@ -66,10 +75,9 @@ bool CExcludeFilter::Excludes(std::uint32_t start, std::uint32_t end)
     return m_any && end <= m_maxEnd;
 }
 
-bool IsObstructedBy(const CMatchRange& a, const CMatchRange& b)
+bool IsObstructedBy(const CMatchRange& a, const CToken& tokenA, const CMatchRange& b,
+                    const CToken& tokenB)
 {
-    const CToken& tokenA = **a.token;
-    const CToken& tokenB = **b.token;
     if (tokenA.PreventObstruction() || b.start > a.start || a.end > b.end)
         return false;
     if (a.start != b.start || a.end != b.end)
@@ -81,41 +89,57 @@ bool IsObstructedBy(const CMatchRange& a, const CMatchRange& b)
     return levelB == alertIgnore || levelA > levelB;
 }
 
-void CFileMatchList::MergeToken(const CMatchRangeList& ranges, const std::shared_ptr<CToken>& token)
+CFileMatchList::CFileMatchList(bool obstructionUsed,
+                               std::span<const std::shared_ptr<CToken>> tokens,
+                               std::vector<SNode>& nodes)
+    : m_nodes(nodes), m_tokens(tokens), m_obstruction(obstructionUsed)
+{
+    m_nodes.clear();
+    m_nodes.push_back({{}, kEnd});
+}
+
+bool CFileMatchList::Obstructs(const CMatchRange& b, const CMatchRange& a) const
+{
+    return m_obstruction && IsObstructedBy(a, *m_tokens[a.token], b, *m_tokens[b.token]);
+}
+
+void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t token)
 {
     // A token's ranges begin further right one after another, so entries that
     // end before a range begins can neither obstruct it nor be obstructed by
-    // it, nor stop its walk: the walk may start past them.
-    auto from = m_ranges.begin();
+    // it, nor stop its walk: the walk may start past them. Positions are kept
+    // as the node before, which erasing and inserting need.
+    std::uint32_t beforeFrom = kHead;
     for (auto range : ranges.Ranges())
     {
-        range.token = &token;
-        Merge(range, from);
+        range.token = token;
+        Merge(range, beforeFrom);
     }
 }
 
-void CFileMatchList::Merge(const CMatchRange& range, std::pmr::list<CMatchRange>::iterator& from)
+void CFileMatchList::Merge(const CMatchRange& range, std::uint32_t& beforeFrom)
 {
-    while (from != m_ranges.end() && from->end <= range.start)
-        ++from;
-    auto it = from;
-    while (it != m_ranges.end() && it->start <= range.end)
+    const auto next = [this](std::uint32_t node) { return m_nodes[node].next; };
+    while (next(beforeFrom) != kEnd && m_nodes[next(beforeFrom)].range.end <= range.start)
+        beforeFrom = next(beforeFrom);
+    auto before = beforeFrom;
+    while (next(before) != kEnd && m_nodes[next(before)].range.start <= range.end)
     {
-        if (m_obstruction && IsObstructedBy(*it, range))
+        const auto at = next(before);
+        if (Obstructs(range, m_nodes[at].range))
         {
-            const bool atFrom = it == from;
-            it = m_ranges.erase(it);
-            if (atFrom)
-                from = it;
+            m_nodes[before].next = next(at); // erased; the walk goes on from the same place
             continue;
         }
-        if (m_obstruction && IsObstructedBy(range, *it))
+        if (Obstructs(m_nodes[at].range, range))
             return;
-        ++it;
+        before = at;
     }
-    const auto inserted = m_ranges.insert(it, range);
-    if (it == from)
-        from = inserted;
+    // Inserted right after `before`: when that is beforeFrom, the new node
+    // becomes the walk's start, as the erased ones' successors did.
+    const auto inserted = static_cast<std::uint32_t>(m_nodes.size());
+    m_nodes.push_back({range, next(before)});
+    m_nodes[before].next = inserted;
 }
 
 } // namespace orv

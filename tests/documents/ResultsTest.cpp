@@ -1,5 +1,6 @@
 // Results, their codes, texts and filters, and the search criteria's token lists.
 #include "documents/Results.h"
+#include "documents/ResultBlock.h"
 #include "documents/SearchCriteria.h"
 #include "filetypes/FileType.h"
 
@@ -132,6 +133,63 @@ TEST(Results, ListKeepsOrderOwnerAndFlags)
     EXPECT_FALSE(list->IsFinished());
     EXPECT_FALSE(list->HasFailed());
     EXPECT_EQ(list->FileTime(), 0);
+}
+
+TEST(Results, OwnerIsClearedWhenTheListDropsTheResult)
+{
+    const auto kept = CResult::MakeError(alertCritical, rescodeFileOpenError, "kept");
+    auto first = CResults::Create(nullptr);
+    first->Add(kept);
+    {
+        auto second = CResults::Create(nullptr);
+        second->Add(kept);
+        EXPECT_EQ(kept->Owner(), second);
+    }
+    EXPECT_EQ(kept->Owner(), nullptr); // the last list it joined is gone
+    first->Add(kept);
+    first->Clear();
+    EXPECT_EQ(kept->Owner(), nullptr);
+    first->Add(kept);
+    first.reset();
+    EXPECT_EQ(kept->Owner(), nullptr);
+    EXPECT_EQ(kept->Description(), "kept");
+}
+
+TEST(ResultBlock, ResultsKeepTheirTextAndTokenAfterBlockAndListAreGone)
+{
+    std::weak_ptr<CToken> weakToken;
+    std::shared_ptr<CResult> kept;
+    {
+        auto tokens = std::vector{MakeToken("a", alertWarning), MakeToken("b", 7)};
+        weakToken = tokens[1];
+        auto block = CResultBlock::Create(3, tokens.size());
+        auto list = CResults::Create(nullptr);
+        const auto* line = block->AddText("yy = 99;");
+        list->Add(block->AddMatch(0, tokens[0], {0, 0}, {0, 2}, line, false));
+        list->Add(block->AddMatch(1, tokens[1], {0, 5}, {0, 7}, line, true));
+        EXPECT_EQ(list->Item(0)->Owner(), list);
+        EXPECT_EQ(block->Count(), 2u);
+        kept = list->Item(1);
+    }
+    ASSERT_FALSE(weakToken.expired());
+    EXPECT_EQ(kept->Token(), weakToken.lock());
+    EXPECT_EQ(kept->LineText(), "yy = 99;");
+    EXPECT_EQ(kept->AlertLevel(), alertIgnore); // a damaged level counts as Ignore
+    EXPECT_EQ(kept->Code(), CResult::MatchCode(alertIgnore, true));
+    EXPECT_EQ(kept->Start(), (SResultPosition{0, 5}));
+    EXPECT_EQ(kept->Owner(), nullptr);
+    kept.reset();
+    EXPECT_TRUE(weakToken.expired());
+}
+
+TEST(ResultBlock, RefusesMoreThanItsCapacity)
+{
+    const auto token = MakeToken("a", alertCritical);
+    auto block = CResultBlock::Create(1, 1);
+    const auto first = block->AddMatch(0, token, {0, 0}, {0, 1}, nullptr, false);
+    EXPECT_EQ(first->LineText(), "");
+    EXPECT_THROW((void)block->AddMatch(0, token, {0, 1}, {0, 2}, nullptr, false),
+                 std::length_error);
 }
 
 TEST(SearchCriteria, KeepsIgnoreTokensLastPerFileType)

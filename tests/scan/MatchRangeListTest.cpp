@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ Pairs InsertAll(const Pairs& ranges)
 {
     CMatchRangeList list;
     for (const auto& [s, e] : ranges)
-        list.Insert({s, e, false, nullptr});
+        list.Insert({s, e});
     Pairs out;
     for (const auto& r : list.Ranges())
         out.emplace_back(r.start, r.end);
@@ -43,8 +44,8 @@ TEST(MatchRangeList, InsertionRule)
 TEST(MatchRangeList, ExcludeFilterHoldsWholeMatchesOnly)
 {
     CMatchRangeList excludes;
-    excludes.Insert({0, 4, false, nullptr});
-    excludes.Insert({2, 10, false, nullptr});
+    excludes.Insert({0, 4});
+    excludes.Insert({2, 10});
     CExcludeFilter filter(excludes);
     EXPECT_TRUE(filter.Excludes(0, 4));
     EXPECT_TRUE(filter.Excludes(3, 9));
@@ -86,8 +87,51 @@ TEST(MatchRangeList, ObstructionRelation)
         {0, 4, &ignore, 0, 4, &critical, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsObstructedBy({c.as, c.ae, false, c.a}, {c.bs, c.be, false, c.b}), c.obstructed)
+        EXPECT_EQ(IsObstructedBy({c.as, c.ae}, **c.a, {c.bs, c.be}, **c.b), c.obstructed)
             << c.as << "-" << c.ae << " by " << c.bs << "-" << c.be;
+}
+
+// Token 0 is Critical, 1 Warning, 2 Information; each token's ranges come in position order.
+TEST(FileMatchList, MergeRuleTokenByToken)
+{
+    using Ranges = std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>>;
+    const std::vector<std::shared_ptr<CToken>> tokens = {
+        MakeToken(alertCritical), MakeToken(alertWarning), MakeToken(alertInformation)};
+    struct Case
+    {
+        std::vector<Pairs> byToken;
+        bool obstruction;
+        Ranges expected;
+    } const cases[] = {
+        // An entry that begins inside a later range stays ahead of it.
+        {{{{0, 4}, {10, 14}}, {{2, 12}}}, true, {{0, 4, 0}, {10, 14, 0}, {2, 12, 1}}},
+        // Entries inside a new range go, one after another from the walk's start.
+        {{{{0, 2}, {3, 5}, {6, 8}}, {{0, 9}}}, true, {{0, 9, 1}}},
+        {{{{0, 2}, {3, 5}, {6, 8}}, {{0, 9}}}, false, {{0, 2, 0}, {3, 5, 0}, {6, 8, 0}, {0, 9, 1}}},
+        // New ranges inside an entry go; one past it is still added after it.
+        {{{{0, 10}}, {}, {{2, 4}, {5, 7}, {12, 14}}}, true, {{0, 10, 0}, {12, 14, 2}}},
+        // Equal ranges: the less severe goes, whichever came first.
+        {{{{0, 4}}, {{0, 4}}}, true, {{0, 4, 0}}},
+        {{{}, {{0, 4}}, {{1, 2}, {3, 5}}}, true, {{0, 4, 1}, {3, 5, 2}}},
+        // An entry erased at the walk's start: the walk goes on from the next one.
+        {{{}, {{0, 3}, {5, 7}}, {{0, 6}, {8, 9}}}, true, {{5, 7, 1}, {0, 6, 2}, {8, 9, 2}}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<CFileMatchList::SNode> nodes;
+        CFileMatchList list(c.obstruction, tokens, nodes);
+        for (std::uint32_t t = 0; t < c.byToken.size(); ++t)
+        {
+            CMatchRangeList ranges;
+            for (const auto& [s, e] : c.byToken[t])
+                ranges.Insert({s, e});
+            list.MergeToken(ranges, t);
+        }
+        Ranges merged;
+        for (const auto& r : list)
+            merged.emplace_back(r.start, r.end, r.token);
+        EXPECT_EQ(merged, c.expected) << &c - cases;
+    }
 }
 
 } // namespace

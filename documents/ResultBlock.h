@@ -1,0 +1,51 @@
+// CResultBlock: storage for the match results of one file scan.
+#pragma once
+
+#include "documents/Results.h"
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv
+{
+
+// Holds a scan's match results, their line texts and their tokens. Every
+// result handed out shares the block's count, so the block lives while any
+// of its results does; a file's hundreds of thousands of matches then cost
+// one allocation and no counted pointer of their own.
+class CResultBlock : public std::enable_shared_from_this<CResultBlock>
+{
+public:
+    // Room for `capacity` matches of the tokens numbered 0 to tokenCount - 1.
+    [[nodiscard]] static std::shared_ptr<CResultBlock> Create(std::size_t capacity,
+                                                              std::size_t tokenCount);
+    ~CResultBlock();
+    CResultBlock(const CResultBlock&) = delete;
+    CResultBlock& operator=(const CResultBlock&) = delete;
+
+    // Keeps a line text for the matches that follow; it lives as long as the block.
+    [[nodiscard]] const std::string* AddText(std::string text);
+    // A match of token number `tokenIndex`, which is `token`; throws
+    // std::length_error when the block is full.
+    [[nodiscard]] std::shared_ptr<CResult> AddMatch(std::size_t tokenIndex,
+                                                    const std::shared_ptr<CToken>& token,
+                                                    SResultPosition start, SResultPosition end,
+                                                    const std::string* lineText, bool tagged);
+
+    [[nodiscard]] std::size_t Count() const { return m_count; }
+    [[nodiscard]] std::size_t Capacity() const { return m_capacity; }
+
+private:
+    CResultBlock(std::size_t capacity, std::size_t tokenCount);
+
+    CResult* m_results;
+    std::size_t m_count = 0;
+    std::size_t m_capacity;
+    std::vector<std::shared_ptr<CToken>> m_tokens; // by number, set when first used
+    std::deque<std::string> m_texts;
+};
+
+} // namespace orv
