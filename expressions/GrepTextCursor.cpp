@@ -10,11 +10,16 @@ namespace orv
 
 CGrepTextCursor::CGrepTextCursor(std::string_view text, std::size_t initialOffset,
                                  GrepCase textCase)
-    : m_start(text.data()), m_case(textCase)
+    : CGrepTextCursor(text.substr(0, text.find('\0')), textCase, SNulFree{})
 {
-    const std::size_t nul = text.find('\0');
-    m_end = m_start + (nul == std::string_view::npos ? text.size() : nul);
     m_current = m_start + std::min(initialOffset, static_cast<std::size_t>(m_end - m_start));
+    if (m_current != m_end && *m_current == '\n')
+        ++m_current;
+}
+
+CGrepTextCursor::CGrepTextCursor(std::string_view text, GrepCase textCase, SNulFree)
+    : m_start(text.data()), m_current(m_start), m_end(m_start + text.size()), m_case(textCase)
+{
     if (m_current != m_end && *m_current == '\n')
         ++m_current;
 }

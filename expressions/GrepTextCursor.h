@@ -29,6 +29,12 @@ public:
     // Over `text`, which ends at its first NUL byte if it holds one (a file read
     // for a scan is cut there), at `initialOffset` or the end if that lies beyond.
     CGrepTextCursor(std::string_view text, std::size_t initialOffset, GrepCase textCase);
+    // Over `text` that its caller has already cut at its first NUL, at its
+    // start: saves a search through the whole text.
+    struct SNulFree
+    {
+    };
+    CGrepTextCursor(std::string_view text, GrepCase textCase, SNulFree);
     CGrepTextCursor(const CGrepTextCursor&) = delete;
     CGrepTextCursor& operator=(const CGrepTextCursor&) = delete;
 

@@ -310,6 +310,12 @@ CTreePrefilter::Mask CTreePrefilter::LeadFits(const SGroup& group, const unsigne
 
 CTreePrefilter::Shape CTreePrefilter::ShapeOf(const CGrepNode& tree, const std::string& prefix)
 {
+    const CGrepNode* second = tree.Successor();
+    if (IsWordEdge(&tree, GrepWordEdge::start) &&
+        dynamic_cast<const CGrepInteger*>(second) != nullptr &&
+        IsWordEdge(second->Successor(), GrepWordEdge::end) &&
+        second->Successor()->Successor() == nullptr)
+        return Shape::wordInteger;
     if (prefix.empty())
         return Shape::chain;
     if (IsLiteral(&tree) && tree.Successor() == nullptr)
@@ -367,6 +373,8 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     // One cursor per case for the trees without `*`, one of their own for the others.
     std::vector<std::unique_ptr<CGrepTextCursor>> cursors(m_trees.size());
     std::unique_ptr<CGrepTextCursor> shared[2];
+    const auto cursorFor = [&](GrepCase textCase)
+    { return std::make_unique<CGrepTextCursor>(text, textCase, CGrepTextCursor::SNulFree{}); };
     for (std::size_t i = 0; i < m_trees.size(); ++i)
     {
         const auto& tree = m_trees[i];
@@ -374,12 +382,12 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
             continue;
         if (tree.wildcard)
         {
-            cursors[i] = std::make_unique<CGrepTextCursor>(text, 0, tree.textCase);
+            cursors[i] = cursorFor(tree.textCase);
             continue;
         }
         auto& cursor = shared[static_cast<int>(tree.textCase)];
         if (!cursor)
-            cursor = std::make_unique<CGrepTextCursor>(text, 0, tree.textCase);
+            cursor = cursorFor(tree.textCase);
     }
     std::vector<CGrepTextCursor*> byTree(m_trees.size(), nullptr);
     for (std::size_t i = 0; i < m_trees.size(); ++i)
@@ -409,6 +417,15 @@ bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::st
     case Shape::wordLiteral:
         end = position + tree.prefix.size();
         cursor.Rewind(text.data() + end);
+        return cursor.AtWordEnd();
+    case Shape::wordInteger:
+        // As the integer node steps: by Next, over a line feed under a digit's successor.
+        if (!grepchar::IsDigit(cursor.Char()))
+            return false;
+        do
+            cursor.Next();
+        while (!cursor.AtDocumentEnd() && grepchar::IsDigit(cursor.Char()));
+        end = cursor.Offset();
         return cursor.AtWordEnd();
     case Shape::chain:
         break;

@@ -76,6 +76,7 @@ private:
         chain,       // anything else
         literal,     // the prefix and nothing more
         wordLiteral, // ^[ prefix ^]
+        wordInteger, // ^[^n^]
     };
 
     struct STree
