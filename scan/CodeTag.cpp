@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace orv
 {
@@ -92,6 +93,24 @@ std::string Flattened(std::string_view text, std::string_view breaking)
 }
 
 } // namespace
+
+std::size_t FindTagMark(std::string_view text, std::size_t from)
+{
+    // Colons are far rarer than letters, so they are what is looked for.
+    while (from < text.size())
+    {
+        const auto* colon =
+            static_cast<const char*>(std::memchr(text.data() + from, ':', text.size() - from));
+        if (!colon)
+            break;
+        const auto at = static_cast<std::size_t>(colon - text.data());
+        if (at >= kProduct.size() &&
+            EqualNoCase(text.substr(at - kProduct.size(), kProduct.size()), kProduct))
+            return at - kProduct.size();
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
 
 const char* TagKindName(int kind)
 {

@@ -1,6 +1,7 @@
 // Tag lines: the comment lines that record a review verdict in a source file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ struct CCodeTag
 
     bool operator==(const CCodeTag&) const = default;
 };
+
+// Where the next product name followed by ":" starts in `text` at or after
+// `from` (any case), or npos. A line without one is no tag line.
+[[nodiscard]] std::size_t FindTagMark(std::string_view text, std::size_t from);
 
 // The name of a tag kind or type as written in tag lines ("Block", "NoIssues").
 [[nodiscard]] const char* TagKindName(int kind);

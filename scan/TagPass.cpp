@@ -44,7 +44,18 @@ public:
     CTagPassOutcome Run(std::string_view startComment, std::string_view endComment)
     {
         for (std::size_t i = 0; i < m_lines.LineCount(); ++i)
+        {
+            if (!m_open)
+            {
+                // Until a tag opens, lines that cannot be tag lines change nothing.
+                const auto mark = FindTagMark(m_text, m_lines.LineStart(i));
+                if (mark == std::string_view::npos)
+                    break;
+                i = static_cast<std::size_t>(
+                    m_lines.PositionOf(static_cast<std::uint32_t>(mark)).line);
+            }
             Line(static_cast<std::int32_t>(i), startComment, endComment);
+        }
         if (m_open)
             Error(idsTagUnended, m_open->line);
         return std::move(m_outcome);

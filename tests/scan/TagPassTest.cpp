@@ -129,6 +129,19 @@ TEST(TagPass, StructureErrors)
         EXPECT_EQ(Pass(c.text).results, c.results) << c.text;
 }
 
+TEST(TagPass, TagsAmongLinesWithColonsAndTheProductName)
+{
+    // Lines the pass skips on its way to a tag: colons near the start of the
+    // text, the product name without a colon, and with one on no tag line.
+    const std::string before = ":\r\na::b\r\norvane\r\nx: orvane: y\r\n";
+    const std::string text = before + "// ORVANE:Block:Checked:jo:" + Sum(kCode) + ":ok\r\n" +
+                             kCode + "// orvane:End:\r\n";
+    const auto run = Pass(text);
+    EXPECT_EQ(run.results, Strings{"33554432 3 (4,0)-(6,16) Tagged Code - Checked"});
+    EXPECT_EQ(run.regions, (Regions{{static_cast<std::uint32_t>(before.size()),
+                                     static_cast<std::uint32_t>(text.size())}}));
+}
+
 TEST(TagPass, EmptyBlockAndEndOnTheLastLine)
 {
     // An End line that ends the text: the end of the text lies on the last line.
