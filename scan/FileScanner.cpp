@@ -64,9 +64,12 @@ std::string MatchLineText(std::string_view text, std::size_t lineStart)
     // Reads no more than it keeps: a minified megabyte-long line holds
     // thousands of matches.
     std::string out(LineWithoutTerminator(text, first, kMaxLineText));
-    for (char& c : out)
-        if (IsLineSpace(c))
-            c = ' ';
+    // Blanks stay as they are; written without a branch over a plain
+    // pointer, the loop is done 16 bytes at a time.
+    char* const p = out.data();
+    const std::size_t size = out.size();
+    for (std::size_t i = 0; i < size; ++i)
+        p[i] = (p[i] == '\t' || p[i] == '\v' || p[i] == '\f') ? ' ' : p[i];
     return out;
 }
 

@@ -104,6 +104,10 @@ TEST(FileScanner, PositionsLinesAndLineTexts)
     // Leading white space left out, later white space as blanks, one each.
     EXPECT_EQ(ScanText(" \t\v\fy =\t\t1998;\f//x\r\n", {{"1998", ""}}).lines,
               Strings{"4096 0 (0,9)-(0,13) y =  1998; //x [1998]"});
+    // The same past the 16 bytes the blanking does at a time.
+    EXPECT_EQ(
+        ScanText("\tint\tyear\v=\f1998;\t// \t\t\vtwo-digit\fyears\t\n", {{"1998", ""}}).lines,
+        Strings{"4096 0 (0,12)-(0,16) int year = 1998; //    two-digit years  [1998]"});
     // Case: insensitive unless the token says so.
     EXPECT_EQ(ScanText("Year YEAR", {{"year", ""}}).lines.size(), 2u);
     EXPECT_EQ(
