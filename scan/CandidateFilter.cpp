@@ -59,9 +59,11 @@ struct SNibbles
     [[nodiscard]] double Weight() const
     {
         double sum = 0;
-        for (unsigned c = 0; c < 256; ++c)
-            if ((low >> (c & 15) & 1) != 0 && (high >> (c >> 4) & 1) != 0)
-                sum += kWeights[c];
+        for (unsigned h = 0; h < 16; ++h)
+            if ((high >> h & 1) != 0)
+                for (unsigned l = 0; l < 16; ++l)
+                    if ((low >> l & 1) != 0)
+                        sum += kWeights[h << 4 | l];
         return sum;
     }
 };
@@ -230,20 +232,24 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
     std::array<SBucket, kBuckets> buckets{};
+    std::array<double, kBuckets> bucketCosts{};
     for (const std::size_t tree : order)
     {
         std::size_t best = 0;
+        double bestCost = 0;
         double bestRise = 0;
         for (std::size_t b = 0; b < kBuckets; ++b)
         {
-            const double rise = (buckets[b] | own[tree]).Cost() - buckets[b].Cost();
-            if (b == 0 || rise < bestRise)
+            const double cost = buckets[b].empty ? costs[tree] : (buckets[b] | own[tree]).Cost();
+            if (b == 0 || cost - bucketCosts[b] < bestRise)
             {
                 best = b;
-                bestRise = rise;
+                bestCost = cost;
+                bestRise = cost - bucketCosts[b];
             }
         }
         buckets[best] = buckets[best] | own[tree];
+        bucketCosts[best] = bestCost;
     }
 
     std::uint8_t wordStartBuckets = 0;
