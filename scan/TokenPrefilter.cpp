@@ -226,7 +226,6 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
     // candidate filter.
     std::vector<SGroup> filtered;
     std::vector<SGroup> walked;
-    std::vector<SFilterTree> filterTrees(trees.size());
     m_trees.reserve(trees.size());
     for (std::size_t i = 0; i < trees.size(); ++i)
     {
@@ -242,25 +241,32 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
         prepared.wildcard = HasWildcard(*tree.tree);
         prepared.shape = ShapeOf(*tree.tree, prepared.prefix);
         PrepareHead(prepared);
-        std::vector<GrepByteSet> lead;
-        (void)AddLead(tree.tree, tree.textCase, lead, kLead);
-        SFilterTree& filter = filterTrees[i];
-        filter.first = FirstBytes(*tree.tree, tree.textCase);
-        filter.second = SecondBytes(*tree.tree, tree.textCase);
-        if (lead.size() > 2)
-            filter.third = lead[2];
-        else
-            filter.third.set();
-        filter.wordStart = prepared.wordStart;
-        AddToGroup(filter.first.test('\n') ? walked : filtered, i, filter, lead);
+        // A large alternative at the top lets nearly every byte through as a
+        // whole; each branch is filtered on its own instead. The tree is
+        // tried where any branch may match: the first branch that matches
+        // decides, and one the filter rules out cannot match. Only where no
+        // branch may match empty, which would leave the start to what follows.
+        std::vector<SPart> parts;
+        const auto* either = dynamic_cast<const CGrepEither*>(tree.tree);
+        if (either != nullptr && either->Alternatives().size() <= kMaxBranches)
+            for (const auto& branch : either->Alternatives())
+            {
+                GrepByteSet unused;
+                if (AddChainFirstBytes(*branch, unused, tree.textCase))
+                {
+                    parts.clear();
+                    break;
+                }
+                parts.push_back(PartOf(*branch, tree.textCase));
+            }
+        if (parts.empty())
+            parts.push_back(PartOf(*tree.tree, tree.textCase));
+        const bool lineFeedFirst = std::any_of(parts.begin(), parts.end(), [](const SPart& part)
+                                               { return part.sets.first.test('\n'); });
+        AddToGroup(lineFeedFirst ? walked : filtered, i, parts);
     }
     for (SGroup& group : filtered)
-    {
-        std::vector<SFilterTree> members;
-        for (const std::size_t member : group.members)
-            members.push_back(filterTrees[member]);
-        group.candidates = std::make_unique<CCandidateFilter>(members, level);
-    }
+        group.candidates = std::make_unique<CCandidateFilter>(group.sets, level);
     m_groups = std::move(filtered);
     for (SGroup& group : walked)
         m_groups.push_back(std::move(group));
@@ -272,25 +278,49 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
     }
 }
 
-void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
-                                const SFilterTree& tree, std::span<const GrepByteSet> lead)
+CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase textCase)
 {
-    if (groups.empty() || groups.back().members.size() == kGroup)
+    SPart part;
+    (void)AddLead(&chain, textCase, part.lead, kLead);
+    part.sets.first = FirstBytes(chain, textCase);
+    part.sets.second = SecondBytes(chain, textCase);
+    if (part.lead.size() > 2)
+        part.sets.third = part.lead[2];
+    else
+        part.sets.third.set();
+    part.sets.wordStart = StartsAtWordStart(chain);
+    return part;
+}
+
+void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
+                                std::span<const SPart> parts)
+{
+    if (groups.empty() || groups.back().members.size() + parts.size() > kGroup)
         groups.emplace_back();
     SGroup& group = groups.back();
-    const Mask bit = Mask{1} << group.members.size();
-    group.members.push_back(index);
-    for (unsigned c = 0; c < 256; ++c)
+    const std::size_t first = group.members.size();
+    static_assert(kMaxBranches < kGroup);
+    const Mask siblings = ((Mask{1} << parts.size()) - 1) << first;
+    for (std::size_t p = 0; p < parts.size(); ++p)
     {
-        if (tree.first.test(c))
-            group.trees[c] |= bit;
-        if (tree.second.test(c))
-            group.second[c] |= bit;
-        if (!tree.wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
-            group.after[c] |= bit;
-        for (std::size_t at = 2; at < kLead; ++at)
-            if (at >= lead.size() || lead[at].test(c))
-                group.lead[at - 2][c] |= bit;
+        const Mask bit = Mask{1} << (first + p);
+        const SFilterTree& sets = parts[p].sets;
+        const auto& lead = parts[p].lead;
+        group.members.push_back(index);
+        group.siblings.push_back(siblings);
+        group.sets.push_back(sets);
+        for (unsigned c = 0; c < 256; ++c)
+        {
+            if (sets.first.test(c))
+                group.trees[c] |= bit;
+            if (sets.second.test(c))
+                group.second[c] |= bit;
+            if (!sets.wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
+                group.after[c] |= bit;
+            for (std::size_t at = 2; at < kLead; ++at)
+                if (at >= lead.size() || lead[at].test(c))
+                    group.lead[at - 2][c] |= bit;
+        }
     }
 }
 
@@ -458,8 +488,9 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     {
         while (mask != 0)
         {
-            const std::size_t index = group.members[static_cast<std::size_t>(std::countr_zero(mask))];
-            mask &= mask - 1;
+            const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
+            const std::size_t index = group.members[bit];
+            mask &= ~group.siblings[bit]; // the tree is tried once, whichever branches fit
             std::size_t end = 0;
             if (MatchAt(m_trees[index], *cursors[index], text, position, end))
                 matches[index].push_back(

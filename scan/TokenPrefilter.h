@@ -94,6 +94,8 @@ private:
     };
     using Mask = std::uint64_t;
     static constexpr std::size_t kGroup = 64;
+    // The most branches of a top-level alternative that get a bit each.
+    static constexpr std::size_t kMaxBranches = 16;
     // How many bytes from a position on the trees' lead tables look at.
     static constexpr std::size_t kLead = 8;
 
@@ -101,6 +103,10 @@ private:
     struct SGroup
     {
         std::vector<std::size_t> members; // the tree of each bit
+        // A tree whose top is an alternative takes one bit per branch; a
+        // bit's siblings are all the bits of its tree, itself included.
+        std::vector<Mask> siblings;
+        std::vector<SFilterTree> sets; // what the filter knows of each bit
         std::array<Mask, 256> trees{};  // by byte
         std::array<Mask, 256> second{}; // by the byte after the first one
         // By the byte before: a word character there rules out a word start.
@@ -115,9 +121,16 @@ private:
         std::unique_ptr<CCandidateFilter> candidates;
     };
 
-    // Adds tree `index` to the last group of `groups`, or to a new one when that is full.
-    void AddToGroup(std::vector<SGroup>& groups, std::size_t index, const SFilterTree& tree,
-                    std::span<const GrepByteSet> lead);
+    struct SPart
+    {
+        SFilterTree sets;
+        std::vector<GrepByteSet> lead; // see AddLead
+    };
+    // What the filter and the exact check know of a chain (a whole tree or one branch).
+    [[nodiscard]] static SPart PartOf(const CGrepNode& chain, GrepCase textCase);
+    // Adds tree `index`, one bit per part, to the last group of `groups`, or
+    // to a new one when there is no room for all of them.
+    void AddToGroup(std::vector<SGroup>& groups, std::size_t index, std::span<const SPart> parts);
     // Narrows `mask`, the trees that fit the first two bytes at `position`,
     // by the lead tables.
     [[nodiscard]] static Mask LeadFits(const SGroup& group, const unsigned char* bytes,
