@@ -96,7 +96,13 @@ private:
         case 7:
             return Join({"{", Expression(depth + 1), "}"});
         case 8:
-            return Join({"[", Expression(depth + 1), "|", Expression(depth + 1), "]"});
+        {
+            // Two to four branches: a top-level alternative is filtered branch by branch.
+            std::string out = Join({"[", Expression(depth + 1)});
+            for (int branch = Pick(1, 3); branch > 0; --branch)
+                out.append("|").append(Expression(depth + 1));
+            return out.append("]");
+        }
         case 9:
         {
             static constexpr std::string_view kPrefix[] = {"^*", "^+", "^?", "^-"};
