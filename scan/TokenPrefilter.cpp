@@ -257,10 +257,10 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
                     parts.clear();
                     break;
                 }
-                parts.push_back(PartOf(*branch, tree.textCase));
+                parts.push_back(PartOf(*branch, tree.textCase, either->Successor()));
             }
         if (parts.empty())
-            parts.push_back(PartOf(*tree.tree, tree.textCase));
+            parts.push_back(PartOf(*tree.tree, tree.textCase, nullptr));
         const bool lineFeedFirst = std::any_of(parts.begin(), parts.end(), [](const SPart& part)
                                                { return part.sets.first.test('\n'); });
         AddToGroup(lineFeedFirst ? walked : filtered, i, parts);
@@ -278,12 +278,21 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
     }
 }
 
-CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase textCase)
+CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase textCase,
+                                             const CGrepNode* rest)
 {
     SPart part;
-    (void)AddLead(&chain, textCase, part.lead, kLead);
+    if (AddLead(&chain, textCase, part.lead, kLead) && rest != nullptr)
+        (void)AddLead(rest, textCase, part.lead, kLead);
     part.sets.first = FirstBytes(chain, textCase);
     part.sets.second = SecondBytes(chain, textCase);
+    if (part.lead.size() > 1)
+    {
+        // A one-character node may have stepped over a line feed there.
+        GrepByteSet second = part.lead[1];
+        second.set('\n');
+        part.sets.second &= second;
+    }
     if (part.lead.size() > 2)
         part.sets.third = part.lead[2];
     else

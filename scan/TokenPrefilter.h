@@ -126,8 +126,10 @@ private:
         SFilterTree sets;
         std::vector<GrepByteSet> lead; // see AddLead
     };
-    // What the filter and the exact check know of a chain (a whole tree or one branch).
-    [[nodiscard]] static SPart PartOf(const CGrepNode& chain, GrepCase textCase);
+    // What the filter and the exact check know of a chain: a whole tree, or
+    // one branch with `rest` what follows its alternative.
+    [[nodiscard]] static SPart PartOf(const CGrepNode& chain, GrepCase textCase,
+                                      const CGrepNode* rest);
     // Adds tree `index`, one bit per part, to the last group of `groups`, or
     // to a new one when there is no room for all of them.
     void AddToGroup(std::vector<SGroup>& groups, std::size_t index, std::span<const SPart> parts);
