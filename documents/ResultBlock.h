@@ -36,7 +36,6 @@ public:
                                                     const std::string* lineText, bool tagged);
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
-    [[nodiscard]] std::size_t Capacity() const { return m_capacity; }
 
 private:
     CResultBlock(std::size_t capacity, std::size_t tokenCount);
