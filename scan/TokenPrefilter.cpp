@@ -1,5 +1,5 @@
-// The first-byte prefilter: one pass per 64 trees that tries a tree only where
-// its first-byte set holds the byte and its literal prefix is present.
+// The prefilter: one pass per 64 trees that tries a tree only where the bytes
+// around the position allow it and its literal prefix is present.
 #include "scan/TokenPrefilter.h"
 
 #include "documents/Token.h"

@@ -51,8 +51,9 @@ struct SPrefilterTree
     GrepCase textCase = GrepCase::sensitive;
 };
 
-// Trees prepared for one pass: a table from byte to the trees whose first-byte
-// set holds it, and for each tree the literal every match must begin with.
+// Trees prepared for one pass per 64: the candidate filter and the exact
+// byte tables that say where each tree may start, and for each tree the
+// literal every match must begin with.
 class CTreePrefilter
 {
 public:
