@@ -16,7 +16,8 @@ CLineIndex::CLineIndex(std::string_view text)
     const auto next = [end](const char* from, char c)
     {
         // An empty view may have no storage: memchr must not see a null pointer.
-        const void* found = from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
+        const void* found =
+            from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
         return found ? static_cast<const char*>(found) : end;
     };
     const char* p = begin;
@@ -51,10 +52,26 @@ CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
 CTextPos CLineIndex::PositionOf(std::uint32_t offset, std::int32_t near) const
 {
     const auto line = static_cast<std::size_t>(near);
-    if (near >= 0 && line < LineCount() && offset >= LineStart(line) &&
-        (offset < LineEnd(line) || line + 1 == LineCount()))
+    if (near < 0 || line >= LineCount() || offset < LineStart(line))
+        return PositionOf(offset);
+    if (offset < LineEnd(line) || line + 1 == LineCount())
         return {near, static_cast<std::int32_t>(offset - LineStart(line))};
-    return PositionOf(offset);
+    // Matches come mostly in order, so the line is usually a few after
+    // `near`: steps that double find a short range to search.
+    const std::size_t count = m_nextLineStarts.size();
+    std::size_t low = line + 1; // every line end before `low` is at or before offset
+    std::size_t high = low;
+    for (std::size_t step = 1; high < count && m_nextLineStarts[high] <= offset; step *= 2)
+    {
+        low = high + 1;
+        high = low + step;
+    }
+    const auto begin = m_nextLineStarts.begin();
+    const auto it =
+        std::upper_bound(begin + static_cast<std::ptrdiff_t>(low),
+                         begin + static_cast<std::ptrdiff_t>(std::min(high, count)), offset);
+    const auto found = std::min<std::size_t>(static_cast<std::size_t>(it - begin), count - 1);
+    return {static_cast<std::int32_t>(found), static_cast<std::int32_t>(offset - LineStart(found))};
 }
 
 std::string_view LineWithoutTerminator(std::string_view text, std::size_t start,

@@ -34,7 +34,8 @@ public:
 
     // Offsets at or past the last line start lie on the last line.
     [[nodiscard]] CTextPos PositionOf(std::uint32_t offset) const;
-    // The same, without a search when the offset lies on line `near`.
+    // The same, without a search when the offset lies on line `near`, and
+    // searching only a few lines after it when it lies a little further.
     [[nodiscard]] CTextPos PositionOf(std::uint32_t offset, std::int32_t near) const;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace orv
@@ -27,7 +28,7 @@ TEST(LineIndex, LineEndsOfEveryKind)
     EXPECT_EQ(Ends("a\r\nb\rc\nd"), (V{3, 5, 7, 8}));
     EXPECT_EQ(Ends("\n\n"), (V{1, 2}));
     EXPECT_EQ(Ends("\r\r\n\n\r"), (V{1, 3, 4, 5}));
-    EXPECT_EQ(Ends("\n\r"), (V{1, 2})); // LF CR is two line ends
+    EXPECT_EQ(Ends("\n\r"), (V{1, 2}));                        // LF CR is two line ends
     EXPECT_EQ(Ends("a\nb\nc\rd\r\ne\n"), (V{2, 4, 6, 9, 11})); // CR after LF lines and back
 }
 
@@ -48,7 +49,13 @@ TEST(LineIndex, OffsetsToPositions)
 
 TEST(LineIndex, AHintedLineGivesTheSamePositions)
 {
-    for (const std::string_view text : {"ab\r\ncd\nef", "ab\n", "\n\r\r\nx", ""})
+    // Lines of 0 to 6 bytes and mixed ends, far more than a hint's first steps.
+    std::string many;
+    for (int i = 0; i < 60; ++i)
+        many += std::string(static_cast<std::size_t>(i % 7), 'x') + (i % 5 == 0 ? "\r\n" : "\n");
+    for (const std::string_view text :
+         {std::string_view("ab\r\ncd\nef"), std::string_view("ab\n"), std::string_view("\n\r\r\nx"),
+          std::string_view(), std::string_view(many)})
     {
         const CLineIndex index(text);
         const auto lines = static_cast<std::int32_t>(index.LineCount());
