@@ -13,13 +13,16 @@ namespace orv::setup
 namespace
 {
 
-// Built at run time so that this reader's own code never holds a record's magic.
+// Built at run time so that this reader's own code never holds a record's
+// magic: the case shift is read through a volatile, since an optimiser folds
+// a plain transform into the finished bytes.
 std::string Magic()
 {
+    static volatile char caseShift = 'a' - 'A';
     std::string magic = "orvversnrec1";
-    std::transform(magic.begin(), magic.end(), magic.begin(), [](char c) {
-        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    });
+    for (char& c : magic)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - caseShift);
     return magic;
 }
 
