@@ -2,41 +2,71 @@
 #include "scan/LineIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv
 {
 
+namespace
+{
+
+constexpr std::size_t kBlock = 64;
+
+// A bit per byte of the 64 at `p` that equals `c`.
+std::uint64_t BlockMask(const unsigned char* p, unsigned char c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kBlock; i += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        mask |= std::uint64_t(
+                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
+                << i;
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kBlock; ++i)
+        mask |= std::uint64_t(p[i] == c) << i;
+    return mask;
+#endif
+}
+
+} // namespace
+
 CLineIndex::CLineIndex(std::string_view text)
 {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    // The next LF and the next CR are each looked for again only once passed,
-    // so every byte is searched about once whatever the mix of line breaks.
-    const auto next = [end](const char* from, char c)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const auto endsAfter = [&](std::size_t at)
+    { m_nextLineStarts.push_back(static_cast<std::uint32_t>(at + 1)); };
+    // Every LF ends a line, and every CR that no LF follows; 64 bytes at a
+    // time, since lines are short and a search per line costs more than the line.
+    std::size_t at = 0;
+    for (; at + kBlock <= size; at += kBlock)
     {
-        // An empty view may have no storage: memchr must not see a null pointer.
-        const void* found =
-            from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
-        return found ? static_cast<const char*>(found) : end;
-    };
-    const char* p = begin;
-    const char* lf = next(p, '\n');
-    const char* cr = next(p, '\r');
-    while (p < end)
-    {
-        if (lf < p)
-            lf = next(p, '\n');
-        if (cr < p)
-            cr = next(p, '\r');
-        const char* lineEnd = end;
-        if (cr < lf)
-            lineEnd = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
-        else if (lf != end)
-            lineEnd = lf + 1;
-        m_nextLineStarts.push_back(static_cast<std::uint32_t>(lineEnd - begin));
-        p = lineEnd;
+        const std::uint64_t lf = BlockMask(bytes + at, '\n');
+        const std::uint64_t cr = BlockMask(bytes + at, '\r');
+        if ((lf | cr) == 0)
+            continue;
+        const std::uint64_t lfNext =
+            (lf >> 1) | (std::uint64_t(at + kBlock < size && bytes[at + kBlock] == '\n') << 63);
+        for (std::uint64_t ends = lf | (cr & ~lfNext); ends != 0; ends &= ends - 1)
+            endsAfter(at + static_cast<std::size_t>(std::countr_zero(ends)));
     }
+    for (; at < size; ++at)
+        if (bytes[at] == '\n' || (bytes[at] == '\r' && !(at + 1 < size && bytes[at + 1] == '\n')))
+            endsAfter(at);
+    // The last line may end with the text rather than a line break.
+    if (size != 0 && (m_nextLineStarts.empty() || m_nextLineStarts.back() != size))
+        m_nextLineStarts.push_back(static_cast<std::uint32_t>(size));
 }
 
 CTextPos CLineIndex::PositionOf(std::uint32_t offset) const

@@ -32,6 +32,30 @@ TEST(LineIndex, LineEndsOfEveryKind)
     EXPECT_EQ(Ends("a\nb\nc\rd\r\ne\n"), (V{2, 4, 6, 9, 11})); // CR after LF lines and back
 }
 
+// The line ends of a byte at a time, for texts long enough to cross the
+// index's 64-byte blocks with CR LF pairs split between two blocks.
+TEST(LineIndex, LongTextsEndTheirLinesAsByteByByte)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string text(next() % 300, 'a');
+        for (auto& c : text)
+            c = "a\r\n"[next() % (round % 2 ? 3 : 12) % 3];
+        std::vector<std::uint32_t> expected;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n' ||
+                (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                expected.push_back(static_cast<std::uint32_t>(i + 1));
+        if (!text.empty() && (expected.empty() || expected.back() != text.size()))
+            expected.push_back(static_cast<std::uint32_t>(text.size()));
+        ASSERT_EQ(Ends(text), expected) << testing::PrintToString(text);
+    }
+    // A CR ending one block and its LF beginning the next make one line end.
+    EXPECT_EQ(Ends(std::string(63, 'a') + "\r\nb"), (std::vector<std::uint32_t>{65, 66}));
+}
+
 TEST(LineIndex, OffsetsToPositions)
 {
     const CLineIndex index("ab\r\ncd\nef");
