@@ -162,19 +162,29 @@ Json ResultJson(const CResult& result)
                 {"token", token}};
 }
 
-void WriteTotals(std::ostream& out, const SScanSummary& summary)
-{
-    out << "Totals: " << summary.totals[0] << " Critical, " << summary.totals[1] << " Warning, "
-        << summary.totals[2] << " Informational; " << summary.matches << " matches in "
-        << summary.files << " files\n";
-}
-
-class CTextOutput final : public IScanOutput
+// The plain-text formats: nothing before the first file, totals at the end.
+class CPlainOutput : public IScanOutput
 {
 public:
-    explicit CTextOutput(std::ostream& out) : m_out(out) {}
+    explicit CPlainOutput(std::ostream& out) : m_out(out) {}
 
     void Begin(const CSearchCriteria&) override {}
+
+    void End(const SScanSummary& summary) override
+    {
+        m_out << "Totals: " << summary.totals[0] << " Critical, " << summary.totals[1]
+              << " Warning, " << summary.totals[2] << " Informational; " << summary.matches
+              << " matches in " << summary.files << " files\n";
+    }
+
+protected:
+    std::ostream& m_out;
+};
+
+class CTextOutput final : public CPlainOutput
+{
+public:
+    using CPlainOutput::CPlainOutput;
 
     void File(const std::string& path, const CResults* results) override
     {
@@ -211,20 +221,13 @@ public:
                           }
                       });
     }
-
-    void End(const SScanSummary& summary) override { WriteTotals(m_out, summary); }
-
-private:
-    std::ostream& m_out;
 };
 
 // Like `grep -c`: each file with reported results and their number, then the totals.
-class CCountOutput final : public IScanOutput
+class CCountOutput final : public CPlainOutput
 {
 public:
-    explicit CCountOutput(std::ostream& out) : m_out(out) {}
-
-    void Begin(const CSearchCriteria&) override {}
+    using CPlainOutput::CPlainOutput;
 
     void File(const std::string& path, const CResults* results) override
     {
@@ -235,11 +238,6 @@ public:
         if (reported != 0)
             m_out << path << ':' << reported << '\n';
     }
-
-    void End(const SScanSummary& summary) override { WriteTotals(m_out, summary); }
-
-private:
-    std::ostream& m_out;
 };
 
 // The file list goes to a temporary file until the end, because the match
