@@ -97,8 +97,8 @@ public:
             // The stored exclusive end: the one-based column of the last character.
             {"EndPos", 6, dispPropertyGet, 0, 0,
              &Get<[](R r) { return r.HasPosition() ? int32_t(r.End().column) : 0; }>},
-            {"LineText", 7, dispPropertyGet, 0, 0, &Get<[](R r) { return r.LineText(); }>},
-            {"Description", 8, dispPropertyGet, 0, 0, &Get<[](R r) { return r.Description(); }>},
+            {"LineText", 7, dispPropertyGet, 0, 0, &Get<[](R r) { return std::string(r.LineText()); }>},
+            {"Description", 8, dispPropertyGet, 0, 0, &Get<[](R r) { return std::string(r.Description()); }>},
             {"Token", 9, dispPropertyGet, 0, 0, &Get<[](R r) { return ObjectVariant(WrapToken(r.Token())); }>},
             {"AlertLevelAsString", 10, dispPropertyGet, 0, 0, &Get<[](R r) { return r.AlertLevelAsString(); }>},
             {"PositionAsString", 11, dispPropertyGet, 0, 0, &Get<[](R r) { return r.PositionAsString(); }>},

@@ -405,9 +405,8 @@ public:
                         {"startColumn", result.Start().column + 1},
                         {"endLine", result.End().line + 1},
                         {"endColumn", result.End().column + 1}};
-                const std::string message = result.Token()
-                                                ? result.Token()->Name() + ": " + result.LineText()
-                                                : result.Description();
+                std::string message(result.Token() ? result.Token()->Name() + ": " : "");
+                message += result.Token() ? result.LineText() : result.Description();
                 text += m_elements.Element(Json{{"ruleId", ruleId},
                                                 {"level", kSarifLevels[result.AlertLevel()]},
                                                 {"message", {{"text", message}}},

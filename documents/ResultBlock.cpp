@@ -3,6 +3,7 @@
 
 #include "documents/Token.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv
@@ -25,15 +26,30 @@ CResultBlock::~CResultBlock()
     std::allocator<CResult>().deallocate(m_results, m_capacity);
 }
 
-const std::string* CResultBlock::AddText(std::string text)
+char* CResultBlock::AddText(std::size_t size)
 {
-    return &m_texts.emplace_back(std::move(text));
+    const std::size_t needed = size + 1;
+    if (needed > m_textRoom)
+    {
+        // Chunks double up to a limit: a file with one match pays for one
+        // short text, one with millions for few allocations.
+        const std::size_t chunk = std::max(needed, m_nextChunk);
+        m_textChunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+        m_textFree = m_textChunks.back().get();
+        m_textRoom = chunk;
+        m_nextChunk = std::min(chunk * 2, kMaxTextChunk);
+    }
+    char* const text = m_textFree;
+    text[size] = '\0';
+    m_textFree += needed;
+    m_textRoom -= needed;
+    return text;
 }
 
 std::shared_ptr<CResult> CResultBlock::AddMatch(std::size_t tokenIndex,
                                                 const std::shared_ptr<CToken>& token,
                                                 SResultPosition start, SResultPosition end,
-                                                const std::string* lineText, bool tagged)
+                                                const char* lineText, bool tagged)
 {
     if (m_count == m_capacity)
         throw std::length_error("result block full");

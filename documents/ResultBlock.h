@@ -4,9 +4,7 @@
 #include "documents/Results.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace orv
@@ -26,14 +24,16 @@ public:
     CResultBlock(const CResultBlock&) = delete;
     CResultBlock& operator=(const CResultBlock&) = delete;
 
-    // Keeps a line text for the matches that follow; it lives as long as the block.
-    [[nodiscard]] const std::string* AddText(std::string text);
+    // Room for a line text of `size` bytes for the matches that follow, ended
+    // by a NUL already in place; the caller writes the text. It lives as long
+    // as the block, and texts share a few allocations rather than one each.
+    [[nodiscard]] char* AddText(std::size_t size);
     // A match of token number `tokenIndex`, which is `token`; throws
     // std::length_error when the block is full.
     [[nodiscard]] std::shared_ptr<CResult> AddMatch(std::size_t tokenIndex,
                                                     const std::shared_ptr<CToken>& token,
                                                     SResultPosition start, SResultPosition end,
-                                                    const std::string* lineText, bool tagged);
+                                                    const char* lineText, bool tagged);
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
 
@@ -44,7 +44,12 @@ private:
     std::size_t m_count = 0;
     std::size_t m_capacity;
     std::vector<std::shared_ptr<CToken>> m_tokens; // by number, set when first used
-    std::deque<std::string> m_texts;
+    std::vector<std::unique_ptr<char[]>> m_textChunks;
+    char* m_textFree = nullptr; // the unused end of the last chunk
+    std::size_t m_textRoom = 0;
+    std::size_t m_nextChunk = kFirstTextChunk;
+    static constexpr std::size_t kFirstTextChunk = 512;
+    static constexpr std::size_t kMaxTextChunk = 64 << 10;
 };
 
 } // namespace orv

@@ -15,7 +15,7 @@ struct CResult::SAlone
            std::shared_ptr<CToken> ownToken, bool tagged, SResultPosition start,
            SResultPosition end)
         : text(std::move(ownText)), token(std::move(ownToken)),
-          result(kind, level, code, &text, token ? &token : nullptr, tagged, start, end)
+          result(kind, level, code, text.c_str(), token ? &token : nullptr, tagged, start, end)
     {
     }
 
@@ -35,18 +35,12 @@ struct CResult::SAlone
     CResult result;
 };
 
-CResult::CResult(Kind kind, AlertLevelConstants level, uint32_t code, const std::string* text,
+CResult::CResult(Kind kind, AlertLevelConstants level, uint32_t code, const char* text,
                  const std::shared_ptr<CToken>* token, bool tagged, SResultPosition start,
                  SResultPosition end)
     : m_kind(kind), m_level(static_cast<std::uint8_t>(level)), m_tagged(tagged), m_code(code),
       m_start(start), m_end(end), m_text(text), m_token(token)
 {
-}
-
-const std::string& CResult::EmptyText()
-{
-    static const std::string empty;
-    return empty;
 }
 
 const std::shared_ptr<CToken>& CResult::NoToken()

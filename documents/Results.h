@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv
@@ -82,15 +83,15 @@ public:
     {
         return static_cast<AlertLevelConstants>(m_level);
     }
-    // Error and message results; empty for matches.
-    [[nodiscard]] const std::string& Description() const
+    // Error and message results; empty for matches. Texts end at their first NUL.
+    [[nodiscard]] std::string_view Description() const
     {
-        return m_kind != kindMatch ? Text() : EmptyText();
+        return m_kind != kindMatch ? Text() : std::string_view();
     }
     // Match results; empty for the others.
-    [[nodiscard]] const std::string& LineText() const
+    [[nodiscard]] std::string_view LineText() const
     {
-        return m_kind == kindMatch ? Text() : EmptyText();
+        return m_kind == kindMatch ? Text() : std::string_view();
     }
     [[nodiscard]] bool HasPosition() const { return m_kind != kindError; }
     [[nodiscard]] SResultPosition Start() const { return m_start; }
@@ -118,12 +119,14 @@ private:
 
     // `text` and `token` point into the storage that keeps the result alive
     // (a CResultBlock, or the result's own allocation); null for none.
-    CResult(Kind kind, AlertLevelConstants level, uint32_t code, const std::string* text,
+    CResult(Kind kind, AlertLevelConstants level, uint32_t code, const char* text,
             const std::shared_ptr<CToken>* token, bool tagged, SResultPosition start,
             SResultPosition end);
 
-    [[nodiscard]] const std::string& Text() const { return m_text ? *m_text : EmptyText(); }
-    [[nodiscard]] static const std::string& EmptyText();
+    [[nodiscard]] std::string_view Text() const
+    {
+        return m_text ? std::string_view(m_text) : std::string_view();
+    }
     [[nodiscard]] static const std::shared_ptr<CToken>& NoToken();
     // Levels past Ignore come only from damaged files; they count as Ignore.
     [[nodiscard]] static AlertLevelConstants MatchLevel(const CToken& token);
@@ -137,7 +140,7 @@ private:
     uint32_t m_code;
     SResultPosition m_start;
     SResultPosition m_end;
-    const std::string* m_text;
+    const char* m_text; // NUL-terminated
     const std::shared_ptr<CToken>* m_token;
     CResults* m_owner = nullptr;
 };

@@ -148,14 +148,17 @@ void CScanItem::Prepare(SPrepareRecord& record)
     const auto container = m_component.As<IScanItemContainer>();
     if (!container)
     {
+        // Only a missing item of the user's own ends the set-up; a file that
+        // went away after its folder was listed is left to the scan, which
+        // gives it an error result like any file it cannot read. Listed files
+        // are not looked up again: a tree has tens of thousands.
+        if (m_parent.lock())
+            return;
         const std::string path = PathName();
         struct stat info
         {
         };
-        // Only a missing item of the user's own ends the set-up; a file that
-        // went away after its folder was listed is left to the scan, which
-        // gives it an error result like any file it cannot read.
-        if (stat(path.c_str(), &info) != 0 && !m_parent.lock())
+        if (stat(path.c_str(), &info) != 0)
             throw CFileException(path, std::strerror(errno));
         return;
     }

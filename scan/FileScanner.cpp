@@ -54,24 +54,27 @@ private:
     std::size_t m_next = 0;
 };
 
-} // namespace
-
-std::string MatchLineText(std::string_view text, std::size_t lineStart)
+// The line text of a match result, kept in `block`: the line from `lineStart`
+// up to its CR, LF or the end, leading white space left out and later white
+// space as blanks, cut after kMaxLineText bytes.
+const char* AddLineText(CResultBlock& block, std::string_view text, std::size_t lineStart)
 {
     std::size_t first = lineStart;
     while (first < text.size() && IsLineSpace(text[first]))
         ++first;
     // Reads no more than it keeps: a minified megabyte-long line holds
     // thousands of matches.
-    std::string out(LineWithoutTerminator(text, first, kMaxLineText));
-    // Blanks stay as they are; written without a branch over a plain
-    // pointer, the loop is done 16 bytes at a time.
-    char* const p = out.data();
-    const std::size_t size = out.size();
-    for (std::size_t i = 0; i < size; ++i)
-        p[i] = (p[i] == '\t' || p[i] == '\v' || p[i] == '\f') ? ' ' : p[i];
-    return out;
+    const std::string_view line = LineWithoutTerminator(text, first, kMaxLineText);
+    // Blanks stay as they are; written without a branch over plain
+    // pointers, the loop is done 16 bytes at a time.
+    const char* const from = line.data();
+    char* const to = block.AddText(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i)
+        to[i] = (from[i] == '\t' || from[i] == '\v' || from[i] == '\f') ? ' ' : from[i];
+    return to;
 }
+
+} // namespace
 
 void CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria,
                             CResults& results)
@@ -168,7 +171,7 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
     results.Reserve(results.Count() + count);
     CResultInserter inserter(results);
     std::int32_t textLine = -1;
-    const std::string* lineText = nullptr;
+    const char* lineText = nullptr;
     for (const auto& range : matches)
     {
         const auto& token = tokens[range.token];
@@ -178,8 +181,8 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
         if (start.line != textLine)
         {
             textLine = start.line;
-            lineText = block->AddText(
-                MatchLineText(text, lines.LineStart(static_cast<std::size_t>(start.line))));
+            lineText = AddLineText(*block, text,
+                                   lines.LineStart(static_cast<std::size_t>(start.line)));
         }
         inserter.Insert(block->AddMatch(range.token, token, ToResultPosition(start),
                                         ToResultPosition(lines.PositionOf(range.end, textLine)),

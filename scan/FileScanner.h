@@ -64,10 +64,7 @@ private:
     const std::atomic<std::uint32_t>& m_cancel;
 };
 
-// The line text of a match result: the line from `lineStart` up to its CR, LF
-// or the end, leading white space left out and later white space as blanks,
-// cut after kMaxLineText bytes.
+// The longest line text a match result keeps.
 inline constexpr std::size_t kMaxLineText = 1024;
-[[nodiscard]] std::string MatchLineText(std::string_view text, std::size_t lineStart);
 
 } // namespace orv

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orv
 {
 namespace
@@ -164,7 +166,9 @@ TEST(ResultBlock, ResultsKeepTheirTextAndTokenAfterBlockAndListAreGone)
         weakToken = tokens[1];
         auto block = CResultBlock::Create(3, tokens.size());
         auto list = CResults::Create(nullptr);
-        const auto* line = block->AddText("yy = 99;");
+        const std::string_view text = "yy = 99;";
+        char* const line = block->AddText(text.size());
+        text.copy(line, text.size());
         list->Add(block->AddMatch(0, tokens[0], {0, 0}, {0, 2}, line, false));
         list->Add(block->AddMatch(1, tokens[1], {0, 5}, {0, 7}, line, true));
         EXPECT_EQ(list->Item(0)->Owner(), list);
@@ -180,6 +184,23 @@ TEST(ResultBlock, ResultsKeepTheirTextAndTokenAfterBlockAndListAreGone)
     EXPECT_EQ(kept->Owner(), nullptr);
     kept.reset();
     EXPECT_TRUE(weakToken.expired());
+}
+
+TEST(ResultBlock, TextsStayWholeAndInPlaceAsTheBlockGrows)
+{
+    // Short and long texts past several chunk sizes, one longer than any chunk.
+    const auto token = MakeToken("a", alertWarning);
+    const std::vector<std::size_t> sizes{0, 1, 300, 511, 512, 2000, 70'000, 5, 100'000, 64};
+    auto block = CResultBlock::Create(sizes.size(), 1);
+    std::vector<std::shared_ptr<CResult>> results;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+    {
+        char* const text = block->AddText(sizes[i]);
+        std::fill_n(text, sizes[i], static_cast<char>('a' + i));
+        results.push_back(block->AddMatch(0, token, {0, 0}, {0, 1}, text, false));
+    }
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(results[i]->LineText(), std::string(sizes[i], static_cast<char>('a' + i))) << i;
 }
 
 TEST(ResultBlock, RefusesMoreThanItsCapacity)

@@ -59,8 +59,11 @@ inline std::string Describe(const CResult& result)
         line += " (" + std::to_string(result.Start().line) + "," +
                 std::to_string(result.Start().column) + ")-(" + std::to_string(result.End().line) +
                 "," + std::to_string(result.End().column) + ")";
-    line += " " + (result.Token() ? result.LineText() + " [" + result.Token()->Name() + "]"
-                                  : result.Description());
+    line += ' ';
+    if (result.Token())
+        (line += result.LineText()) += " [" + result.Token()->Name() + "]";
+    else
+        line += result.Description();
     return line;
 }
 
