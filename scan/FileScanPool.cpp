@@ -99,7 +99,7 @@ bool CFileScanPool::MayClaim() const
 
 void CFileScanPool::Claim()
 {
-    if (!m_sizes.empty())
+    if (!m_sizes.empty() && m_nextUnclaimed != m_consumerAt)
         m_bytesAhead += m_sizes[m_nextUnclaimed];
     ++m_nextUnclaimed;
 }
@@ -138,8 +138,10 @@ void CFileScanPool::Work()
 CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanner)
 {
     std::unique_lock lock(m_mutex);
-    for (; m_consumerAt < index; ++m_consumerAt)
-        if (!m_sizes.empty())
+    // The consumer's own file no longer counts as ahead: its results go out
+    // as soon as it is scanned, and a big one must not stall the workers.
+    while (m_consumerAt < index)
+        if (++m_consumerAt < m_nextUnclaimed && !m_sizes.empty())
             m_bytesAhead -= m_sizes[m_consumerAt];
     // Idle workers are woken only once there is room for several files: a
     // hand-over between threads costs as much as scanning a small file.

@@ -29,9 +29,10 @@ public:
     };
 
     // How far workers may run ahead of the consumer: files per worker, bytes
-    // of the files from the consumer's on, and results finished but not yet
+    // of the files after the consumer's, and results finished but not yet
     // taken. A file's results are never split, and their memory grows with
-    // the file's size, so a big file is scanned while no other is ahead.
+    // the file's size, so a big file is claimed only once it is the
+    // consumer's; files after it are scanned meanwhile, within the window.
     static constexpr std::size_t kFilesAheadPerWorker = 32;
     static constexpr std::uint64_t kMaxBytesAhead = 2 << 20;
     static constexpr std::size_t kMaxWaitingResults = 50'000;
@@ -79,7 +80,7 @@ private:
     std::vector<SScan> m_done;        // a file's slot is filled when its results are set
     std::size_t m_nextUnclaimed = 0;  // files before it are taken or being scanned
     std::size_t m_consumerAt = 0;     // the file the consumer takes next
-    std::uint64_t m_bytesAhead = 0;   // sizes of the files from m_consumerAt to m_nextUnclaimed
+    std::uint64_t m_bytesAhead = 0;   // sizes of the files after m_consumerAt, before m_nextUnclaimed
     std::size_t m_waitingResults = 0; // results in filled slots not yet taken
     std::size_t m_idleWorkers = 0;
     bool m_consumerWaiting = false;
