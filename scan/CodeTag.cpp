@@ -1,11 +1,12 @@
 // Tag lines: the comment lines that record a review verdict in a source file.
 #include "scan/CodeTag.h"
 
+#include "scan/ByteMask.h"
 #include "scan/TagChecksum.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <bit>
 
 namespace orv
 {
@@ -96,19 +97,31 @@ std::string Flattened(std::string_view text, std::string_view breaking)
 
 std::size_t FindTagMark(std::string_view text, std::size_t from)
 {
-    // Colons are far rarer than letters, so they are what is looked for.
-    while (from < text.size())
+    // A colon right after the name's last letter is rare even in code full of
+    // "::", so that pair is looked for 64 bytes at a time, then the whole name.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto last = static_cast<unsigned char>(Fold(kProduct.back()));
+    const auto lastUpper = static_cast<unsigned char>(last - 'a' + 'A');
+    const auto isMark = [&](std::size_t colon)
     {
-        const auto* colon =
-            static_cast<const char*>(std::memchr(text.data() + from, ':', text.size() - from));
-        if (!colon)
-            break;
-        const auto at = static_cast<std::size_t>(colon - text.data());
-        if (at >= kProduct.size() &&
-            EqualNoCase(text.substr(at - kProduct.size(), kProduct.size()), kProduct))
-            return at - kProduct.size();
-        from = at + 1;
+        return EqualNoCase(text.substr(colon - kProduct.size(), kProduct.size()), kProduct);
+    };
+    std::size_t at = from + kProduct.size(); // where the colon can be first
+    for (; at + kByteMaskBlock <= text.size(); at += kByteMaskBlock)
+    {
+        const unsigned char* before = bytes + at - 1;
+        for (std::uint64_t pairs = ByteMask(bytes + at, ':') &
+                                   (ByteMask(before, last) | ByteMask(before, lastUpper));
+             pairs != 0; pairs &= pairs - 1)
+        {
+            const std::size_t colon = at + static_cast<std::size_t>(std::countr_zero(pairs));
+            if (isMark(colon))
+                return colon - kProduct.size();
+        }
     }
+    for (; at < text.size(); ++at)
+        if (text[at] == ':' && isMark(at))
+            return at - kProduct.size();
     return std::string_view::npos;
 }
 

@@ -13,6 +13,8 @@
 #include "scan/TagPass.h"
 #include "scan/TokenPrefilter.h"
 
+#include <algorithm>
+
 namespace orv
 {
 namespace
@@ -54,22 +56,26 @@ private:
     std::size_t m_next = 0;
 };
 
-// The line text of a match result, kept in `block`: the line from `lineStart`
-// up to its CR, LF or the end, leading white space left out and later white
-// space as blanks, cut after kMaxLineText bytes.
-const char* AddLineText(CResultBlock& block, std::string_view text, std::size_t lineStart)
+// The line text of a match result, kept in `block`: line number `line`
+// without its terminator, leading white space left out and later white space
+// as blanks, cut after kMaxLineText bytes.
+const char* AddLineText(CResultBlock& block, std::string_view text, const CLineIndex& lines,
+                        std::size_t line)
 {
-    std::size_t first = lineStart;
-    while (first < text.size() && IsLineSpace(text[first]))
+    std::size_t end = lines.LineEnd(line);
+    if (end > 0 && text[end - 1] == '\n')
+        --end;
+    if (end > 0 && text[end - 1] == '\r')
+        --end; // a lone CR, or the CR of a CR LF
+    std::size_t first = lines.LineStart(line);
+    while (first < end && IsLineSpace(text[first]))
         ++first;
-    // Reads no more than it keeps: a minified megabyte-long line holds
-    // thousands of matches.
-    const std::string_view line = LineWithoutTerminator(text, first, kMaxLineText);
+    const std::string_view kept = text.substr(first, std::min(end - first, kMaxLineText));
     // Blanks stay as they are; written without a branch over plain
     // pointers, the loop is done 16 bytes at a time.
-    const char* const from = line.data();
-    char* const to = block.AddText(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i)
+    const char* const from = kept.data();
+    char* const to = block.AddText(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
         to[i] = (from[i] == '\t' || from[i] == '\v' || from[i] == '\f') ? ' ' : from[i];
     return to;
 }
@@ -181,8 +187,7 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
         if (start.line != textLine)
         {
             textLine = start.line;
-            lineText = AddLineText(*block, text,
-                                   lines.LineStart(static_cast<std::size_t>(start.line)));
+            lineText = AddLineText(*block, text, lines, static_cast<std::size_t>(start.line));
         }
         inserter.Insert(block->AddMatch(range.token, token, ToResultPosition(start),
                                         ToResultPosition(lines.PositionOf(range.end, textLine)),

@@ -1,45 +1,14 @@
 // Line starts of a scanned text, for turning byte offsets into line and column.
 #include "scan/LineIndex.h"
 
+#include "scan/ByteMask.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace orv
 {
-
-namespace
-{
-
-constexpr std::size_t kBlock = 64;
-
-// A bit per byte of the 64 at `p` that equals `c`.
-std::uint64_t BlockMask(const unsigned char* p, unsigned char c)
-{
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < kBlock; i += 16)
-    {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        mask |= std::uint64_t(
-                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
-                << i;
-    }
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < kBlock; ++i)
-        mask |= std::uint64_t(p[i] == c) << i;
-    return mask;
-#endif
-}
-
-} // namespace
 
 CLineIndex::CLineIndex(std::string_view text)
 {
@@ -50,14 +19,15 @@ CLineIndex::CLineIndex(std::string_view text)
     // Every LF ends a line, and every CR that no LF follows; 64 bytes at a
     // time, since lines are short and a search per line costs more than the line.
     std::size_t at = 0;
-    for (; at + kBlock <= size; at += kBlock)
+    for (; at + kByteMaskBlock <= size; at += kByteMaskBlock)
     {
-        const std::uint64_t lf = BlockMask(bytes + at, '\n');
-        const std::uint64_t cr = BlockMask(bytes + at, '\r');
+        const std::uint64_t lf = ByteMask(bytes + at, '\n');
+        const std::uint64_t cr = ByteMask(bytes + at, '\r');
         if ((lf | cr) == 0)
             continue;
         const std::uint64_t lfNext =
-            (lf >> 1) | (std::uint64_t(at + kBlock < size && bytes[at + kBlock] == '\n') << 63);
+            (lf >> 1) |
+            (std::uint64_t(at + kByteMaskBlock < size && bytes[at + kByteMaskBlock] == '\n') << 63);
         for (std::uint64_t ends = lf | (cr & ~lfNext); ends != 0; ends &= ends - 1)
             endsAfter(at + static_cast<std::size_t>(std::countr_zero(ends)));
     }

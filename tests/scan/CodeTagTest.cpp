@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace orv
 {
@@ -184,6 +186,41 @@ TEST(CodeTag, HostileLinesNeverCrash)
         high += static_cast<char>(b);
     EXPECT_FALSE(CCodeTag::Parse(high, high.substr(0, 3), high.substr(3)));
     EXPECT_FALSE(CCodeTag::Parse("// Orvane:" + high + ":", "//", ""));
+}
+
+// The first "Orvane:" in any case starting at or after `from`, byte by byte.
+std::size_t NaiveTagMark(std::string_view text, std::size_t from)
+{
+    const std::string_view name = "orvane";
+    for (std::size_t at = from; at + name.size() < text.size(); ++at)
+    {
+        bool same = text[at + name.size()] == ':';
+        for (std::size_t i = 0; same && i < name.size(); ++i)
+            same = (text[at + i] | 0x20) == name[i];
+        if (same)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+TEST(CodeTag, TagMarksAreFoundAcrossBlocksAmongLookalikes)
+{
+    // Texts dense in colons and e's, with marks and near-misses at random
+    // offsets, so marks fall on and across every 64-byte block edge.
+    std::mt19937 random(20261212);
+    const std::vector<std::string> pieces{
+        "::", "e:", "E:", "ne:", "Orvane", "Orvane:", "ORVANE:", "oRvAnE:", "Orvan:", "Orvane :",
+        "x", "abc", "\n", " "};
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string text;
+        const std::size_t length = random() % 400;
+        while (text.size() < length)
+            text += pieces[random() % pieces.size()];
+        for (std::size_t from = 0; from <= text.size(); from += 1 + random() % 40)
+            ASSERT_EQ(FindTagMark(text, from), NaiveTagMark(text, from))
+                << "from " << from << " in \"" << text << '"';
+    }
 }
 
 TEST(CodeTag, FormatMatchesTheStoredForm)

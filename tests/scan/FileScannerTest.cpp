@@ -101,6 +101,9 @@ TEST(FileScanner, PositionsLinesAndLineTexts)
     // over a line feed after a character, so the end lies after it.
     EXPECT_EQ(ScanText("a\nb 1998\nc\r1999", {{"19^d^d", ""}}).lines,
               (Strings{"4096 0 (1,2)-(2,0) b 1998 [19^d^d]", "4096 0 (3,0)-(3,4) 1999 [19^d^d]"}));
+    // Line texts end before a lone CR and before a CR LF alike.
+    EXPECT_EQ(ScanText("1998\r\r\n\t1999\r", {{"19^d^d", ""}}).lines,
+              (Strings{"4096 0 (0,0)-(0,4) 1998 [19^d^d]", "4096 0 (2,1)-(2,5) 1999 [19^d^d]"}));
     // Leading white space left out, later white space as blanks, one each.
     EXPECT_EQ(ScanText(" \t\v\fy =\t\t1998;\f//x\r\n", {{"1998", ""}}).lines,
               Strings{"4096 0 (0,9)-(0,13) y =  1998; //x [1998]"});
