@@ -168,9 +168,7 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
 {
     // Matches of Ignore tokens only obstruct others; the rest become results,
     // all in one block, and the matches of one line share its text.
-    std::size_t count = 0;
-    for (const auto& range : matches)
-        count += tokens[range.token]->AlertLevel() != alertIgnore;
+    const std::size_t count = matches.ResultCount();
     if (count == 0)
         return;
     const auto block = CResultBlock::Create(count, tokens.size());

@@ -49,13 +49,11 @@ CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
     return {static_cast<std::int32_t>(line), static_cast<std::int32_t>(offset - LineStart(line))};
 }
 
-CTextPos CLineIndex::PositionOf(std::uint32_t offset, std::int32_t near) const
+CTextPos CLineIndex::PositionAfter(std::uint32_t offset, std::int32_t near) const
 {
     const auto line = static_cast<std::size_t>(near);
     if (near < 0 || line >= LineCount() || offset < LineStart(line))
         return PositionOf(offset);
-    if (offset < LineEnd(line) || line + 1 == LineCount())
-        return {near, static_cast<std::int32_t>(offset - LineStart(line))};
     // Matches come mostly in order, so the line is usually a few after
     // `near`: steps that double find a short range to search.
     const std::size_t count = m_nextLineStarts.size();

@@ -36,9 +36,20 @@ public:
     [[nodiscard]] CTextPos PositionOf(std::uint32_t offset) const;
     // The same, without a search when the offset lies on line `near`, and
     // searching only a few lines after it when it lies a little further.
-    [[nodiscard]] CTextPos PositionOf(std::uint32_t offset, std::int32_t near) const;
+    [[nodiscard]] CTextPos PositionOf(std::uint32_t offset, std::int32_t near) const
+    {
+        // Inline: most of a file's matches lie on the line of the one before.
+        const auto line = static_cast<std::size_t>(near);
+        if (near >= 0 && line < LineCount() && offset >= LineStart(line) &&
+            (offset < LineEnd(line) || line + 1 == LineCount()))
+            return {near, static_cast<std::int32_t>(offset - LineStart(line))};
+        return PositionAfter(offset, near);
+    }
 
 private:
+    // PositionOf(offset, near) when the offset does not lie on line `near`.
+    [[nodiscard]] CTextPos PositionAfter(std::uint32_t offset, std::int32_t near) const;
+
     std::vector<std::uint32_t> m_nextLineStarts;
 };
 

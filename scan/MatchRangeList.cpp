@@ -110,14 +110,20 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
     // it, nor stop its walk: the walk may start past them. Positions are kept
     // as the node before, which erasing and inserting need.
     std::uint32_t beforeFrom = kHead;
+    const bool makesResult = MakesResult(token);
     for (auto range : ranges.Ranges())
     {
         range.token = token;
-        Merge(range, beforeFrom);
+        Merge(range, makesResult, beforeFrom);
     }
 }
 
-void CFileMatchList::Merge(const CMatchRange& range, std::uint32_t& beforeFrom)
+bool CFileMatchList::MakesResult(std::uint32_t token) const
+{
+    return m_tokens[token]->AlertLevel() != alertIgnore;
+}
+
+void CFileMatchList::Merge(const CMatchRange& range, bool makesResult, std::uint32_t& beforeFrom)
 {
     const auto next = [this](std::uint32_t node) { return m_nodes[node].next; };
     while (next(beforeFrom) != kEnd && m_nodes[next(beforeFrom)].range.end <= range.start)
@@ -129,6 +135,7 @@ void CFileMatchList::Merge(const CMatchRange& range, std::uint32_t& beforeFrom)
         if (Obstructs(range, m_nodes[at].range))
         {
             m_nodes[before].next = next(at); // erased; the walk goes on from the same place
+            m_resultCount -= MakesResult(m_nodes[at].range.token);
             continue;
         }
         if (Obstructs(m_nodes[at].range, range))
@@ -140,6 +147,7 @@ void CFileMatchList::Merge(const CMatchRange& range, std::uint32_t& beforeFrom)
     const auto inserted = static_cast<std::uint32_t>(m_nodes.size());
     m_nodes.push_back({range, next(before)});
     m_nodes[before].next = inserted;
+    m_resultCount += makesResult;
 }
 
 } // namespace orv

@@ -117,6 +117,8 @@ public:
     void Reserve(std::size_t count) { m_nodes.reserve(m_nodes.size() + count); }
     // Merges the ranges of token number `token` (in their list order) by the merge rule.
     void MergeToken(const CMatchRangeList& ranges, std::uint32_t token);
+    // Ranges of tokens that do not only obstruct (not Ignore): the results the list makes.
+    [[nodiscard]] std::size_t ResultCount() const { return m_resultCount; }
     [[nodiscard]] CIterator begin() const { return {m_nodes.data(), m_nodes[kHead].next}; }
     [[nodiscard]] CIterator end() const { return {m_nodes.data(), kEnd}; }
 
@@ -125,12 +127,14 @@ private:
     static constexpr std::uint32_t kHead = 0;
     static constexpr std::uint32_t kEnd = 0;
 
-    void Merge(const CMatchRange& range, std::uint32_t& beforeFrom);
+    void Merge(const CMatchRange& range, bool makesResult, std::uint32_t& beforeFrom);
+    [[nodiscard]] bool MakesResult(std::uint32_t token) const;
     [[nodiscard]] bool Obstructs(const CMatchRange& b, const CMatchRange& a) const;
 
     std::vector<SNode>& m_nodes;
     std::span<const std::shared_ptr<CToken>> m_tokens;
     bool m_obstruction;
+    std::size_t m_resultCount = 0;
 };
 
 } // namespace orv

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -96,7 +97,8 @@ TEST(FileMatchList, MergeRuleTokenByToken)
 {
     using Ranges = std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>>;
     const std::vector<std::shared_ptr<CToken>> tokens = {
-        MakeToken(alertCritical), MakeToken(alertWarning), MakeToken(alertInformation)};
+        MakeToken(alertCritical), MakeToken(alertWarning), MakeToken(alertInformation),
+        MakeToken(alertIgnore)};
     struct Case
     {
         std::vector<Pairs> byToken;
@@ -115,6 +117,9 @@ TEST(FileMatchList, MergeRuleTokenByToken)
         {{{}, {{0, 4}}, {{1, 2}, {3, 5}}}, true, {{0, 4, 1}, {3, 5, 2}}},
         // An entry erased at the walk's start: the walk goes on from the next one.
         {{{}, {{0, 3}, {5, 7}}, {{0, 6}, {8, 9}}}, true, {{5, 7, 1}, {0, 6, 2}, {8, 9, 2}}},
+        // Ignore ranges only obstruct: they stay in the list but make no result.
+        {{{{0, 4}, {10, 12}}, {}, {}, {{0, 4}, {6, 8}}}, true, {{0, 4, 3}, {6, 8, 3}, {10, 12, 0}}},
+        {{{{0, 4}}, {}, {}, {{0, 4}}}, false, {{0, 4, 0}, {0, 4, 3}}},
     };
     for (const auto& c : cases)
     {
@@ -131,6 +136,9 @@ TEST(FileMatchList, MergeRuleTokenByToken)
         for (const auto& r : list)
             merged.emplace_back(r.start, r.end, r.token);
         EXPECT_EQ(merged, c.expected) << &c - cases;
+        const auto results = std::count_if(c.expected.begin(), c.expected.end(),
+                                           [](const auto& r) { return std::get<2>(r) != 3; });
+        EXPECT_EQ(list.ResultCount(), static_cast<std::size_t>(results)) << &c - cases;
     }
 }
 
