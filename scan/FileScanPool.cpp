@@ -26,13 +26,7 @@ CFileScanPool::CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria,
 {
     workers = std::min<std::size_t>(workers, m_paths.size());
     if (workers > 0)
-        for (const auto& path : m_paths)
-        {
-            struct stat info
-            {
-            };
-            m_sizes.push_back(::stat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0);
-        }
+        m_sizes.assign(m_paths.size(), kSizeUnknown);
     for (unsigned i = 0; i < workers; ++i)
     {
         try
@@ -83,24 +77,39 @@ CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
     return {std::move(results), scanner.MatchCount() - before};
 }
 
-bool CFileScanPool::MayResume() const
+std::uint64_t CFileScanPool::SizeOf(std::size_t index)
+{
+    // Looked up when first needed rather than all before the first file:
+    // a tree of tens of thousands of files would make the scan start late.
+    if (m_sizes[index] == kSizeUnknown)
+    {
+        struct stat info
+        {
+        };
+        m_sizes[index] =
+            ::stat(m_paths[index].c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
+    }
+    return m_sizes[index];
+}
+
+bool CFileScanPool::MayResume()
 {
     return MayClaim() && m_nextUnclaimed - m_consumerAt <= m_window / 2 &&
            m_bytesAhead <= kMaxBytesAhead / 2 && m_waitingResults <= kMaxWaitingResults / 2;
 }
 
-bool CFileScanPool::MayClaim() const
+bool CFileScanPool::MayClaim()
 {
     return m_nextUnclaimed < m_paths.size() && m_nextUnclaimed < m_consumerAt + m_window &&
            m_waitingResults < kMaxWaitingResults &&
            (m_nextUnclaimed == m_consumerAt ||
-            m_bytesAhead + m_sizes[m_nextUnclaimed] <= kMaxBytesAhead);
+            m_bytesAhead + SizeOf(m_nextUnclaimed) <= kMaxBytesAhead);
 }
 
 void CFileScanPool::Claim()
 {
     if (!m_sizes.empty() && m_nextUnclaimed != m_consumerAt)
-        m_bytesAhead += m_sizes[m_nextUnclaimed];
+        m_bytesAhead += SizeOf(m_nextUnclaimed);
     ++m_nextUnclaimed;
 }
 

@@ -63,14 +63,18 @@ private:
     void Work();
     // Claims the next file, scans it without the lock and files its results.
     void ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner);
-    [[nodiscard]] bool MayClaim() const;
+    [[nodiscard]] bool MayClaim();
     // MayClaim with room for several files, for waking an idle worker.
-    [[nodiscard]] bool MayResume() const;
+    [[nodiscard]] bool MayResume();
+    // The file's size (0 when it cannot be seen); the caller holds the mutex.
+    [[nodiscard]] std::uint64_t SizeOf(std::size_t index);
     void Claim(); // takes m_nextUnclaimed; the caller holds the mutex
 
     const std::shared_ptr<const CSearchCriteria> m_criteria;
     const std::vector<std::string> m_paths;
-    std::vector<std::uint64_t> m_sizes; // as listed; 0 when it cannot be seen
+    // Sizes of files claimed ahead of the consumer, with workers only.
+    static constexpr std::uint64_t kSizeUnknown = ~std::uint64_t{0};
+    std::vector<std::uint64_t> m_sizes;
     const std::atomic<std::uint32_t>& m_cancel;
     std::size_t m_window;
 
