@@ -124,8 +124,9 @@ void CSourceFileDoc::BuildBookmarks()
     m_bookmarks.clear();
     if (!m_results)
         return;
-    for (const auto& result : m_results->Items())
+    for (std::size_t i = 0; i < m_results->Count(); ++i)
     {
+        const auto result = m_results->Item(i); // the bookmark keeps it
         ComPtr<ILineEdBookmark> bookmark;
         Check(CoCreateInstance(CLSID_LineEdBookmark, bookmark), "a bookmark cannot be created");
         bookmark->put_StartLine(result->Start().line);

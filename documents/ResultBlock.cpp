@@ -46,10 +46,9 @@ char* CResultBlock::AddText(std::size_t size)
     return text;
 }
 
-std::shared_ptr<CResult> CResultBlock::AddMatch(std::size_t tokenIndex,
-                                                const std::shared_ptr<CToken>& token,
-                                                SResultPosition start, SResultPosition end,
-                                                const char* lineText, bool tagged)
+CResult& CResultBlock::AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token,
+                               SResultPosition start, SResultPosition end, const char* lineText,
+                               bool tagged)
 {
     if (m_count == m_capacity)
         throw std::length_error("result block full");
@@ -61,7 +60,7 @@ std::shared_ptr<CResult> CResultBlock::AddMatch(std::size_t tokenIndex,
         CResult(CResult::kindMatch, level, CResult::MatchCode(level, tagged), lineText, &kept,
                 tagged, start, end);
     ++m_count;
-    return {shared_from_this(), result};
+    return *result;
 }
 
 } // namespace orv

@@ -10,11 +10,12 @@
 namespace orv
 {
 
-// Holds a scan's match results, their line texts and their tokens. Every
-// result handed out shares the block's count, so the block lives while any
-// of its results does; a file's hundreds of thousands of matches then cost
-// one allocation and no counted pointer of their own.
-class CResultBlock : public std::enable_shared_from_this<CResultBlock>
+// Holds a scan's match results, their line texts and their tokens. A list
+// holds the block for its results, and a result handed out shares the
+// block's count, so the block lives while any of its results does; a file's
+// hundreds of thousands of matches then cost one allocation and no counted
+// pointer of their own.
+class CResultBlock
 {
 public:
     // Room for `capacity` matches of the tokens numbered 0 to tokenCount - 1.
@@ -28,12 +29,11 @@ public:
     // by a NUL already in place; the caller writes the text. It lives as long
     // as the block, and texts share a few allocations rather than one each.
     [[nodiscard]] char* AddText(std::size_t size);
-    // A match of token number `tokenIndex`, which is `token`; throws
-    // std::length_error when the block is full.
-    [[nodiscard]] std::shared_ptr<CResult> AddMatch(std::size_t tokenIndex,
-                                                    const std::shared_ptr<CToken>& token,
-                                                    SResultPosition start, SResultPosition end,
-                                                    const char* lineText, bool tagged);
+    // A match of token number `tokenIndex`, which is `token`, for a list to
+    // insert along with the block; throws std::length_error when the block is full.
+    [[nodiscard]] CResult& AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token,
+                                    SResultPosition start, SResultPosition end,
+                                    const char* lineText, bool tagged);
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
 

@@ -124,7 +124,13 @@ CResults::~CResults()
 
 void CResults::Disown()
 {
-    for (const auto& result : m_results)
+    // Records whose storage only the list holds go with it: nobody can ask
+    // them for their owner any more.
+    const bool anyShared = std::any_of(m_storage.begin(), m_storage.end(),
+                                       [](const auto& storage) { return storage.use_count() > 1; });
+    if (!anyShared)
+        return;
+    for (auto* result : m_results)
         if (result->m_owner == this)
             result->m_owner = nullptr;
 }
@@ -142,10 +148,38 @@ void CResults::Add(std::shared_ptr<CResult> result)
 
 void CResults::Insert(size_t index, std::shared_ptr<CResult> result)
 {
-    result->m_owner = this;
-    m_results.insert(m_results.begin() +
-                         static_cast<std::ptrdiff_t>(std::min(index, m_results.size())),
-                     std::move(result));
+    CResult& record = *result;
+    Insert(index, std::shared_ptr<const void>(std::move(result)), record);
+}
+
+void CResults::Insert(size_t index, const std::shared_ptr<const void>& storage, CResult& result)
+{
+    const auto storageIndex = StorageIndex(storage);
+    const auto at = static_cast<std::ptrdiff_t>(std::min(index, m_results.size()));
+    m_results.insert(m_results.begin() + at, &result);
+    m_storageOf.insert(m_storageOf.begin() + at, storageIndex);
+    result.m_owner = this;
+}
+
+std::uint32_t CResults::StorageIndex(const std::shared_ptr<const void>& storage)
+{
+    // A block's records arrive one after another, so the last store is the one to try.
+    if (!m_storage.empty() && !m_storage.back().owner_before(storage) &&
+        !storage.owner_before(m_storage.back()))
+        return static_cast<std::uint32_t>(m_storage.size() - 1);
+    m_storage.push_back(storage);
+    return static_cast<std::uint32_t>(m_storage.size() - 1);
+}
+
+void CResults::Reserve(size_t count)
+{
+    m_results.reserve(count);
+    m_storageOf.reserve(count);
+}
+
+std::shared_ptr<CResult> CResults::Item(size_t index) const
+{
+    return {m_storage[m_storageOf.at(index)], m_results[index]};
 }
 
 size_t CResults::CountPassing(uint32_t mask) const
@@ -159,6 +193,8 @@ void CResults::Clear()
 {
     Disown();
     m_results.clear();
+    m_storageOf.clear();
+    m_storage.clear();
     m_fileTime = 0;
     m_finished = false;
     m_failed = false;

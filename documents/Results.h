@@ -186,14 +186,16 @@ public:
 
     void Add(std::shared_ptr<CResult> result);
     void Insert(size_t index, std::shared_ptr<CResult> result);
+    // A record that lives in `storage` (a file's result block): the list
+    // holds the storage once for all its records, not a count per record.
+    void Insert(size_t index, const std::shared_ptr<const void>& storage, CResult& result);
     // Room for `count` records in all, so a scan's list grows once.
-    void Reserve(size_t count) { m_results.reserve(count); }
+    void Reserve(size_t count);
     [[nodiscard]] size_t Count() const { return m_results.size(); }
-    [[nodiscard]] const std::shared_ptr<CResult>& Item(size_t index) const
-    {
-        return m_results.at(index);
-    }
-    [[nodiscard]] const std::vector<std::shared_ptr<CResult>>& Items() const { return m_results; }
+    // A record that keeps its storage alive; throws std::out_of_range.
+    [[nodiscard]] std::shared_ptr<CResult> Item(size_t index) const;
+    // The records, alive while the list is and unchanged.
+    [[nodiscard]] const std::vector<CResult*>& Items() const { return m_results; }
     [[nodiscard]] size_t CountPassing(uint32_t mask) const;
 
     [[nodiscard]] bool IsFinished() const { return m_finished; }
@@ -214,13 +216,19 @@ private:
     explicit CResults(std::shared_ptr<const CSearchCriteria> criteria);
     // Results that outlive the list no longer name it as their owner.
     void Disown();
+    [[nodiscard]] std::uint32_t StorageIndex(const std::shared_ptr<const void>& storage);
 
     std::shared_ptr<const CSearchCriteria> m_criteria;
     std::weak_ptr<CScanItem> m_item;
     std::string m_fileName;
     const CFileType* m_fileType = nullptr;
     int64_t m_fileTime = 0;
-    std::vector<std::shared_ptr<CResult>> m_results;
+    // A file's results share a few stores (its block; a record of its own
+    // for the rest), each held once here: a scan makes millions of records,
+    // and a counted pointer each cost two atomic operations per record.
+    std::vector<CResult*> m_results;
+    std::vector<std::uint32_t> m_storageOf; // per record, an index into m_storage
+    std::vector<std::shared_ptr<const void>> m_storage;
     bool m_finished = false;
     bool m_failed = false;
     std::vector<IResultsListener*> m_listeners;

@@ -34,25 +34,26 @@ SResultPosition ToResultPosition(CTextPos pos)
 class CResultInserter
 {
 public:
-    explicit CResultInserter(CResults& results) : m_results(results) {}
-
-    void Insert(std::shared_ptr<CResult> result)
+    CResultInserter(CResults& results, std::shared_ptr<const void> storage)
+        : m_results(results), m_storage(std::move(storage))
     {
-        const auto start = result->Start();
+    }
+
+    void Insert(CResult& result)
+    {
+        const auto start = result.Start();
+        const auto& existing = m_results.Items();
         auto index = m_next;
-        while (index < m_results.Count())
-        {
-            const auto& existing = *m_results.Item(index);
-            if (existing.HasPosition() && existing.Start() > start)
-                break;
+        while (index < existing.size() &&
+               !(existing[index]->HasPosition() && existing[index]->Start() > start))
             ++index;
-        }
-        m_results.Insert(index, std::move(result));
+        m_results.Insert(index, m_storage, result);
         m_next = index + 1;
     }
 
 private:
     CResults& m_results;
+    const std::shared_ptr<const void> m_storage;
     std::size_t m_next = 0;
 };
 
@@ -173,7 +174,7 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
         return;
     const auto block = CResultBlock::Create(count, tokens.size());
     results.Reserve(results.Count() + count);
-    CResultInserter inserter(results);
+    CResultInserter inserter(results, block);
     std::int32_t textLine = -1;
     const char* lineText = nullptr;
     for (const auto& range : matches)

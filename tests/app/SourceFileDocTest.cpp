@@ -58,9 +58,9 @@ protected:
 
     std::shared_ptr<CResult> ResultOf(AlertLevelConstants level) const
     {
-        for (const auto& result : results->Items())
-            if (result->AlertLevel() == level)
-                return result;
+        for (std::size_t i = 0; i < results->Count(); ++i)
+            if (results->Items()[i]->AlertLevel() == level)
+                return results->Item(i);
         return nullptr;
     }
 

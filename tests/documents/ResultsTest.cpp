@@ -123,7 +123,9 @@ TEST(Results, ListKeepsOrderOwnerAndFlags)
     list->Add(a);
     list->Add(c);
     list->Insert(1, b);
-    EXPECT_EQ(list->Items(), (std::vector<std::shared_ptr<CResult>>{a, b, c}));
+    EXPECT_EQ(list->Items(), (std::vector<CResult*>{a.get(), b.get(), c.get()}));
+    EXPECT_EQ(list->Item(1), b);
+    EXPECT_THROW((void)list->Item(3), std::out_of_range);
     EXPECT_EQ(b->Owner(), list);
     EXPECT_EQ(list->CountPassing(rescodeDefaultFilter), 2u);
 
@@ -169,11 +171,13 @@ TEST(ResultBlock, ResultsKeepTheirTextAndTokenAfterBlockAndListAreGone)
         const std::string_view text = "yy = 99;";
         char* const line = block->AddText(text.size());
         text.copy(line, text.size());
-        list->Add(block->AddMatch(0, tokens[0], {0, 0}, {0, 2}, line, false));
-        list->Add(block->AddMatch(1, tokens[1], {0, 5}, {0, 7}, line, true));
+        list->Insert(0, block, block->AddMatch(0, tokens[0], {0, 0}, {0, 2}, line, false));
+        list->Add(CResult::MakeMessage(alertWarning, rescodeTagError, "tag", {0, 0}, {0, 1}));
+        list->Insert(2, block, block->AddMatch(1, tokens[1], {0, 5}, {0, 7}, line, true));
         EXPECT_EQ(list->Item(0)->Owner(), list);
+        EXPECT_EQ(list->Item(1)->Description(), "tag");
         EXPECT_EQ(block->Count(), 2u);
-        kept = list->Item(1);
+        kept = list->Item(2);
     }
     ASSERT_FALSE(weakToken.expired());
     EXPECT_EQ(kept->Token(), weakToken.lock());
@@ -192,12 +196,12 @@ TEST(ResultBlock, TextsStayWholeAndInPlaceAsTheBlockGrows)
     const auto token = MakeToken("a", alertWarning);
     const std::vector<std::size_t> sizes{0, 1, 300, 511, 512, 2000, 70'000, 5, 100'000, 64};
     auto block = CResultBlock::Create(sizes.size(), 1);
-    std::vector<std::shared_ptr<CResult>> results;
+    std::vector<const CResult*> results;
     for (std::size_t i = 0; i < sizes.size(); ++i)
     {
         char* const text = block->AddText(sizes[i]);
         std::fill_n(text, sizes[i], static_cast<char>('a' + i));
-        results.push_back(block->AddMatch(0, token, {0, 0}, {0, 1}, text, false));
+        results.push_back(&block->AddMatch(0, token, {0, 0}, {0, 1}, text, false));
     }
     for (std::size_t i = 0; i < sizes.size(); ++i)
         EXPECT_EQ(results[i]->LineText(), std::string(sizes[i], static_cast<char>('a' + i))) << i;
@@ -207,8 +211,8 @@ TEST(ResultBlock, RefusesMoreThanItsCapacity)
 {
     const auto token = MakeToken("a", alertCritical);
     auto block = CResultBlock::Create(1, 1);
-    const auto first = block->AddMatch(0, token, {0, 0}, {0, 1}, nullptr, false);
-    EXPECT_EQ(first->LineText(), "");
+    const auto& first = block->AddMatch(0, token, {0, 0}, {0, 1}, nullptr, false);
+    EXPECT_EQ(first.LineText(), "");
     EXPECT_THROW((void)block->AddMatch(0, token, {0, 1}, {0, 2}, nullptr, false),
                  std::length_error);
 }
