@@ -56,8 +56,9 @@ GrepByteSet LiteralBytes(unsigned char c, GrepCase textCase)
 
 // The bytes that can follow the first byte of a match that starts with a byte
 // of the first-byte set: what the first consuming node leaves to the rest of
-// the chain. Every byte when that is not bounded. A line feed is always let
-// through, as a character matched by Next lands past a line feed.
+// the chain. Every byte when that is not bounded. A character matched by Next
+// may land past a line feed, so after one a line feed is let through; a
+// literal is compared in place and lets none through that it does not hold.
 GrepByteSet SecondBytes(const CGrepNode& first, GrepCase textCase)
 {
     GrepByteSet any;
@@ -78,92 +79,145 @@ GrepByteSet SecondBytes(const CGrepNode& first, GrepCase textCase)
         return bytes;
     }
     if (literal != nullptr && literal->Text().size() >= 2)
-    {
-        bytes = LiteralBytes(static_cast<unsigned char>(literal->Text()[1]), textCase);
-    }
-    else if (node->IsSingleCharacter())
-    {
-        // The rest of the chain must consume the second byte, unless it may
-        // match empty, which lets a one-byte match through.
-        if (node->Successor() == nullptr || AddChainFirstBytes(*node->Successor(), bytes, textCase))
-            return any;
-    }
-    else
-    {
+        return LiteralBytes(static_cast<unsigned char>(literal->Text()[1]), textCase);
+    if (!node->IsSingleCharacter())
         return any;
-    }
-    bytes.set('\n');
+    // The rest of the chain must consume the second byte, unless it may
+    // match empty, which lets a one-byte match through.
+    if (node->Successor() == nullptr || AddChainFirstBytes(*node->Successor(), bytes, textCase))
+        return any;
+    if (literal == nullptr)
+        bytes.set('\n');
     return bytes;
 }
 
-// The bytes at the first offsets of every match that skips no line feed on
-// the way: sets[i] holds the byte i after the start. Follows nodes of one
-// known length and stops at the first other one, after adding its first
-// bytes when it must consume something. Returns whether the whole chain was
-// followed, so that what comes after it may be added.
-bool AddLead(const CGrepNode* node, GrepCase textCase, std::vector<GrepByteSet>& sets,
-             std::size_t limit)
+// One way through the front of a chain, as far as its nodes have known lengths.
+struct SLead
 {
-    for (; node != nullptr; node = node->Successor())
+    std::vector<GrepByteSet> sets; // sets[i]: the byte i after the start
+    // Bit i: offset i follows a character matched by Next, which steps over a
+    // line feed there and so shifts the rest by one.
+    std::uint32_t steps = 0;
+    bool open = true; // the chain was followed to its end: what follows may be added
+};
+
+// More ways than this through alternatives and optional parts are cut short.
+constexpr std::size_t kMaxLeads = 16;
+
+void ExtendLeads(const CGrepNode* node, GrepCase textCase, std::vector<SLead>& leads,
+                 std::size_t limit);
+
+// Follows one node on every open lead; alternatives and optional parts fork them.
+void ExtendLeadsByNode(const CGrepNode& node, GrepCase textCase, std::vector<SLead>& leads,
+                       std::size_t limit)
+{
+    const auto* either = dynamic_cast<const CGrepEither*>(&node);
+    const auto* optional = dynamic_cast<const CGrepOptional*>(&node);
+    if (either != nullptr || optional != nullptr)
     {
-        if (sets.size() >= limit)
-            return false;
-        if (IsZeroWidth(*node))
+        std::vector<SLead> forked;
+        for (const SLead& lead : leads)
+        {
+            if (!lead.open)
+            {
+                forked.push_back(lead);
+                continue;
+            }
+            const auto addWay = [&](const CGrepNode& chain)
+            {
+                std::vector<SLead> way{lead};
+                ExtendLeads(&chain, textCase, way, limit);
+                forked.insert(forked.end(), way.begin(), way.end());
+            };
+            if (optional != nullptr)
+            {
+                forked.push_back(lead); // the operand did not match
+                addWay(optional->Operand());
+            }
+            else
+            {
+                for (const auto& alternative : either->Alternatives())
+                    addWay(*alternative);
+            }
+        }
+        leads = std::move(forked);
+        return;
+    }
+    const auto* literal = dynamic_cast<const CGrepString*>(&node);
+    GrepByteSet bytes;
+    const bool mayBeEmpty = literal == nullptr && node.AddFirstBytes(bytes, textCase);
+    for (SLead& lead : leads)
+    {
+        if (!lead.open)
             continue;
-        if (const auto* literal = dynamic_cast<const CGrepString*>(node))
+        if (literal != nullptr)
         {
             for (const char c : literal->Text())
             {
-                if (sets.size() >= limit)
-                    return false;
-                sets.push_back(LiteralBytes(static_cast<unsigned char>(c), textCase));
+                if (lead.sets.size() >= limit)
+                    break;
+                lead.sets.push_back(LiteralBytes(static_cast<unsigned char>(c), textCase));
             }
+            lead.open = lead.sets.size() < limit;
             continue;
         }
-        if (const auto* either = dynamic_cast<const CGrepEither*>(node))
-        {
-            // The alternative that matched is one of them: the union of their
-            // leads, as far as the shortest one goes; on after them only when
-            // all were followed to their ends at the same length.
-            std::vector<std::vector<GrepByteSet>> leads;
-            bool whole = true;
-            for (const auto& alternative : either->Alternatives())
-            {
-                leads.emplace_back();
-                whole = AddLead(alternative.get(), textCase, leads.back(), limit - sets.size()) &&
-                        whole;
-            }
-            if (leads.empty())
-                return false;
-            std::size_t shortest = leads[0].size();
-            for (const auto& lead : leads)
-            {
-                whole = whole && lead.size() == leads[0].size();
-                shortest = std::min(shortest, lead.size());
-            }
-            for (std::size_t i = 0; i < shortest; ++i)
-            {
-                GrepByteSet bytes;
-                for (const auto& lead : leads)
-                    bytes |= lead[i];
-                sets.push_back(bytes);
-            }
-            if (!whole)
-                return false;
-            continue;
-        }
-        GrepByteSet bytes;
-        const bool mayBeEmpty = node->AddFirstBytes(bytes, textCase);
-        if (node->IsSingleCharacter())
-        {
-            sets.push_back(bytes);
-            continue;
-        }
-        if (!mayBeEmpty)
-            sets.push_back(bytes);
-        return false;
+        if (lead.sets.size() < limit && (node.IsSingleCharacter() || !mayBeEmpty))
+            lead.sets.push_back(bytes);
+        if (node.IsSingleCharacter())
+            lead.steps |= std::uint32_t{1} << lead.sets.size();
+        lead.open = node.IsSingleCharacter() && lead.sets.size() < limit;
     }
-    return true;
+}
+
+// Follows the chain from `node` on every open lead of `leads`. When there
+// are too many ways, all of them end where the shortest one does.
+void ExtendLeads(const CGrepNode* node, GrepCase textCase, std::vector<SLead>& leads,
+                 std::size_t limit)
+{
+    for (; node != nullptr; node = node->Successor())
+    {
+        if (IsZeroWidth(*node))
+            continue;
+        if (std::none_of(leads.begin(), leads.end(), [](const SLead& lead) { return lead.open; }))
+            return;
+        ExtendLeadsByNode(*node, textCase, leads, limit);
+        if (leads.size() > kMaxLeads)
+        {
+            std::size_t shortest = limit;
+            for (const SLead& lead : leads)
+                shortest = std::min(shortest, lead.sets.size());
+            for (SLead& lead : leads)
+            {
+                lead.sets.resize(shortest);
+                lead.open = false;
+            }
+        }
+    }
+}
+
+// The bytes at the first offsets of every match, over every way through the
+// front of `chain` and, where that was followed to its end, of `rest`: each
+// offset's set is the union of the ways', as far as the shortest way goes.
+SLead LeadOf(const CGrepNode& chain, const CGrepNode* rest, GrepCase textCase, std::size_t limit)
+{
+    std::vector<SLead> leads(1);
+    ExtendLeads(&chain, textCase, leads, limit);
+    ExtendLeads(rest, textCase, leads, limit);
+    SLead lead;
+    lead.open = false;
+    if (leads.empty())
+        return lead;
+    std::size_t shortest = limit;
+    for (const SLead& way : leads)
+        shortest = std::min(shortest, way.sets.size());
+    lead.sets.resize(shortest);
+    for (const SLead& way : leads)
+    {
+        for (std::size_t i = 0; i < shortest; ++i)
+            lead.sets[i] |= way.sets[i];
+        lead.steps |= way.steps;
+    }
+    return lead;
 }
 
 // Trees with a `*` use the cursor's memory of failures, kept per tree; the
@@ -282,15 +336,16 @@ CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase te
                                              const CGrepNode* rest)
 {
     SPart part;
-    if (AddLead(&chain, textCase, part.lead, kLead) && rest != nullptr)
-        (void)AddLead(rest, textCase, part.lead, kLead);
+    SLead lead = LeadOf(chain, rest, textCase, kLead);
+    part.lead = std::move(lead.sets);
+    part.steps = lead.steps;
     part.sets.first = FirstBytes(chain, textCase);
     part.sets.second = SecondBytes(chain, textCase);
     if (part.lead.size() > 1)
     {
-        // A one-character node may have stepped over a line feed there.
         GrepByteSet second = part.lead[1];
-        second.set('\n');
+        if ((part.steps & 2) != 0)
+            second.set('\n');
         part.sets.second &= second;
     }
     if (part.lead.size() > 2)
@@ -330,19 +385,25 @@ void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
                 if (at >= lead.size() || lead[at].test(c))
                     group.lead[at - 2][c] |= bit;
         }
+        for (std::size_t at = 1; at < kLead; ++at)
+            if ((parts[p].steps >> at & 1) != 0)
+                group.steps[at] |= bit;
     }
 }
 
 CTreePrefilter::Mask CTreePrefilter::LeadFits(const SGroup& group, const unsigned char* bytes,
                                               std::size_t size, std::size_t position, Mask mask)
 {
+    // A tree that steps over a line feed sees the rest one byte later; the
+    // lead tables no longer apply to it.
+    Mask shifted = position + 1 < size && bytes[position + 1] == '\n' ? group.steps[1] : 0;
     const std::size_t end = std::min(size, position + kLead);
-    for (std::size_t at = position; at < end && mask != 0; ++at)
+    for (std::size_t at = position + 2; at < end && (mask & ~shifted) != 0; ++at)
     {
-        if (bytes[at] == '\n')
-            break;
-        if (at >= position + 2)
-            mask &= group.lead[at - position - 2][bytes[at]];
+        const unsigned char c = bytes[at];
+        if (c == '\n')
+            shifted |= group.steps[at - position];
+        mask &= group.lead[at - position - 2][c] | shifted;
     }
     return mask;
 }

@@ -112,9 +112,12 @@ private:
         std::array<Mask, 256> second{}; // by the byte after the first one
         // By the byte before: a word character there rules out a word start.
         std::array<Mask, 256> after{};
-        // By the bytes 2, 3, ... after the position, while no line feed has
-        // been met (a one-character node steps over one, which shifts the rest).
+        // By the bytes 2, 3, ... after the position.
         std::array<std::array<Mask, 256>, kLead - 2> lead{};
+        // By offset: the trees that step over a line feed there (one follows
+        // a character matched by Next), after which the lead tables no longer
+        // apply to them.
+        std::array<Mask, kLead> steps{};
         std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
         // Only for groups none of whose trees starts with a line feed: then
         // the reference loop visits every position worth trying, and the
@@ -125,7 +128,8 @@ private:
     struct SPart
     {
         SFilterTree sets;
-        std::vector<GrepByteSet> lead; // see AddLead
+        std::vector<GrepByteSet> lead; // the bytes at the first offsets, see LeadOf
+        std::uint32_t steps = 0;       // bit i: a line feed at offset i may be stepped over
     };
     // What the filter and the exact check know of a chain: a whole tree, or
     // one branch with `rest` what follows its alternative.
