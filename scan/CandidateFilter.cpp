@@ -70,24 +70,26 @@ struct SNibbles
 
 struct SBucket
 {
-    SNibbles first;
-    SNibbles second;
-    SNibbles third;
+    std::array<SNibbles, kFilterBytes> bytes;
     bool empty = true;
     bool wordStart = true; // every tree in it starts at a word start
 
     SBucket operator|(const SBucket& other) const
     {
-        return {first | other.first, second | other.second, third | other.third,
-                empty && other.empty, wordStart && other.wordStart};
+        SBucket both{{}, empty && other.empty, wordStart && other.wordStart};
+        for (std::size_t i = 0; i < kFilterBytes; ++i)
+            both.bytes[i] = bytes[i] | other.bytes[i];
+        return both;
     }
     // Roughly how many positions of a text the bucket lets through.
     [[nodiscard]] double Cost() const
     {
         if (empty)
             return 0;
-        return first.Weight() * second.Weight() * third.Weight() *
-               (wordStart ? kWordStartShare : 1.0);
+        double cost = wordStart ? kWordStartShare : 1.0;
+        for (const SNibbles& nibbles : bytes)
+            cost *= nibbles.Weight();
+        return cost;
     }
 };
 
@@ -102,10 +104,10 @@ std::uint64_t BlockPortable(const CCandidateFilter::STables& tables, const unsig
     std::uint64_t mask = 0;
     for (int i = 0; i < 64; ++i)
     {
-        unsigned bits = Bits(tables.firstLow, tables.firstHigh, at[i]) &
-                        Bits(tables.secondLow, tables.secondHigh, at[i + 1]);
-        if (at[i + 1] != '\n')
-            bits &= Bits(tables.thirdLow, tables.thirdHigh, at[i + 2]);
+        unsigned bits = Bits(tables.low[0], tables.high[0], at[i]) &
+                        Bits(tables.low[1], tables.high[1], at[i + 1]);
+        for (std::size_t b = 2; b < kFilterBytes && at[i + b - 1] != '\n'; ++b)
+            bits &= Bits(tables.low[b], tables.high[b], at[i + b]);
         if (Bits(tables.wordLow, tables.wordHigh, at[i - 1]) != 0)
             bits &= tables.afterWord[0];
         mask |= std::uint64_t{bits != 0} << i;
@@ -139,12 +141,16 @@ __attribute__((target("avx2"))) __m256i Text256(const unsigned char* from)
 __attribute__((target("avx2"))) std::uint32_t HalfAvx2(const CCandidateFilter::STables& tables,
                                                       const unsigned char* at)
 {
-    const __m256i second = Text256(at + 1);
-    const __m256i lineFeed = _mm256_cmpeq_epi8(second, _mm256_set1_epi8('\n'));
-    __m256i bits = _mm256_and_si256(Bits256(tables.firstLow, tables.firstHigh, Text256(at)),
-                                    Bits256(tables.secondLow, tables.secondHigh, second));
-    bits = _mm256_and_si256(
-        bits, _mm256_or_si256(Bits256(tables.thirdLow, tables.thirdHigh, Text256(at + 2)), lineFeed));
+    const __m256i lf = _mm256_set1_epi8('\n');
+    __m256i bits = Bits256(tables.low[0], tables.high[0], Text256(at));
+    __m256i lineFeed = _mm256_setzero_si256(); // a line feed met after the position
+    for (std::size_t b = 1; b < kFilterBytes; ++b)
+    {
+        const __m256i bytes = Text256(at + b);
+        bits = _mm256_and_si256(bits,
+                                _mm256_or_si256(Bits256(tables.low[b], tables.high[b], bytes), lineFeed));
+        lineFeed = _mm256_or_si256(lineFeed, _mm256_cmpeq_epi8(bytes, lf));
+    }
     const __m256i zero = _mm256_setzero_si256();
     const __m256i notAfterWord =
         _mm256_cmpeq_epi8(Bits256(tables.wordLow, tables.wordHigh, Text256(at - 1)), zero);
@@ -172,12 +178,16 @@ __attribute__((target("avx512f,avx512bw"))) __m512i Bits512(const CCandidateFilt
 __attribute__((target("avx512f,avx512bw"))) std::uint64_t
 BlockAvx512(const CCandidateFilter::STables& tables, const unsigned char* at)
 {
-    const __m512i second = _mm512_loadu_si512(at + 1);
-    const __mmask64 lineFeed = _mm512_cmpeq_epi8_mask(second, _mm512_set1_epi8('\n'));
-    __m512i bits = _mm512_and_si512(Bits512(tables.firstLow, tables.firstHigh, _mm512_loadu_si512(at)),
-                                    Bits512(tables.secondLow, tables.secondHigh, second));
-    const __m512i third = Bits512(tables.thirdLow, tables.thirdHigh, _mm512_loadu_si512(at + 2));
-    bits = _mm512_mask_blend_epi8(lineFeed, _mm512_and_si512(bits, third), bits);
+    const __m512i lf = _mm512_set1_epi8('\n');
+    __m512i bits = Bits512(tables.low[0], tables.high[0], _mm512_loadu_si512(at));
+    __mmask64 lineFeed = 0; // a line feed met after the position
+    for (std::size_t b = 1; b < kFilterBytes; ++b)
+    {
+        const __m512i bytes = _mm512_loadu_si512(at + b);
+        bits = _mm512_mask_blend_epi8(
+            lineFeed, _mm512_and_si512(bits, Bits512(tables.low[b], tables.high[b], bytes)), bits);
+        lineFeed |= _mm512_cmpeq_epi8_mask(bytes, lf);
+    }
     const __m512i word = Bits512(tables.wordLow, tables.wordHigh, _mm512_loadu_si512(at - 1));
     const __mmask64 afterWord = _mm512_test_epi8_mask(word, word);
     bits = _mm512_mask_blend_epi8(afterWord, bits,
@@ -216,11 +226,8 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
     std::vector<SBucket> own(trees.size());
     for (std::size_t i = 0; i < trees.size(); ++i)
     {
-        GrepByteSet third = trees[i].third;
-        third.set('\n'); // a line feed there may be stepped over
-        own[i].first.Add(trees[i].first);
-        own[i].second.Add(trees[i].second);
-        own[i].third.Add(third);
+        for (std::size_t b = 0; b < kFilterBytes; ++b)
+            own[i].bytes[b].Add(trees[i].bytes[b]);
         own[i].empty = false;
         own[i].wordStart = trees[i].wordStart;
     }
@@ -265,12 +272,11 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
                 if ((nibbles >> (n & 15) & 1) != 0)
                     table[n] = static_cast<std::uint8_t>(table[n] | bit);
             };
-            set(m_tables.firstLow, buckets[b].first.low);
-            set(m_tables.firstHigh, buckets[b].first.high);
-            set(m_tables.secondLow, buckets[b].second.low);
-            set(m_tables.secondHigh, buckets[b].second.high);
-            set(m_tables.thirdLow, buckets[b].third.low);
-            set(m_tables.thirdHigh, buckets[b].third.high);
+            for (std::size_t i = 0; i < kFilterBytes; ++i)
+            {
+                set(m_tables.low[i], buckets[b].bytes[i].low);
+                set(m_tables.high[i], buckets[b].bytes[i].high);
+            }
         }
     }
     m_tables.afterWord.fill(static_cast<std::uint8_t>(~wordStartBuckets));

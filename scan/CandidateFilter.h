@@ -19,18 +19,22 @@ enum class FilterLevel : std::uint8_t
     best,   // the widest the processor has
 };
 
+// How many bytes from a position on the filter looks at.
+inline constexpr std::size_t kFilterBytes = 5;
+
 // What the filter knows of one tree's matches.
 struct SFilterTree
 {
-    GrepByteSet first;  // the byte at the position
-    GrepByteSet second; // the byte after it
-    GrepByteSet third;  // the one after that, unless the second is a line feed
+    // bytes[i]: the byte i after the position. From offset 2 on, only up to
+    // the first line feed after the position, where a step may have shifted
+    // the rest.
+    std::array<GrepByteSet, kFilterBytes> bytes;
     bool wordStart = false; // never right after a word character
 };
 
 // The trees go into 8 buckets; a bucket's byte sets are approximated by
 // nibble tables (a byte is in the set when both its low and its high nibble
-// are), so one shuffle per nibble classifies a whole register. The answer is
+// are), so two shuffles per offset classify a whole register. The answer is
 // a superset of the positions that the exact sets allow.
 class CCandidateFilter
 {
@@ -38,7 +42,8 @@ public:
     explicit CCandidateFilter(std::span<const SFilterTree> trees,
                               FilterLevel level = FilterLevel::best);
 
-    // Bit i is set where a tree may start at at[i]. Reads at[-1] to at[65].
+    // Bit i is set where a tree may start at at[i]. Reads at[-1] to
+    // at[62 + kFilterBytes].
     [[nodiscard]] std::uint64_t Block(const unsigned char* at) const
     {
         return m_block(m_tables, at);
@@ -53,12 +58,9 @@ public:
     using NibbleTable = std::array<std::uint8_t, 64>;
     struct STables
     {
-        alignas(64) NibbleTable firstLow{};
-        alignas(64) NibbleTable firstHigh{};
-        alignas(64) NibbleTable secondLow{};
-        alignas(64) NibbleTable secondHigh{};
-        alignas(64) NibbleTable thirdLow{};
-        alignas(64) NibbleTable thirdHigh{};
+        // By offset from the position.
+        alignas(64) std::array<NibbleTable, kFilterBytes> low{};
+        alignas(64) std::array<NibbleTable, kFilterBytes> high{};
         // Word characters, exactly: a byte is one when its low nibble's entry
         // holds the bit its high nibble's entry gives.
         alignas(64) NibbleTable wordLow{};

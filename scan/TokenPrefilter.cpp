@@ -316,7 +316,7 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
         if (parts.empty())
             parts.push_back(PartOf(*tree.tree, tree.textCase, nullptr));
         const bool lineFeedFirst = std::any_of(parts.begin(), parts.end(), [](const SPart& part)
-                                               { return part.sets.first.test('\n'); });
+                                               { return part.sets.bytes[0].test('\n'); });
         AddToGroup(lineFeedFirst ? walked : filtered, i, parts);
     }
     for (SGroup& group : filtered)
@@ -339,19 +339,20 @@ CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase te
     SLead lead = LeadOf(chain, rest, textCase, kLead);
     part.lead = std::move(lead.sets);
     part.steps = lead.steps;
-    part.sets.first = FirstBytes(chain, textCase);
-    part.sets.second = SecondBytes(chain, textCase);
-    if (part.lead.size() > 1)
+    auto& bytes = part.sets.bytes;
+    bytes[0] = FirstBytes(chain, textCase);
+    bytes[1] = SecondBytes(chain, textCase);
+    for (std::size_t at = 1; at < kFilterBytes; ++at)
     {
-        GrepByteSet second = part.lead[1];
-        if ((part.steps & 2) != 0)
-            second.set('\n');
-        part.sets.second &= second;
+        GrepByteSet lead;
+        if (at < part.lead.size())
+            lead = part.lead[at];
+        else
+            lead.set();
+        if ((part.steps >> at & 1) != 0)
+            lead.set('\n');
+        bytes[at] = at == 1 ? bytes[1] & lead : lead;
     }
-    if (part.lead.size() > 2)
-        part.sets.third = part.lead[2];
-    else
-        part.sets.third.set();
     part.sets.wordStart = StartsAtWordStart(chain);
     return part;
 }
@@ -375,9 +376,9 @@ void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
         group.sets.push_back(sets);
         for (unsigned c = 0; c < 256; ++c)
         {
-            if (sets.first.test(c))
+            if (sets.bytes[0].test(c))
                 group.trees[c] |= bit;
-            if (sets.second.test(c))
+            if (sets.bytes[1].test(c))
                 group.second[c] |= bit;
             if (!sets.wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
                 group.after[c] |= bit;
@@ -590,7 +591,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
         if (size > 0 && !tryIfFits(0))
             return false;
         std::size_t base = 1;
-        for (; base + 66 <= size; base += 64)
+        for (; base + 63 + kFilterBytes <= size; base += 64)
             for (Mask found = group.candidates->Block(bytes + base); found != 0; found &= found - 1)
                 if (!tryIfFits(base + static_cast<std::size_t>(std::countr_zero(found))))
                     return false;

@@ -165,9 +165,13 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
     {
         std::vector<SFilterTree> trees(static_cast<std::size_t>(round % 40 + 1));
         for (auto& tree : trees)
-            tree = {byteSet(), byteSet(), byteSet(), pick(0, 1) == 0};
+        {
+            for (auto& bytes : tree.bytes)
+                bytes = byteSet();
+            tree.wordStart = pick(0, 1) == 0;
+        }
         // Line feeds and word characters often, so both exceptions are met.
-        std::string text(67, '\0');
+        std::string text(64 + kFilterBytes, '\0');
         for (char& c : text)
             c = pick(0, 5) == 0 ? '\n' : static_cast<char>(pick(0, round % 2 ? 255 : 127));
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + 1;
@@ -176,10 +180,11 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
         {
             for (const auto& tree : trees)
             {
-                const bool allowed = tree.first.test(bytes[at]) && tree.second.test(bytes[at + 1]) &&
-                                     (bytes[at + 1] == '\n' || bytes[at + 2] == '\n' ||
-                                      tree.third.test(bytes[at + 2])) &&
-                                     (!tree.wordStart || !grepchar::IsWord(bytes[at - 1]));
+                bool allowed = tree.bytes[0].test(bytes[at]) && tree.bytes[1].test(bytes[at + 1]) &&
+                               (!tree.wordStart || !grepchar::IsWord(bytes[at - 1]));
+                // From offset 2 on, up to the first line feed after the position.
+                for (std::size_t b = 2; b < kFilterBytes && bytes[at + b - 1] != '\n'; ++b)
+                    allowed = allowed && tree.bytes[b].test(bytes[at + b]);
                 ASSERT_TRUE(!allowed || (block >> at & 1) != 0)
                     << "round " << round << " position " << at;
             }
@@ -236,7 +241,11 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
         std::vector<std::vector<SMatchSpan>> found;
         for (int t = 0; t < 8; ++t)
         {
-            const std::string text = random.Text();
+            // Every other text spans several of the candidate filter's blocks;
+            // the tail after the last whole block is checked without it.
+            std::string text = random.Text();
+            for (int more = t % 2 == 0 ? 0 : random.Pick(2, 6); more > 0; --more)
+                text += random.Text();
             ASSERT_TRUE(prefilter.FindAll(text, found, nullptr));
             ASSERT_EQ(found.size(), trees.size());
             for (std::size_t i = 0; i < trees.size(); ++i)
