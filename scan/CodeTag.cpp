@@ -93,9 +93,7 @@ std::string Flattened(std::string_view text, std::string_view breaking)
     return out;
 }
 
-} // namespace
-
-std::size_t FindTagMark(std::string_view text, std::size_t from)
+template <class Bytes> std::size_t FindTagMarkIn(std::string_view text, std::size_t from)
 {
     // A colon right after the name's last letter is rare even in code full of
     // "::", so that pair is looked for 64 bytes at a time, then the whole name.
@@ -110,8 +108,8 @@ std::size_t FindTagMark(std::string_view text, std::size_t from)
     for (; at + kByteMaskBlock <= text.size(); at += kByteMaskBlock)
     {
         const unsigned char* before = bytes + at - 1;
-        for (std::uint64_t pairs = ByteMask(bytes + at, ':') &
-                                   (ByteMask(before, last) | ByteMask(before, lastUpper));
+        for (std::uint64_t pairs = Bytes::Equal(bytes + at, ':') &
+                                   (Bytes::Equal(before, last) | Bytes::Equal(before, lastUpper));
              pairs != 0; pairs &= pairs - 1)
         {
             const std::size_t colon = at + static_cast<std::size_t>(std::countr_zero(pairs));
@@ -123,6 +121,32 @@ std::size_t FindTagMark(std::string_view text, std::size_t from)
         if (text[at] == ':' && isMark(at))
             return at - kProduct.size();
     return std::string_view::npos;
+}
+
+using FindTagMarkFunction = std::size_t (*)(std::string_view, std::size_t);
+
+[[gnu::flatten]] std::size_t FindTagMarkPortable(std::string_view text, std::size_t from)
+{
+    return FindTagMarkIn<SBytesPortable>(text, from);
+}
+
+ORV_BYTES_AVX2 std::size_t FindTagMarkAvx2(std::string_view text, std::size_t from)
+{
+    return FindTagMarkIn<SBytesAvx2>(text, from);
+}
+
+ORV_BYTES_AVX512 std::size_t FindTagMarkAvx512(std::string_view text, std::size_t from)
+{
+    return FindTagMarkIn<SBytesAvx512>(text, from);
+}
+
+} // namespace
+
+std::size_t FindTagMark(std::string_view text, std::size_t from)
+{
+    static const FindTagMarkFunction find =
+        PickByteIsa<FindTagMarkFunction>(FindTagMarkPortable, FindTagMarkAvx2, FindTagMarkAvx512);
+    return find(text, from);
 }
 
 const char* TagKindName(int kind)

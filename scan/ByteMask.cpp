@@ -1,0 +1,27 @@
+// Which of the byte-mask builds this machine runs.
+#include "scan/ByteMask.h"
+
+namespace orv
+{
+
+bool ByteIsaSupported(ByteIsa isa)
+{
+    switch (isa)
+    {
+    case ByteIsa::portable:
+        return true;
+#if defined(__x86_64__)
+    case ByteIsa::avx2:
+        return __builtin_cpu_supports("avx2");
+    case ByteIsa::avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+    case ByteIsa::avx2:
+    case ByteIsa::avx512:
+        return false;
+#endif
+    }
+    return false;
+}
+
+} // namespace orv
