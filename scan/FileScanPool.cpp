@@ -100,10 +100,13 @@ bool CFileScanPool::MayResume()
 
 bool CFileScanPool::MayClaim()
 {
-    return m_nextUnclaimed < m_paths.size() && m_nextUnclaimed < m_consumerAt + m_window &&
-           m_waitingResults < kMaxWaitingResults &&
-           (m_nextUnclaimed == m_consumerAt ||
-            m_bytesAhead + SizeOf(m_nextUnclaimed) <= kMaxBytesAhead);
+    if (m_nextUnclaimed >= m_paths.size() || m_nextUnclaimed >= m_consumerAt + m_window ||
+        m_waitingResults >= kMaxWaitingResults)
+        return false;
+    if (m_nextUnclaimed == m_consumerAt)
+        return true;
+    const std::uint64_t size = SizeOf(m_nextUnclaimed);
+    return size <= kBigFile && m_bytesAhead + size <= kMaxBytesAhead;
 }
 
 void CFileScanPool::Claim()

@@ -30,11 +30,13 @@ public:
 
     // How far workers may run ahead of the consumer: files per worker, bytes
     // of the files after the consumer's, and results finished but not yet
-    // taken. A file's results are never split, and their memory grows with
-    // the file's size, so a big file is claimed only once it is the
-    // consumer's; files after it are scanned meanwhile, within the window.
-    static constexpr std::size_t kFilesAheadPerWorker = 32;
-    static constexpr std::uint64_t kMaxBytesAhead = 2 << 20;
+    // taken, which is what bounds the memory. A file's results are never
+    // split, and their memory grows with the file's size, so a file bigger
+    // than kBigFile is claimed only once it is the consumer's: two are never
+    // in memory at once, and the files after one are scanned meanwhile.
+    static constexpr std::size_t kFilesAheadPerWorker = 256;
+    static constexpr std::uint64_t kMaxBytesAhead = 16 << 20;
+    static constexpr std::uint64_t kBigFile = 2 << 20;
     static constexpr std::size_t kMaxWaitingResults = 50'000;
 
     // Starts `workers` threads; with none, Take scans every file itself.
