@@ -42,11 +42,14 @@ public:
     explicit CCandidateFilter(std::span<const SFilterTree> trees,
                               FilterLevel level = FilterLevel::best);
 
-    // Bit i is set where a tree may start at at[i]. Reads at[-1] to
-    // at[62 + kFilterBytes].
-    [[nodiscard]] std::uint64_t Block(const unsigned char* at) const
+    // For the blocks of 64 positions from `at` on, up to `count` of them:
+    // bit i of masks[k] is set where a tree may start at at[64 k + i]. Stops
+    // at the first block that holds a NUL byte (among its 64, not the bytes
+    // read after them) and returns how many blocks came before it. Reads
+    // at[-1] to at[64 count + kFilterBytes - 2].
+    std::size_t Blocks(const unsigned char* at, std::size_t count, std::uint64_t* masks) const
     {
-        return m_block(m_tables, at);
+        return m_blocks(m_tables, at, count, masks);
     }
 
     [[nodiscard]] FilterLevel Level() const { return m_level; }
@@ -70,11 +73,12 @@ public:
     };
 
 private:
-    using BlockFunction = std::uint64_t (*)(const STables&, const unsigned char*);
+    using BlocksFunction = std::size_t (*)(const STables&, const unsigned char*, std::size_t,
+                                           std::uint64_t*);
 
     STables m_tables;
     FilterLevel m_level;
-    BlockFunction m_block;
+    BlocksFunction m_blocks;
 };
 
 } // namespace orv

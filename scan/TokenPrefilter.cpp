@@ -395,16 +395,17 @@ void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
 CTreePrefilter::Mask CTreePrefilter::LeadFits(const SGroup& group, const unsigned char* bytes,
                                               std::size_t size, std::size_t position, Mask mask)
 {
+    // Without a branch per byte: the trees that stay are mostly the ones to try.
     // A tree that steps over a line feed sees the rest one byte later; the
     // lead tables no longer apply to it.
-    Mask shifted = position + 1 < size && bytes[position + 1] == '\n' ? group.steps[1] : 0;
-    const std::size_t end = std::min(size, position + kLead);
-    for (std::size_t at = position + 2; at < end && (mask & ~shifted) != 0; ++at)
+    const unsigned char* at = bytes + position;
+    const std::size_t window = std::min(size - position, kLead);
+    const auto lineFeed = [at](std::size_t i) { return Mask{0} - Mask{at[i] == '\n'}; };
+    Mask shifted = window > 1 ? group.steps[1] & lineFeed(1) : 0;
+    for (std::size_t i = 2; i < window; ++i)
     {
-        const unsigned char c = bytes[at];
-        if (c == '\n')
-            shifted |= group.steps[at - position];
-        mask &= group.lead[at - position - 2][c] | shifted;
+        shifted |= group.steps[i] & lineFeed(i);
+        mask &= group.lead[i - 2][at[i]] | shifted;
     }
     return mask;
 }
@@ -463,10 +464,13 @@ bool CTreePrefilter::PrefixAt(const STree& tree, const char* at, std::size_t rem
 bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
                              const std::atomic<std::uint32_t>* cancel) const
 {
-    // The matcher's cursor ends the text at its first NUL. An empty view may
-    // have no storage, and memchr must not see a null pointer even for 0 bytes.
-    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size()))
-        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    // The candidate filter's blocks of each group; one per thread, kept for the next text.
+    thread_local std::vector<std::uint64_t> blocks;
+    // The matcher's cursor ends the text at its first NUL; the first group's
+    // filter looks for it on the way.
+    const SGroup* first = m_groups.empty() || !m_groups[0].candidates ? nullptr : &m_groups[0];
+    std::size_t filled = 0;
+    text = text.substr(0, FirstNul(text, first, blocks, filled));
     matches.resize(m_trees.size());
     for (auto& list : matches)
         list.clear();
@@ -496,10 +500,47 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
             byTree[i] = cursors[i] ? cursors[i].get()
                                    : shared[static_cast<int>(m_trees[i].textCase)].get();
 
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t count = BlockCount(text.size());
     for (const SGroup& group : m_groups)
-        if (!FindGroup(group, text, byTree, matches, cancel))
+    {
+        if (group.candidates && &group != first)
+            filled = group.candidates->Blocks(bytes + 1, count, blocks.data());
+        // The first group's blocks run on up to the NUL, further than the cut text's.
+        const std::size_t used = group.candidates ? std::min(filled, count) : 0;
+        if (!FindGroup(group, text, std::span(blocks.data(), used), byTree, matches, cancel))
             return false;
+    }
     return true;
+}
+
+std::size_t CTreePrefilter::BlockCount(std::size_t size)
+{
+    // The filter's blocks start at 1 (it reads a byte before them) and read
+    // kFilterBytes - 1 bytes past their end.
+    return size >= 64 + kFilterBytes ? (size - 64 - kFilterBytes) / 64 + 1 : 0;
+}
+
+std::size_t CTreePrefilter::FirstNul(std::string_view text, const SGroup* group,
+                                     std::vector<std::uint64_t>& blocks, std::size_t& filled)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t count = BlockCount(text.size());
+    blocks.resize(std::max(blocks.size(), count));
+    filled = 0;
+    // An empty view may have no storage, and memchr must not see a null
+    // pointer even for 0 bytes.
+    std::size_t from = 0;
+    if (group != nullptr && count > 0 && bytes[0] != 0)
+    {
+        filled = group->candidates->Blocks(bytes + 1, count, blocks.data());
+        from = 1 + 64 * filled;
+    }
+    if (from >= text.size())
+        return text.size();
+    const void* nul = std::memchr(bytes + from, 0, text.size() - from);
+    return nul == nullptr ? text.size()
+                          : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes);
 }
 
 bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text,
@@ -538,6 +579,7 @@ bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::st
 }
 
 bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
+                               std::span<const std::uint64_t> blocks,
                                std::span<CGrepTextCursor* const> cursors,
                                std::vector<std::vector<SMatchSpan>>& matches,
                                const std::atomic<std::uint32_t>* cancel) const
@@ -590,11 +632,41 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
         // the reference loop visits. The filter reads a byte before its block.
         if (size > 0 && !tryIfFits(0))
             return false;
+        // A block's candidates are checked without a branch per position:
+        // by the tables of the bytes around each, then the lead tables of
+        // those left, so that only the positions to try take a branch.
         std::size_t base = 1;
-        for (; base + 63 + kFilterBytes <= size; base += 64)
-            for (Mask found = group.candidates->Block(bytes + base); found != 0; found &= found - 1)
-                if (!tryIfFits(base + static_cast<std::size_t>(std::countr_zero(found))))
+        std::array<std::size_t, 64> positions;
+        std::array<Mask, 64> fits;
+        for (const Mask block : blocks)
+        {
+            std::size_t left = 0;
+            for (Mask found = block; found != 0; found &= found - 1)
+            {
+                // Inside a block a position has a byte before it and bytes after it.
+                const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
+                const Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]] &
+                                  group.after[bytes[position - 1]];
+                positions[left] = position;
+                fits[left] = mask;
+                left += mask != 0 ? 1 : 0;
+            }
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < left; ++i)
+            {
+                const Mask mask = LeadFits(group, bytes, size, positions[i], fits[i]);
+                positions[kept] = positions[i];
+                fits[kept] = mask;
+                kept += mask != 0 ? 1 : 0;
+            }
+            for (std::size_t i = 0; i < kept; ++i)
+            {
+                if (cancelled())
                     return false;
+                tryAt(positions[i], fits[i]);
+            }
+            base += 64;
+        }
         for (std::size_t position = base; position < size; ++position)
             if (!tryIfFits(position))
                 return false;

@@ -150,7 +150,16 @@ private:
     // to fit); the match's end goes to `end`.
     [[nodiscard]] bool MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text,
                                std::size_t position, std::size_t& end) const;
-    bool FindGroup(const SGroup& group, std::string_view text,
+    // How many of the candidate filter's blocks fit in a text of `size` bytes.
+    [[nodiscard]] static std::size_t BlockCount(std::size_t size);
+    // The offset of the first NUL of `text`, or its size. With `group`, whose
+    // filter the first blocks are then run through on the way: `filled` of
+    // them, into `blocks`.
+    [[nodiscard]] static std::size_t FirstNul(std::string_view text, const SGroup* group,
+                                              std::vector<std::uint64_t>& blocks,
+                                              std::size_t& filled);
+    // `blocks`: the filter's candidates, for groups that have one.
+    bool FindGroup(const SGroup& group, std::string_view text, std::span<const std::uint64_t> blocks,
                    std::span<CGrepTextCursor* const> cursors,
                    std::vector<std::vector<SMatchSpan>>& matches,
                    const std::atomic<std::uint32_t>* cancel) const;

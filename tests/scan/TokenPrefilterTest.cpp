@@ -170,13 +170,16 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
                 bytes = byteSet();
             tree.wordStart = pick(0, 1) == 0;
         }
-        // Line feeds and word characters often, so both exceptions are met.
-        std::string text(64 + kFilterBytes, '\0');
+        // Line feeds and word characters often, so both exceptions are met;
+        // no NUL, which ends a run of blocks.
+        constexpr std::size_t kBlocks = 2;
+        std::string text(64 * kBlocks + kFilterBytes, '\0');
         for (char& c : text)
-            c = pick(0, 5) == 0 ? '\n' : static_cast<char>(pick(0, round % 2 ? 255 : 127));
+            c = pick(0, 5) == 0 ? '\n' : static_cast<char>(pick(1, round % 2 ? 255 : 127));
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + 1;
-        const std::uint64_t block = CCandidateFilter(trees, FilterLevel::portable).Block(bytes);
-        for (int at = 0; at < 64; ++at)
+        std::uint64_t blocks[kBlocks] = {};
+        ASSERT_EQ(CCandidateFilter(trees, FilterLevel::portable).Blocks(bytes, kBlocks, blocks), kBlocks);
+        for (std::size_t at = 0; at < 64 * kBlocks; ++at)
         {
             for (const auto& tree : trees)
             {
@@ -185,7 +188,7 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
                 // From offset 2 on, up to the first line feed after the position.
                 for (std::size_t b = 2; b < kFilterBytes && bytes[at + b - 1] != '\n'; ++b)
                     allowed = allowed && tree.bytes[b].test(bytes[at + b]);
-                ASSERT_TRUE(!allowed || (block >> at & 1) != 0)
+                ASSERT_TRUE(!allowed || (blocks[at / 64] >> at % 64 & 1) != 0)
                     << "round " << round << " position " << at;
             }
         }
@@ -193,8 +196,44 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
         {
             if (!CCandidateFilter::Supported(level))
                 continue;
-            EXPECT_EQ(CCandidateFilter(trees, level).Block(bytes), block)
+            std::uint64_t same[kBlocks] = {};
+            EXPECT_EQ(CCandidateFilter(trees, level).Blocks(bytes, kBlocks, same), kBlocks);
+            EXPECT_TRUE(std::equal(std::begin(same), std::end(same), std::begin(blocks)))
                 << "round " << round << " filter " << static_cast<int>(level);
+        }
+    }
+}
+
+// A run of blocks ends at the first block that holds a NUL among its 64
+// bytes; one in the bytes read after a block does not end that block.
+TEST(TokenPrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
+{
+    const SFilterTree any = [] {
+        SFilterTree tree;
+        for (auto& bytes : tree.bytes)
+            bytes.set();
+        return tree;
+    }();
+    const SFilterTree trees[] = {any};
+    const struct
+    {
+        std::size_t nul; // from the first block's start
+        std::size_t blocks;
+    } cases[] = {{0, 0}, {63, 0}, {64, 1}, {64 + kFilterBytes - 2, 1}, {191, 2}, {1000, 3}};
+    for (const auto level : kLevels)
+    {
+        if (!CCandidateFilter::Supported(level))
+            continue;
+        for (const auto& c : cases)
+        {
+            std::string text(1 + 64 * 3 + kFilterBytes, 'a');
+            if (c.nul < 64 * 3)
+                text[1 + c.nul] = '\0';
+            std::uint64_t blocks[3] = {};
+            EXPECT_EQ(CCandidateFilter(trees, level)
+                          .Blocks(reinterpret_cast<const unsigned char*>(text.data()) + 1, 3, blocks),
+                      c.blocks)
+                << "NUL at " << c.nul << " filter " << static_cast<int>(level);
         }
     }
 }
