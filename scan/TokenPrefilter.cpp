@@ -632,24 +632,29 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
         // the reference loop visits. The filter reads a byte before its block.
         if (size > 0 && !tryIfFits(0))
             return false;
-        // A block's candidates are checked without a branch per position:
-        // by the tables of the bytes around each, then the lead tables of
-        // those left, so that only the positions to try take a branch.
-        std::size_t base = 1;
-        std::array<std::size_t, 64> positions;
-        std::array<Mask, 64> fits;
-        for (const Mask block : blocks)
+        // The blocks' candidates are checked without a branch per position,
+        // a batch at a time: by the tables of the bytes around each, then by
+        // the lead tables, so that only the positions to try take a branch.
+        constexpr std::size_t kBatch = 1024;
+        std::array<std::size_t, kBatch> positions;
+        std::array<Mask, kBatch> fits;
+        std::size_t block = 0;
+        while (block < blocks.size())
         {
             std::size_t left = 0;
-            for (Mask found = block; found != 0; found &= found - 1)
+            for (; block < blocks.size() && left <= kBatch - 64; ++block)
             {
-                // Inside a block a position has a byte before it and bytes after it.
-                const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
-                const Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]] &
-                                  group.after[bytes[position - 1]];
-                positions[left] = position;
-                fits[left] = mask;
-                left += mask != 0 ? 1 : 0;
+                const std::size_t base = 1 + 64 * block;
+                for (Mask found = blocks[block]; found != 0; found &= found - 1)
+                {
+                    // Inside a block a position has a byte before it and bytes after it.
+                    const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
+                    const Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]] &
+                                      group.after[bytes[position - 1]];
+                    positions[left] = position;
+                    fits[left] = mask;
+                    left += mask != 0 ? 1 : 0;
+                }
             }
             std::size_t kept = 0;
             for (std::size_t i = 0; i < left; ++i)
@@ -665,8 +670,8 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
                     return false;
                 tryAt(positions[i], fits[i]);
             }
-            base += 64;
         }
+        const std::size_t base = 1 + 64 * blocks.size();
         for (std::size_t position = base; position < size; ++position)
             if (!tryIfFits(position))
                 return false;
