@@ -24,15 +24,6 @@ CGrepTextCursor::CGrepTextCursor(std::string_view text, GrepCase textCase, SNulF
         ++m_current;
 }
 
-bool CGrepTextCursor::AtWordEnd() const
-{
-    if (AtLineEnd())
-        return true;
-    if (AtLineStart())
-        return false;
-    return !grepchar::IsWord(Char()) && grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
-}
-
 // Next visits every position that is not a line feed; inside a run of line
 // feeds it steps by two, so a run has two kinds of positions: the natural
 // ones (second, fourth, ... line feed of the run), where Next lands coming

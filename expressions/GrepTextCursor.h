@@ -63,7 +63,7 @@ public:
             ++m_current;
     }
 
-    // Inline: the scan's prefilter asks it before trying a tree that begins at a word start.
+    // Inline, as the word edges: the scan's prefilter asks them around the trees it tries.
     [[nodiscard]] bool AtLineStart() const
     {
         if (m_current == m_start)
@@ -82,7 +82,15 @@ public:
         return grepchar::IsWord(Char()) &&
                !grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
     }
-    [[nodiscard]] bool AtWordEnd() const;
+    [[nodiscard]] bool AtWordEnd() const
+    {
+        if (AtLineEnd())
+            return true;
+        if (AtLineStart())
+            return false;
+        return !grepchar::IsWord(Char()) &&
+               grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
+    }
     [[nodiscard]] bool IsCaseSensitive() const { return m_case == GrepCase::sensitive; }
 
     [[nodiscard]] Position Mark() const { return m_current; }
