@@ -504,7 +504,7 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     const std::size_t count = BlockCount(text.size());
     for (const SGroup& group : m_groups)
     {
-        if (group.candidates && &group != first)
+        if (group.candidates && &group != first && count > 0)
             filled = group.candidates->Blocks(bytes + 1, count, blocks.data());
         // The first group's blocks run on up to the NUL, further than the cut text's.
         const std::size_t used = group.candidates ? std::min(filled, count) : 0;

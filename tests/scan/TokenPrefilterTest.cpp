@@ -352,6 +352,17 @@ TEST(TokenPrefilter, AViewWithoutStorageScansAsAnEmptyText)
         scanner.ScanContents(std::string_view(), *criteria->FileTypes()[0], *criteria, *results);
         EXPECT_TRUE(results->Items().empty());
     }
+    // Past 64 trees a second group runs its own filter.
+    std::vector<std::unique_ptr<CGrepNode>> owned;
+    std::vector<SPrefilterTree> trees;
+    for (int i = 0; i < 70; ++i)
+    {
+        owned.push_back(CGrepParser().Parse("a", GrepWholeWord::off));
+        trees.push_back({owned.back().get(), GrepCase::sensitive});
+    }
+    std::vector<std::vector<SMatchSpan>> found;
+    EXPECT_TRUE(CTreePrefilter(trees).FindAll(std::string_view(), found, nullptr));
+    EXPECT_EQ(found.size(), trees.size());
 }
 
 // Whole scans: tokens with exclude expressions, obstruction, whole words and
