@@ -19,6 +19,8 @@ namespace
 {
 
 constexpr std::size_t kBuckets = 8;
+// At most this many rounds of moving trees between buckets.
+constexpr int kMovePasses = 8;
 // About how many positions a word start leaves of those a bucket's bytes allow.
 constexpr double kWordStartShare = 0.4;
 
@@ -298,6 +300,7 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
                      [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
     std::array<SBucket, kBuckets> buckets{};
     std::array<double, kBuckets> bucketCosts{};
+    std::vector<std::size_t> bucketOf(own.size());
     for (const std::size_t tree : order)
     {
         std::size_t best = 0;
@@ -315,6 +318,49 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
         }
         buckets[best] = buckets[best] | own[tree];
         bucketCosts[best] = bestCost;
+        bucketOf[tree] = best;
+    }
+    // The greedy pass leaves the cheap trees wherever they added least at the
+    // time; moving trees to the bucket where they cost least now, while that
+    // lowers the total, let a quarter fewer candidates through on the corpus.
+    for (int pass = 0; pass < kMovePasses; ++pass)
+    {
+        bool moved = false;
+        for (std::size_t tree = 0; tree < own.size(); ++tree)
+        {
+            const std::size_t from = bucketOf[tree];
+            SBucket without;
+            for (std::size_t other = 0; other < own.size(); ++other)
+                if (other != tree && bucketOf[other] == from)
+                    without = without | own[other];
+            const double saving = bucketCosts[from] - without.Cost();
+            std::size_t best = from;
+            double bestGain = 1e-9 * bucketCosts[from]; // not for rounding noise
+            double bestCost = 0;
+            for (std::size_t b = 0; b < kBuckets; ++b)
+            {
+                if (b == from)
+                    continue;
+                const double cost = (buckets[b] | own[tree]).Cost();
+                const double gain = saving - (cost - bucketCosts[b]);
+                if (gain > bestGain)
+                {
+                    best = b;
+                    bestGain = gain;
+                    bestCost = cost;
+                }
+            }
+            if (best == from)
+                continue;
+            buckets[from] = without;
+            bucketCosts[from] = without.Cost();
+            buckets[best] = buckets[best] | own[tree];
+            bucketCosts[best] = bestCost;
+            bucketOf[tree] = best;
+            moved = true;
+        }
+        if (!moved)
+            break;
     }
 
     std::uint8_t wordStartBuckets = 0;
