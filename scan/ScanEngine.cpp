@@ -96,6 +96,10 @@ void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner,
         throw CException("a scan engine runs one scan, with search criteria");
     m_owner = std::move(owner);
     m_job = std::move(job);
+    // A handler on the new thread may look at m_worker (it waits for the scan
+    // or destroys the engine); the thread takes this mutex before its first
+    // notification, so the assignment is complete by then.
+    const std::lock_guard assigning(m_delivery->mutex);
     m_worker = std::thread([this] { Run(); });
 }
 
