@@ -102,14 +102,18 @@ unsigned Bits(const CCandidateFilter::NibbleTable& low, const CCandidateFilter::
     return low[c & 15] & high[c >> 4];
 }
 
+// Each form takes the number of offsets it looks at, `Bytes`: the filter
+// leaves out the last ones when no bucket narrows them.
+template <std::size_t Bytes>
 std::uint64_t BlockPortable(const CCandidateFilter::STables& tables, const unsigned char* at)
 {
     std::uint64_t mask = 0;
     for (int i = 0; i < 64; ++i)
     {
-        unsigned bits = Bits(tables.low[0], tables.high[0], at[i]) &
-                        Bits(tables.low[1], tables.high[1], at[i + 1]);
-        for (std::size_t b = 2; b < kFilterBytes && at[i + b - 1] != '\n'; ++b)
+        unsigned bits = Bits(tables.low[0], tables.high[0], at[i]);
+        if (Bytes > 1)
+            bits &= Bits(tables.low[1], tables.high[1], at[i + 1]);
+        for (std::size_t b = 2; b < Bytes && at[i + b - 1] != '\n'; ++b)
             bits &= Bits(tables.low[b], tables.high[b], at[i + b]);
         if (Bits(tables.wordLow, tables.wordHigh, at[i - 1]) != 0)
             bits &= tables.afterWord[0];
@@ -118,6 +122,7 @@ std::uint64_t BlockPortable(const CCandidateFilter::STables& tables, const unsig
     return mask;
 }
 
+template <std::size_t Bytes>
 std::size_t BlocksPortable(const CCandidateFilter::STables& tables, const unsigned char* at,
                            std::size_t count, std::uint64_t* masks)
 {
@@ -125,7 +130,7 @@ std::size_t BlocksPortable(const CCandidateFilter::STables& tables, const unsign
     {
         if (std::memchr(at, 0, 64) != nullptr)
             return block;
-        masks[block] = BlockPortable(tables, at);
+        masks[block] = BlockPortable<Bytes>(tables, at);
     }
     return count;
 }
@@ -163,13 +168,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Text256(const unsi
 }
 
 // `tables`: the low and high table of each offset, then the word tables and afterWord.
+template <std::size_t Bytes>
 __attribute__((target("avx2"), always_inline)) inline std::uint32_t
 HalfAvx2(const __m256i* tables, const unsigned char* at)
 {
     const __m256i lf = _mm256_set1_epi8('\n');
     __m256i bits = Bits256(tables[0], tables[1], Text256(at));
     __m256i lineFeed = _mm256_setzero_si256(); // a line feed met after the position
-    for (std::size_t b = 1; b < kFilterBytes; ++b)
+    for (std::size_t b = 1; b < Bytes; ++b)
     {
         const __m256i bytes = Text256(at + b);
         bits = _mm256_and_si256(
@@ -183,6 +189,7 @@ HalfAvx2(const __m256i* tables, const unsigned char* at)
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bits, zero)));
 }
 
+template <std::size_t Bytes>
 __attribute__((target("avx2"))) std::size_t BlocksAvx2(const CCandidateFilter::STables& tables,
                                                       const unsigned char* at, std::size_t count,
                                                       std::uint64_t* masks)
@@ -204,7 +211,8 @@ __attribute__((target("avx2"))) std::size_t BlocksAvx2(const CCandidateFilter::S
                                             _mm256_cmpeq_epi8(Text256(at + 32), zero));
         if (_mm256_movemask_epi8(nul) != 0)
             return block;
-        masks[block] = HalfAvx2(loaded, at) | std::uint64_t{HalfAvx2(loaded, at + 32)} << 32;
+        masks[block] =
+            HalfAvx2<Bytes>(loaded, at) | std::uint64_t{HalfAvx2<Bytes>(loaded, at + 32)} << 32;
     }
     return count;
 }
@@ -217,6 +225,7 @@ Bits512(__m512i low, __m512i high, __m512i bytes)
                             _mm512_shuffle_epi8(high, _mm512_and_si512(_mm512_srli_epi16(bytes, 4), nibble)));
 }
 
+template <std::size_t Bytes>
 __attribute__((target("avx512f,avx512bw"))) std::size_t
 BlocksAvx512(const CCandidateFilter::STables& tables, const unsigned char* at, std::size_t count,
              std::uint64_t* masks)
@@ -240,7 +249,7 @@ BlocksAvx512(const CCandidateFilter::STables& tables, const unsigned char* at, s
             return block;
         __m512i bits = Bits512(low[0], high[0], first);
         __mmask64 lineFeed = 0; // a line feed met after the position
-        for (std::size_t b = 1; b < kFilterBytes; ++b)
+        for (std::size_t b = 1; b < Bytes; ++b)
         {
             const __m512i bytes = _mm512_loadu_si512(at + b);
             bits = _mm512_mask_blend_epi8(
@@ -404,20 +413,28 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
                 : Supported(FilterLevel::avx2) ? FilterLevel::avx2
                                                : FilterLevel::portable;
     m_level = Supported(level) ? level : FilterLevel::portable;
-    switch (m_level)
-    {
+
+    // The offsets after the last one some bucket narrows are left out.
+    std::size_t bytes = 1;
+    for (const SBucket& bucket : buckets)
+        for (std::size_t i = 1; i < kFilterBytes && !bucket.empty; ++i)
+            if (bucket.bytes[i].low != 0xFFFF || bucket.bytes[i].high != 0xFFFF)
+                bytes = std::max(bytes, i + 1);
+    static_assert(kFilterBytes == 5);
+    static constexpr std::array<BlocksFunction, kFilterBytes> kPortable = {
+        BlocksPortable<1>, BlocksPortable<2>, BlocksPortable<3>, BlocksPortable<4>,
+        BlocksPortable<5>};
+    m_blocks = kPortable[bytes - 1];
 #if defined(__x86_64__)
-    case FilterLevel::avx2:
-        m_blocks = BlocksAvx2;
-        break;
-    case FilterLevel::avx512:
-        m_blocks = BlocksAvx512;
-        break;
+    static constexpr std::array<BlocksFunction, kFilterBytes> kAvx2 = {
+        BlocksAvx2<1>, BlocksAvx2<2>, BlocksAvx2<3>, BlocksAvx2<4>, BlocksAvx2<5>};
+    static constexpr std::array<BlocksFunction, kFilterBytes> kAvx512 = {
+        BlocksAvx512<1>, BlocksAvx512<2>, BlocksAvx512<3>, BlocksAvx512<4>, BlocksAvx512<5>};
+    if (m_level == FilterLevel::avx2)
+        m_blocks = kAvx2[bytes - 1];
+    if (m_level == FilterLevel::avx512)
+        m_blocks = kAvx512[bytes - 1];
 #endif
-    default:
-        m_blocks = BlocksPortable;
-        break;
-    }
 }
 
 } // namespace orv

@@ -156,7 +156,9 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
     const auto byteSet = [&]
     {
         GrepByteSet bytes;
-        const int kind = pick(0, 3);
+        const int kind = pick(0, 4);
+        if (kind == 4)
+            return bytes.set(); // every byte: the filter leaves out such last offsets
         for (int n = kind == 0 ? 1 : kind * 12; n > 0; --n)
             bytes.set(static_cast<std::size_t>(pick(0, kind == 3 ? 255 : 127)));
         return bytes;
