@@ -257,20 +257,20 @@ TEST_F(ObjectModelTest, OpenSourceFileGivesTheSourceFileDocument)
     const auto documents = GetObject(application.Get(), "Documents");
     const auto folder = Item(GetObject(Item(documents.Get(), 2).Get(), "Items").Get(), 1);
     const auto a = Item(GetObject(folder.Get(), "SubItems").Get(), 1);
-    const auto source = GetObject(a.Get(), "OpenSourceFile");
-    EXPECT_EQ(Int(source.Get(), "ObjectType"), objtypeSourceFileDocument);
-    EXPECT_EQ(GetObject(a.Get(), "OpenSourceFile"), source) << "an open file is reused";
+    const auto opened = GetObject(a.Get(), "OpenSourceFile");
+    EXPECT_EQ(Int(opened.Get(), "ObjectType"), objtypeSourceFileDocument);
+    EXPECT_EQ(GetObject(a.Get(), "OpenSourceFile"), opened) << "an open file is reused";
     EXPECT_EQ(Int(documents.Get(), "Count"), 3);
-    EXPECT_EQ(Item(documents.Get(), 3), source);
-    EXPECT_EQ(Text(source.Get(), "FileName"), this->source.string());
-    EXPECT_EQ(Text(source.Get(), "Title"), "a.c");
-    EXPECT_EQ(GetObject(source.Get(), "Results"), GetObject(a.Get(), "Results"));
-    EXPECT_EQ(GetObject(source.Get(), "ScanItem"), a);
-    EXPECT_EQ(GetObject(source.Get(), "SearchCriteria"), GetObject(a.Get(), "SearchCriteria"));
-    EXPECT_EQ(Get(source.Get(), "GetTextAt", {Variant(int32_t(2)), Variant(int32_t(1)), Variant(int32_t(2)),
+    EXPECT_EQ(Item(documents.Get(), 3), opened);
+    EXPECT_EQ(Text(opened.Get(), "FileName"), source.string());
+    EXPECT_EQ(Text(opened.Get(), "Title"), "a.c");
+    EXPECT_EQ(GetObject(opened.Get(), "Results"), GetObject(a.Get(), "Results"));
+    EXPECT_EQ(GetObject(opened.Get(), "ScanItem"), a);
+    EXPECT_EQ(GetObject(opened.Get(), "SearchCriteria"), GetObject(a.Get(), "SearchCriteria"));
+    EXPECT_EQ(Get(opened.Get(), "GetTextAt", {Variant(int32_t(2)), Variant(int32_t(1)), Variant(int32_t(2)),
                                                 Variant(int32_t(3))}),
               Variant("if"));
-    EXPECT_EQ(Int(GetObject(source.Get(), "EditorDocument").Get(), "TotalLines"), 3);
+    EXPECT_EQ(Int(GetObject(opened.Get(), "EditorDocument").Get(), "TotalLines"), 3);
 }
 
 TEST_F(ObjectModelTest, OpenSourceFileRefusesAFileChangedSinceItsScan)
