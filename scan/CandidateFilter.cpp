@@ -3,6 +3,7 @@
 #include "scan/CandidateFilter.h"
 
 #include "expressions/GrepCharacters.h"
+#include "scan/ByteMask.h"
 
 #include <algorithm>
 #include <cstring>
@@ -275,16 +276,10 @@ bool CCandidateFilter::Supported(FilterLevel level)
     case FilterLevel::portable:
     case FilterLevel::best:
         return true;
-#if defined(__x86_64__)
     case FilterLevel::avx2:
-        return __builtin_cpu_supports("avx2");
+        return ByteIsaSupported(ByteIsa::avx2);
     case FilterLevel::avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-#else
-    case FilterLevel::avx2:
-    case FilterLevel::avx512:
-        return false;
-#endif
+        return ByteIsaSupported(ByteIsa::avx512);
     }
     return false;
 }
