@@ -336,9 +336,9 @@ CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase te
                                              const CGrepNode* rest)
 {
     SPart part;
-    SLead lead = LeadOf(chain, rest, textCase, kLead);
-    part.lead = std::move(lead.sets);
-    part.steps = lead.steps;
+    SLead chainLead = LeadOf(chain, rest, textCase, kLead);
+    part.lead = std::move(chainLead.sets);
+    part.steps = chainLead.steps;
     auto& bytes = part.sets.bytes;
     bytes[0] = FirstBytes(chain, textCase);
     bytes[1] = SecondBytes(chain, textCase);
