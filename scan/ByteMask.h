@@ -1,7 +1,8 @@
 // Bit masks of the bytes in a 64-byte block that equal a given byte, built
 // for three instruction sets: the scan's searches for line breaks and tag
 // marks test whole blocks instead of calling memchr once per hit, since hits
-// are dense in source text.
+// are dense in source text. The tag-mark search, three masks a block, is
+// built for each; the line-break search waits for memory whatever it uses.
 #pragma once
 
 #include <cstddef>

@@ -9,23 +9,21 @@
 
 namespace orv
 {
-namespace
-{
 
-template <class Bytes>
-void AddLineEnds(std::string_view text, std::vector<std::uint32_t>& nextLineStarts)
+CLineIndex::CLineIndex(std::string_view text)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     const auto endsAfter = [&](std::size_t at)
-    { nextLineStarts.push_back(static_cast<std::uint32_t>(at + 1)); };
+    { m_nextLineStarts.push_back(static_cast<std::uint32_t>(at + 1)); };
     // Every LF ends a line, and every CR that no LF follows; 64 bytes at a
-    // time, since lines are short and a search per line costs more than the line.
+    // time, since lines are short and a search per line costs more than the
+    // line. Wider instruction sets gain nothing here: the pass waits for memory.
     std::size_t at = 0;
     for (; at + kByteMaskBlock <= size; at += kByteMaskBlock)
     {
-        const std::uint64_t lf = Bytes::Equal(bytes + at, '\n');
-        const std::uint64_t cr = Bytes::Equal(bytes + at, '\r');
+        const std::uint64_t lf = SBytesPortable::Equal(bytes + at, '\n');
+        const std::uint64_t cr = SBytesPortable::Equal(bytes + at, '\r');
         if ((lf | cr) == 0)
             continue;
         const std::uint64_t lfNext =
@@ -37,33 +35,6 @@ void AddLineEnds(std::string_view text, std::vector<std::uint32_t>& nextLineStar
     for (; at < size; ++at)
         if (bytes[at] == '\n' || (bytes[at] == '\r' && !(at + 1 < size && bytes[at + 1] == '\n')))
             endsAfter(at);
-}
-
-using AddLineEndsFunction = void (*)(std::string_view, std::vector<std::uint32_t>&);
-
-[[gnu::flatten]] void AddLineEndsPortable(std::string_view text, std::vector<std::uint32_t>& ends)
-{
-    AddLineEnds<SBytesPortable>(text, ends);
-}
-
-ORV_BYTES_AVX2 void AddLineEndsAvx2(std::string_view text, std::vector<std::uint32_t>& ends)
-{
-    AddLineEnds<SBytesAvx2>(text, ends);
-}
-
-ORV_BYTES_AVX512 void AddLineEndsAvx512(std::string_view text, std::vector<std::uint32_t>& ends)
-{
-    AddLineEnds<SBytesAvx512>(text, ends);
-}
-
-} // namespace
-
-CLineIndex::CLineIndex(std::string_view text)
-{
-    static const AddLineEndsFunction addLineEnds =
-        PickByteIsa<AddLineEndsFunction>(AddLineEndsPortable, AddLineEndsAvx2, AddLineEndsAvx512);
-    addLineEnds(text, m_nextLineStarts);
-    const std::size_t size = text.size();
     // The last line may end with the text rather than a line break.
     if (size != 0 && (m_nextLineStarts.empty() || m_nextLineStarts.back() != size))
         m_nextLineStarts.push_back(static_cast<std::uint32_t>(size));
