@@ -166,7 +166,9 @@ TEST(Token, DisplayTexts)
         EXPECT_EQ(CToken::ScanTypesText(c.value), c.scanTypes) << c.value;
         EXPECT_EQ(CToken::FlagsText(c.value), c.flags) << c.value;
         if (c.value < 2)
+        {
             EXPECT_STREQ(CToken::AlertLevelText(c.value), c.level);
+        }
     }
     EXPECT_STREQ(CToken::AlertLevelText(alertInformation), "Informational");
     EXPECT_STREQ(CToken::AlertLevelText(alertIgnore), "Ignore");
@@ -267,7 +269,9 @@ TEST(Token, TokenPageChecksInOrder)
         EXPECT_EQ(ConfirmTokenPage(c.expression, c.exclude), c.field);
         ASSERT_EQ(prompt.Questions().size(), c.field == tokfieldNone ? 0u : 1u);
         if (c.field != tokfieldNone)
+        {
             EXPECT_EQ(prompt.Questions()[0].text, c.message);
+        }
     }
 }
 

@@ -88,11 +88,17 @@ void RunRandomEdits(Reach reach, unsigned seed)
         }
         const std::string now = doc.GetText({{0, 0}, doc.End()});
         if (reach == Reach::text)
+        {
             ASSERT_EQ(now, reference.Text()) << "step " << step;
+        }
         if (doc.UndoManager().Index() > steps)
+        {
             history.push_back(now);
+        }
         else
+        {
             ASSERT_EQ(now, history.back()) << "an edit that changed the text left no undo step";
+        }
     }
 
     ASSERT_LE(history.size(), CUndoManager::nLimit);
@@ -106,7 +112,9 @@ void RunRandomEdits(Reach reach, unsigned seed)
         ;
     EXPECT_EQ(doc.GetText({{0, 0}, doc.End()}), history.back());
     if (reach == Reach::text)
+    {
         EXPECT_EQ(history.back(), reference.Text());
+    }
 }
 
 TEST(EditModel, RandomEditsMatchAPlainStringAndUndoExactly)
