@@ -13,8 +13,6 @@
 #include "scan/TagPass.h"
 #include "scan/TokenPrefilter.h"
 
-#include <algorithm>
-
 namespace orv
 {
 namespace
@@ -63,15 +61,10 @@ private:
 const char* AddLineText(CResultBlock& block, std::string_view text, const CLineIndex& lines,
                         std::size_t line)
 {
-    std::size_t end = lines.LineEnd(line);
-    if (end > 0 && text[end - 1] == '\n')
-        --end;
-    if (end > 0 && text[end - 1] == '\r')
-        --end; // a lone CR, or the CR of a CR LF
-    std::size_t first = lines.LineStart(line);
-    while (first < end && IsLineSpace(text[first]))
-        ++first;
-    const std::string_view kept = text.substr(first, std::min(end - first, kMaxLineText));
+    std::string_view whole = lines.Line(text, line);
+    while (!whole.empty() && IsLineSpace(whole.front()))
+        whole.remove_prefix(1);
+    const std::string_view kept = whole.substr(0, kMaxLineText);
     // Blanks stay as they are; written without a branch over plain
     // pointers, the loop is done 16 bytes at a time.
     const char* const from = kept.data();

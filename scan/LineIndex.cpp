@@ -40,6 +40,17 @@ CLineIndex::CLineIndex(std::string_view text)
         m_nextLineStarts.push_back(static_cast<std::uint32_t>(size));
 }
 
+std::string_view CLineIndex::Line(std::string_view text, std::size_t line) const
+{
+    const std::size_t start = LineStart(line);
+    std::size_t end = LineEnd(line);
+    if (end > start && text[end - 1] == '\n')
+        --end;
+    if (end > start && text[end - 1] == '\r')
+        --end; // a lone CR, or the CR of a CR LF
+    return text.substr(start, end - start);
+}
+
 CTextPos CLineIndex::PositionOf(std::uint32_t offset) const
 {
     if (m_nextLineStarts.empty())

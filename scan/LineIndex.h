@@ -31,6 +31,8 @@ public:
     }
     // The offset just after the line's terminator.
     [[nodiscard]] std::uint32_t LineEnd(std::size_t line) const { return m_nextLineStarts[line]; }
+    // The line without its terminator, in `text`, the text the index was made of.
+    [[nodiscard]] std::string_view Line(std::string_view text, std::size_t line) const;
 
     // Offsets at or past the last line start lie on the last line.
     [[nodiscard]] CTextPos PositionOf(std::uint32_t offset) const;

@@ -66,8 +66,8 @@ private:
     {
         const auto start = m_lines.LineStart(line);
         const auto end = m_lines.LineEnd(line);
-        auto parsed =
-            CCodeTag::Parse(LineWithoutTerminator(m_text, start), startComment, endComment);
+        auto parsed = CCodeTag::Parse(m_lines.Line(m_text, static_cast<std::size_t>(line)),
+                                      startComment, endComment);
         if (m_open && !parsed)
             m_checksum.Add(m_text.substr(start, end - start));
 

@@ -51,6 +51,10 @@ TEST(LineIndex, LongTextsEndTheirLinesAsByteByByte)
         if (!text.empty() && (expected.empty() || expected.back() != text.size()))
             expected.push_back(static_cast<std::uint32_t>(text.size()));
         ASSERT_EQ(Ends(text), expected) << testing::PrintToString(text);
+        const CLineIndex index(text);
+        for (std::size_t line = 0; line < index.LineCount(); ++line)
+            ASSERT_EQ(index.Line(text, line), LineWithoutTerminator(text, index.LineStart(line)))
+                << testing::PrintToString(text) << " line " << line;
     }
     // A CR ending one block and its LF beginning the next make one line end.
     EXPECT_EQ(Ends(std::string(63, 'a') + "\r\nb"), (std::vector<std::uint32_t>{65, 66}));
