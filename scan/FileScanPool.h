@@ -26,7 +26,9 @@ public:
     {
         std::shared_ptr<CResults> results;
         std::uint64_t matches = 0; // match results the scan created
+        unsigned worker = kConsumer; // the thread whose heap holds the results
     };
+    static constexpr unsigned kConsumer = ~0u;
 
     // How far workers may run ahead of the consumer: files per worker, bytes
     // of the files after the consumer's, and results finished but not yet
@@ -52,6 +54,13 @@ public:
     // A file no worker has started yet is scanned on `scanner` right here.
     [[nodiscard]] SScan Take(std::size_t index, CFileScanner& scanner);
 
+    // Gives back a scan's results once the consumer is done with them. Freed
+    // on another thread, they would wait on the lock of the worker's heap
+    // while that worker allocates; so the next Take hands them to a busy
+    // worker, which frees them when it next claims a file. Results still held
+    // elsewhere are only let go.
+    void Release(SScan scan);
+
     // Scans one file into a new list; a failure to hold the results becomes
     // an error result of the file.
     [[nodiscard]] static SScan Scan(const std::string& path,
@@ -62,21 +71,33 @@ public:
     [[nodiscard]] static unsigned ResolveJobs(unsigned jobs);
 
 private:
-    void Work();
-    // Claims the next file, scans it without the lock and files its results.
-    void ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner);
+    void Work(unsigned worker);
+    // Claims the next file, scans it without the lock and files its results;
+    // a worker first frees the results given back to it.
+    void ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner,
+                           unsigned worker);
+    // Sorts the released scans into the workers' spent lists and `freeHere`;
+    // the caller holds the mutex.
+    void HandOverReleased(std::vector<SScan>& freeHere);
+    // Frees worker `worker`'s given-back results without the lock.
+    void FreeSpent(std::unique_lock<std::mutex>& lock, unsigned worker);
     [[nodiscard]] bool MayClaim();
     // MayClaim with room for several files, for waking an idle worker.
     [[nodiscard]] bool MayResume();
-    // The file's size (0 when it cannot be seen); the caller holds the mutex.
+    // The file's size (0 when it cannot be seen), looked up once; safe without the mutex.
     [[nodiscard]] std::uint64_t SizeOf(std::size_t index);
+    // Looks up the sizes of the few files after `index` without the mutex,
+    // so that claiming them does not make the other threads wait on a stat.
+    void LookAhead(std::size_t index);
     void Claim(); // takes m_nextUnclaimed; the caller holds the mutex
 
     const std::shared_ptr<const CSearchCriteria> m_criteria;
     const std::vector<std::string> m_paths;
-    // Sizes of files claimed ahead of the consumer, with workers only.
+    // Sizes of files claimed ahead of the consumer, with workers only; the
+    // first size found sticks, so what Claim adds Take takes off again.
     static constexpr std::uint64_t kSizeUnknown = ~std::uint64_t{0};
-    std::vector<std::uint64_t> m_sizes;
+    static constexpr std::size_t kSizesAhead = 8;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> m_sizes;
     const std::atomic<std::uint32_t>& m_cancel;
     std::size_t m_window;
 
@@ -89,7 +110,14 @@ private:
     std::uint64_t m_bytesAhead = 0;   // sizes of the files after m_consumerAt, before m_nextUnclaimed
     std::size_t m_waitingResults = 0; // results in filled slots not yet taken
     std::size_t m_idleWorkers = 0;
+    struct SWorker
+    {
+        bool idle = false;
+        std::vector<std::shared_ptr<CResults>> spent; // given back, freed at the next claim
+    };
+    std::vector<SWorker> m_workerState;
     bool m_consumerWaiting = false;
+    std::vector<SScan> m_released; // the consumer's alone, until its next Take
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };

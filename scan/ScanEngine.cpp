@@ -142,25 +142,25 @@ void CScanEngine::Run()
         // that no worker has started; the pool's workers run ahead of it.
         CFileScanPool pool(m_job->criteria, std::move(paths), m_cancel, m_jobs - 1);
         std::size_t nextFile = 0;
+        CFileScanPool::SScan held; // given back once its item is finished and may be let go
         for (const auto& step : steps)
         {
-            std::shared_ptr<CResults> results;
+            CFileScanPool::SScan scan;
             if (step.code == scannotifyItemResults)
             {
                 if (step.item->IsFile())
-                {
-                    auto scan = pool.Take(nextFile++, m_scanner);
-                    m_matches.fetch_add(scan.matches);
-                    results = std::move(scan.results);
-                }
+                    scan = pool.Take(nextFile++, m_scanner);
                 else
-                {
-                    results = CResults::Create(m_job->criteria);
-                }
+                    scan.results = CResults::Create(m_job->criteria);
+                m_matches.fetch_add(scan.matches);
             }
             if (IsCancelled())
                 break; // a list made since the cancel is dropped, never attached
-            Send({this, step.code, step.item, std::move(results)});
+            Send({this, step.code, step.item, scan.results});
+            if (step.code == scannotifyItemResults)
+                held = std::move(scan);
+            else
+                pool.Release(std::move(held));
         }
     } // the workers have ended
     Send({this, scannotifyFinished, nullptr, nullptr});
