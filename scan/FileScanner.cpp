@@ -124,7 +124,7 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     const auto& tokens = fileType.Tokens();
     if (!m_finder.Find(text, tokens, m_cancel) || IsCancelled())
         return;
-    CFileMatchList matches(criteria.ObstructionUsed(), tokens, m_nodes);
+    CFileMatchList matches(criteria.ObstructionUsed(), tokens, m_merged);
     std::size_t found = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i)
         found += m_finder.SearchMatches(i).size();
@@ -143,8 +143,8 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         CExcludeFilter filter(m_excludes);
         for (const auto& match : candidates)
             if (!filter.Excludes(match.start, match.end))
-                m_found.Insert(
-                    {match.start, match.end, 0, tagged.Contains(match.start, match.end)});
+                m_found.Insert({match.start, match.end, static_cast<std::uint32_t>(i),
+                                tagged.Contains(match.start, match.end)});
         matches.MergeToken(m_found, static_cast<std::uint32_t>(i));
     }
     // The results need the memory more.
@@ -152,8 +152,8 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     m_excludes.Trim(kKeptRanges);
 
     AddMatchResults(text, lines, tokens, matches, results);
-    if (m_nodes.capacity() > kKeptRanges)
-        m_nodes = {};
+    if (m_merged.list.capacity() > kKeptRanges)
+        m_merged = {};
 }
 
 void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& lines,

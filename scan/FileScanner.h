@@ -59,7 +59,7 @@ private:
     static constexpr std::size_t kKeptRanges = 1 << 16;
     CMatchRangeList m_found;
     CMatchRangeList m_excludes;
-    std::vector<CFileMatchList::SNode> m_nodes;
+    CFileMatchList::SStorage m_merged;
     std::uint64_t m_matches = 0;
     const std::atomic<std::uint32_t>& m_cancel;
 };

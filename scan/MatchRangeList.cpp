@@ -91,11 +91,18 @@ bool IsObstructedBy(const CMatchRange& a, const CToken& tokenA, const CMatchRang
 
 CFileMatchList::CFileMatchList(bool obstructionUsed,
                                std::span<const std::shared_ptr<CToken>> tokens,
-                               std::vector<SNode>& nodes)
-    : m_nodes(nodes), m_tokens(tokens), m_obstruction(obstructionUsed)
+                               SStorage& storage)
+    : m_list(storage.list), m_spare(storage.spare), m_tokens(tokens),
+      m_obstruction(obstructionUsed)
 {
-    m_nodes.clear();
-    m_nodes.push_back({{}, kEnd});
+    m_list.clear();
+    m_spare.clear();
+}
+
+void CFileMatchList::Reserve(std::size_t count)
+{
+    m_list.reserve(count);
+    m_spare.reserve(count);
 }
 
 bool CFileMatchList::Obstructs(const CMatchRange& b, const CMatchRange& a) const
@@ -103,51 +110,85 @@ bool CFileMatchList::Obstructs(const CMatchRange& b, const CMatchRange& a) const
     return m_obstruction && IsObstructedBy(a, *m_tokens[a.token], b, *m_tokens[b.token]);
 }
 
-void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t token)
-{
-    // A token's ranges begin further right one after another, so entries that
-    // end before a range begins can neither obstruct it nor be obstructed by
-    // it, nor stop its walk: the walk may start past them. Positions are kept
-    // as the node before, which erasing and inserting need.
-    std::uint32_t beforeFrom = kHead;
-    const bool makesResult = MakesResult(token);
-    for (auto range : ranges.Ranges())
-    {
-        range.token = token;
-        Merge(range, makesResult, beforeFrom);
-    }
-}
-
 bool CFileMatchList::MakesResult(std::uint32_t token) const
 {
     return m_tokens[token]->AlertLevel() != alertIgnore;
 }
 
-void CFileMatchList::Merge(const CMatchRange& range, bool makesResult, std::uint32_t& beforeFrom)
+void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t token)
 {
-    const auto next = [this](std::uint32_t node) { return m_nodes[node].next; };
-    while (next(beforeFrom) != kEnd && m_nodes[next(beforeFrom)].range.end <= range.start)
-        beforeFrom = next(beforeFrom);
-    auto before = beforeFrom;
-    while (next(before) != kEnd && m_nodes[next(before)].range.start <= range.end)
+    if (ranges.Empty())
+        return;
+    // Each range's walk starts past the entries in front that end before it
+    // begins (they can neither obstruct it nor be obstructed by it), and a
+    // token's ranges begin further right one after another, so the walk's
+    // start only moves on. The merged list is written out afresh in one
+    // pass: `out` up to `settled` lies before the walk's start, then come
+    // entries already walked, then the old list from `in`.
+    const bool makesResult = MakesResult(token);
+    auto& out = m_spare;
+    out.clear();
+    const CMatchRange* in = m_list.data();
+    const CMatchRange* const inEnd = in + m_list.size();
+    std::size_t settled = 0;
+    for (const auto& range : ranges.Ranges())
     {
-        const auto at = next(before);
-        if (Obstructs(range, m_nodes[at].range))
+        for (;;)
         {
-            m_nodes[before].next = next(at); // erased; the walk goes on from the same place
-            m_resultCount -= MakesResult(m_nodes[at].range.token);
-            continue;
+            if (settled == out.size())
+            {
+                const CMatchRange* run = in;
+                while (run != inEnd && run->end <= range.start)
+                    ++run;
+                out.insert(out.end(), in, run);
+                in = run;
+                settled = out.size();
+                break;
+            }
+            if (out[settled].end > range.start)
+                break;
+            ++settled;
         }
-        if (Obstructs(m_nodes[at].range, range))
-            return;
-        before = at;
+        // The walk looks at the old list's entries where they are and takes
+        // them over only once past them, so that most ranges go on the end.
+        std::size_t at = settled;
+        bool obstructed = false;
+        for (;;)
+        {
+            const bool taken = at < out.size();
+            const CMatchRange* next = taken ? &out[at] : in;
+            if (next == inEnd || next->start > range.end)
+                break;
+            if (Obstructs(range, *next))
+            {
+                m_resultCount -= MakesResult(next->token);
+                if (taken)
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
+                else
+                    ++in;
+                continue; // the walk goes on from the same place
+            }
+            if (Obstructs(*next, range))
+            {
+                obstructed = true;
+                break;
+            }
+            if (!taken)
+                out.push_back(*in++);
+            ++at;
+        }
+        if (obstructed)
+            continue;
+        // When `at` is the walk's start, the new range becomes the next one's
+        // start, as an erased entry's successor does.
+        if (at == out.size())
+            out.push_back(range);
+        else
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), range);
+        m_resultCount += makesResult;
     }
-    // Inserted right after `before`: when that is beforeFrom, the new node
-    // becomes the walk's start, as the erased ones' successors did.
-    const auto inserted = static_cast<std::uint32_t>(m_nodes.size());
-    m_nodes.push_back({range, next(before)});
-    m_nodes[before].next = inserted;
-    m_resultCount += makesResult;
+    out.insert(out.end(), in, inEnd);
+    m_list.swap(out);
 }
 
 } // namespace orv

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
@@ -18,7 +17,7 @@ struct CMatchRange
 {
     std::uint32_t start = 0;
     std::uint32_t end = 0; // exclusive
-    // The token's number in the file's token list; set when the range enters the file's list.
+    // The token's number in the file's token list (0 for exclude ranges).
     std::uint32_t token = 0;
     bool tagged = false; // inside a tagged region (always false for exclude ranges)
 };
@@ -67,71 +66,37 @@ private:
 class CFileMatchList
 {
 public:
-    // The list's storage: ranges linked by their numbers in the vector.
-    struct SNode
+    // The list's storage, which a scanner reuses from file to file so that a
+    // file's thousands of ranges cost no calls to the heap: the list in its
+    // order, and room for the next token's merge.
+    struct SStorage
     {
-        CMatchRange range;
-        std::uint32_t next; // kEnd after the last
+        std::vector<CMatchRange> list;
+        std::vector<CMatchRange> spare;
     };
 
-    class CIterator
-    {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = CMatchRange;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const CMatchRange*;
-        using reference = const CMatchRange&;
-
-        CIterator() = default;
-        CIterator(const SNode* nodes, std::uint32_t at) : m_nodes(nodes), m_at(at) {}
-        reference operator*() const { return m_nodes[m_at].range; }
-        pointer operator->() const { return &m_nodes[m_at].range; }
-        CIterator& operator++()
-        {
-            m_at = m_nodes[m_at].next;
-            return *this;
-        }
-        CIterator operator++(int)
-        {
-            auto old = *this;
-            ++*this;
-            return old;
-        }
-        friend bool operator==(const CIterator& a, const CIterator& b) { return a.m_at == b.m_at; }
-
-    private:
-        const SNode* m_nodes = nullptr;
-        std::uint32_t m_at = 0;
-    };
-
-    // `tokens` are the file's tokens that ranges number. The list is kept in
-    // `nodes`, which a scanner reuses from file to file, so a file's
-    // thousands of ranges cost no calls to the heap.
+    // `tokens` are the file's tokens that ranges number.
     CFileMatchList(bool obstructionUsed, std::span<const std::shared_ptr<CToken>> tokens,
-                   std::vector<SNode>& nodes);
+                   SStorage& storage);
     CFileMatchList(const CFileMatchList&) = delete;
     CFileMatchList& operator=(const CFileMatchList&) = delete;
 
-    // Makes room for `count` more ranges.
-    void Reserve(std::size_t count) { m_nodes.reserve(m_nodes.size() + count); }
-    // Merges the ranges of token number `token` (in their list order) by the merge rule.
+    // Makes room for `count` ranges in all.
+    void Reserve(std::size_t count);
+    // Merges the ranges of token number `token`, which they carry, in their
+    // list order by the merge rule.
     void MergeToken(const CMatchRangeList& ranges, std::uint32_t token);
     // Ranges of tokens that do not only obstruct (not Ignore): the results the list makes.
     [[nodiscard]] std::size_t ResultCount() const { return m_resultCount; }
-    [[nodiscard]] CIterator begin() const { return {m_nodes.data(), m_nodes[kHead].next}; }
-    [[nodiscard]] CIterator end() const { return {m_nodes.data(), kEnd}; }
+    [[nodiscard]] auto begin() const { return m_list.cbegin(); }
+    [[nodiscard]] auto end() const { return m_list.cend(); }
 
 private:
-    // Node 0 is the head; no node links back to it, so 0 also ends the list.
-    static constexpr std::uint32_t kHead = 0;
-    static constexpr std::uint32_t kEnd = 0;
-
-    void Merge(const CMatchRange& range, bool makesResult, std::uint32_t& beforeFrom);
     [[nodiscard]] bool MakesResult(std::uint32_t token) const;
     [[nodiscard]] bool Obstructs(const CMatchRange& b, const CMatchRange& a) const;
 
-    std::vector<SNode>& m_nodes;
+    std::vector<CMatchRange>& m_list;
+    std::vector<CMatchRange>& m_spare;
     std::span<const std::shared_ptr<CToken>> m_tokens;
     bool m_obstruction;
     std::size_t m_resultCount = 0;

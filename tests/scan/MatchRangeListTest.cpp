@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -123,13 +124,13 @@ TEST(FileMatchList, MergeRuleTokenByToken)
     };
     for (const auto& c : cases)
     {
-        std::vector<CFileMatchList::SNode> nodes;
-        CFileMatchList list(c.obstruction, tokens, nodes);
+        CFileMatchList::SStorage storage;
+        CFileMatchList list(c.obstruction, tokens, storage);
         for (std::uint32_t t = 0; t < c.byToken.size(); ++t)
         {
             CMatchRangeList ranges;
             for (const auto& [s, e] : c.byToken[t])
-                ranges.Insert({s, e});
+                ranges.Insert({s, e, t});
             list.MergeToken(ranges, t);
         }
         Ranges merged;
@@ -139,6 +140,96 @@ TEST(FileMatchList, MergeRuleTokenByToken)
         const auto results = std::count_if(c.expected.begin(), c.expected.end(),
                                            [](const auto& r) { return std::get<2>(r) != 3; });
         EXPECT_EQ(list.ResultCount(), static_cast<std::size_t>(results)) << &c - cases;
+    }
+}
+
+// The merge rule as first written: a linked list, each token's walk from its head.
+std::vector<CMatchRange> ModelMerge(const std::vector<std::vector<CMatchRange>>& byToken,
+                                    const std::vector<std::shared_ptr<CToken>>& tokens,
+                                    bool obstruction)
+{
+    struct SNode
+    {
+        CMatchRange range;
+        int next;
+    };
+    std::vector<SNode> nodes{{{}, -1}};
+    const auto obstructs = [&](const CMatchRange& b, const CMatchRange& a)
+    { return obstruction && IsObstructedBy(a, *tokens[a.token], b, *tokens[b.token]); };
+    for (std::uint32_t t = 0; t < byToken.size(); ++t)
+    {
+        int beforeFrom = 0;
+        for (const auto& range : byToken[t])
+        {
+            while (nodes[beforeFrom].next >= 0 &&
+                   nodes[nodes[beforeFrom].next].range.end <= range.start)
+                beforeFrom = nodes[beforeFrom].next;
+            int before = beforeFrom;
+            bool obstructed = false;
+            while (nodes[before].next >= 0 && nodes[nodes[before].next].range.start <= range.end)
+            {
+                const int at = nodes[before].next;
+                if (obstructs(range, nodes[at].range))
+                    nodes[before].next = nodes[at].next;
+                else if ((obstructed = obstructs(nodes[at].range, range)))
+                    break;
+                else
+                    before = at;
+            }
+            if (obstructed)
+                continue;
+            nodes.push_back({range, nodes[before].next});
+            nodes[before].next = static_cast<int>(nodes.size() - 1);
+        }
+    }
+    std::vector<CMatchRange> merged;
+    for (int at = nodes[0].next; at >= 0; at = nodes[at].next)
+        merged.push_back(nodes[at].range);
+    return merged;
+}
+
+TEST(FileMatchList, MergesAsTheLinkedListWalkDoes)
+{
+    // Short ranges crowded into a small text, so that they nest, touch and
+    // overlap in every way; each token's ranges pass the insertion rule as a
+    // scan's do.
+    std::mt19937 random(20261212);
+    const AlertLevelConstants levels[] = {alertCritical, alertWarning, alertInformation,
+                                          alertIgnore};
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::vector<std::shared_ptr<CToken>> tokens;
+        std::vector<CMatchRangeList> lists(1 + random() % 6);
+        std::vector<std::vector<CMatchRange>> byToken;
+        for (auto& list : lists)
+        {
+            const auto token = static_cast<std::uint32_t>(tokens.size());
+            tokens.push_back(MakeToken(levels[random() % 4],
+                                       random() % 5 == 0 ? std::uint32_t{tokflagPreventObstruction} : 0u));
+            std::uint32_t start = 0;
+            for (auto count = random() % 12; count-- > 0;)
+            {
+                start += random() % 4;
+                list.Insert({start, start + static_cast<std::uint32_t>(random() % 9), token});
+            }
+            byToken.push_back(list.Ranges());
+        }
+        const bool obstruction = random() % 4 != 0;
+        CFileMatchList::SStorage storage;
+        CFileMatchList list(obstruction, tokens, storage);
+        for (std::uint32_t t = 0; t < lists.size(); ++t)
+            list.MergeToken(lists[t], t);
+        const auto expected = ModelMerge(byToken, tokens, obstruction);
+        using Triple = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+        std::vector<Triple> got, want;
+        for (const auto& r : list)
+            got.emplace_back(r.start, r.end, r.token);
+        for (const auto& r : expected)
+            want.emplace_back(r.start, r.end, r.token);
+        ASSERT_EQ(got, want) << "round " << round;
+        const auto results = std::count_if(expected.begin(), expected.end(), [&](const auto& r)
+                                           { return tokens[r.token]->AlertLevel() != alertIgnore; });
+        ASSERT_EQ(list.ResultCount(), static_cast<std::size_t>(results)) << "round " << round;
     }
 }
 
