@@ -3,6 +3,15 @@
 
 namespace orv
 {
+#if defined(__x86_64__)
+namespace
+{
+bool BitCountsSupported()
+{
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+}
+} // namespace
+#endif
 
 bool ByteIsaSupported(ByteIsa isa)
 {
@@ -12,9 +21,10 @@ bool ByteIsaSupported(ByteIsa isa)
         return true;
 #if defined(__x86_64__)
     case ByteIsa::avx2:
-        return __builtin_cpu_supports("avx2");
+        return __builtin_cpu_supports("avx2") && BitCountsSupported();
     case ByteIsa::avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               BitCountsSupported();
 #else
     case ByteIsa::avx2:
     case ByteIsa::avx512:

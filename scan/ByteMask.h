@@ -1,8 +1,7 @@
 // Bit masks of the bytes in a 64-byte block that equal a given byte, built
 // for three instruction sets: the scan's searches for line breaks and tag
 // marks test whole blocks instead of calling memchr once per hit, since hits
-// are dense in source text. The tag-mark search, three masks a block, is
-// built for each; the line-break search waits for memory whatever it uses.
+// are dense in source text.
 #pragma once
 
 #include <cstddef>
@@ -70,8 +69,9 @@ struct SBytesAvx512
 
 // A search written once as a template over Bytes is built per instruction set
 // by wrappers marked with these: flatten puts Equal inline in the loop.
-#define ORV_BYTES_AVX2 [[gnu::target("avx2"), gnu::flatten]]
-#define ORV_BYTES_AVX512 [[gnu::target("avx512f,avx512bw"), gnu::flatten]]
+// Bit counts come along: every machine with these sets counts in one instruction.
+#define ORV_BYTES_AVX2 [[gnu::target("avx2,popcnt,bmi"), gnu::flatten]]
+#define ORV_BYTES_AVX512 [[gnu::target("avx512f,avx512bw,popcnt,bmi"), gnu::flatten]]
 
 #else
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace orv
 {
@@ -24,7 +24,7 @@ class CLineIndex
 public:
     explicit CLineIndex(std::string_view text);
 
-    [[nodiscard]] std::size_t LineCount() const { return m_nextLineStarts.size(); }
+    [[nodiscard]] std::size_t LineCount() const { return m_count; }
     [[nodiscard]] std::uint32_t LineStart(std::size_t line) const
     {
         return line == 0 ? 0 : m_nextLineStarts[line - 1];
@@ -52,7 +52,19 @@ private:
     // PositionOf(offset, near) when the offset does not lie on line `near`.
     [[nodiscard]] CTextPos PositionAfter(std::uint32_t offset, std::int32_t near) const;
 
-    std::vector<std::uint32_t> m_nextLineStarts;
+    // Indexes the text's whole 64-byte blocks with the Bytes type of ByteMask.h;
+    // returns the offset after them.
+    template <class Bytes>
+    std::size_t IndexBlocks(const unsigned char* bytes, std::size_t size);
+    std::size_t IndexBlocksPortable(const unsigned char* bytes, std::size_t size);
+    std::size_t IndexBlocksAvx2(const unsigned char* bytes, std::size_t size);
+    std::size_t IndexBlocksAvx512(const unsigned char* bytes, std::size_t size);
+    // Grows the storage to hold `count` entries past m_count.
+    void MakeRoom(std::size_t count);
+
+    std::unique_ptr<std::uint32_t[]> m_nextLineStarts;
+    std::size_t m_count = 0;
+    std::size_t m_capacity = 0;
 };
 
 // The line that starts at `start`, up to its CR, LF or the end of the text, and
