@@ -6,7 +6,6 @@
 #include "scan/FileScanner.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace orv
@@ -22,15 +21,10 @@ CFileScanPool::CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria,
                              std::vector<std::string> paths,
                              const std::atomic<std::uint32_t>& cancel, unsigned workers)
     : m_criteria(std::move(criteria)), m_paths(std::move(paths)), m_cancel(cancel),
-      m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(m_paths.size())
+      m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(m_paths.size()),
+      m_leftUnread(m_paths.size())
 {
     workers = std::min<std::size_t>(workers, m_paths.size());
-    if (workers > 0)
-    {
-        m_sizes = std::make_unique<std::atomic<std::uint64_t>[]>(m_paths.size());
-        for (std::size_t i = 0; i < m_paths.size(); ++i)
-            m_sizes[i].store(kSizeUnknown, std::memory_order_relaxed);
-    }
     m_workerState.resize(workers);
     for (unsigned i = 0; i < workers; ++i)
     {
@@ -65,13 +59,14 @@ unsigned CFileScanPool::ResolveJobs(unsigned jobs)
 
 CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
                                          const std::shared_ptr<const CSearchCriteria>& criteria,
-                                         CFileScanner& scanner)
+                                         CFileScanner& scanner, std::uint64_t maxSize)
 {
     auto results = CResults::Create(criteria);
     const std::uint64_t before = scanner.MatchCount();
     try
     {
-        scanner.ScanFile(path, *criteria, *results);
+        if (!scanner.ScanFile(path, *criteria, *results, maxSize))
+            return {nullptr, 0, scanner.FileSize()};
     }
     catch (const std::exception& e)
     {
@@ -79,38 +74,13 @@ CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
         results->Add(CResult::MakeError(alertCritical, rescodeFileOpenError, e.what()));
         results->SetFailed(true);
     }
-    return {std::move(results), scanner.MatchCount() - before};
-}
-
-std::uint64_t CFileScanPool::SizeOf(std::size_t index)
-{
-    // Looked up when first needed rather than all before the first file:
-    // a tree of tens of thousands of files would make the scan start late.
-    auto& size = m_sizes[index];
-    std::uint64_t known = size.load(std::memory_order_relaxed);
-    if (known != kSizeUnknown)
-        return known;
-    struct stat info
-    {
-    };
-    const std::uint64_t found =
-        ::stat(m_paths[index].c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
-    return size.compare_exchange_strong(known, found, std::memory_order_relaxed) ? found : known;
-}
-
-void CFileScanPool::LookAhead(std::size_t index)
-{
-    if (!m_sizes)
-        return;
-    const std::size_t end = std::min(m_paths.size(), index + 1 + kSizesAhead);
-    for (std::size_t next = index + 1; next < end; ++next)
-        static_cast<void>(SizeOf(next));
+    return {std::move(results), scanner.MatchCount() - before, scanner.FileSize()};
 }
 
 bool CFileScanPool::MayResume()
 {
     return MayClaim() && m_nextUnclaimed - m_consumerAt <= m_window / 2 &&
-           m_bytesAhead <= kMaxBytesAhead / 2 && m_waitingResults <= kMaxWaitingResults / 2;
+           m_bytesWaiting <= kMaxBytesWaiting / 2 && m_waitingResults <= kMaxWaitingResults / 2;
 }
 
 bool CFileScanPool::MayClaim()
@@ -118,37 +88,46 @@ bool CFileScanPool::MayClaim()
     if (m_nextUnclaimed >= m_paths.size() || m_nextUnclaimed >= m_consumerAt + m_window ||
         m_waitingResults >= kMaxWaitingResults)
         return false;
-    if (m_nextUnclaimed == m_consumerAt)
-        return true;
-    const std::uint64_t size = SizeOf(m_nextUnclaimed);
-    return size <= kBigFile && m_bytesAhead + size <= kMaxBytesAhead;
+    return m_nextUnclaimed == m_consumerAt || m_bytesWaiting <= kMaxBytesWaiting;
 }
 
-void CFileScanPool::Claim()
+std::uint64_t CFileScanPool::Claim()
 {
-    if (m_sizes && m_nextUnclaimed != m_consumerAt)
-        m_bytesAhead += SizeOf(m_nextUnclaimed);
-    ++m_nextUnclaimed;
+    // Sizes are learnt on opening: a stat of each file ahead would cost as
+    // much again as its open.
+    return m_nextUnclaimed++ == m_consumerAt ? CFileScanner::kAnySize : kBigFile;
+}
+
+void CFileScanPool::File(std::size_t index, SScan scan)
+{
+    if (!scan.results)
+    {
+        m_leftUnread[index] = true;
+    }
+    else
+    {
+        m_waitingResults += scan.results->Count();
+        m_bytesWaiting += scan.bytes;
+        m_done[index] = std::move(scan);
+    }
+    if (m_consumerWaiting)
+        m_resultFiled.notify_one();
 }
 
 void CFileScanPool::ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner,
                                       unsigned worker)
 {
     const std::size_t index = m_nextUnclaimed;
-    Claim();
+    const std::uint64_t maxSize = Claim();
     std::vector<std::shared_ptr<CResults>> spent;
     if (worker != kConsumer)
         spent.swap(m_workerState[worker].spent);
     lock.unlock();
     spent.clear();
-    LookAhead(index);
-    auto scan = Scan(m_paths[index], m_criteria, scanner);
+    auto scan = Scan(m_paths[index], m_criteria, scanner, maxSize);
     scan.worker = worker;
     lock.lock();
-    m_waitingResults += scan.results->Count();
-    m_done[index] = std::move(scan);
-    if (m_consumerWaiting)
-        m_resultFiled.notify_one();
+    File(index, std::move(scan));
 }
 
 void CFileScanPool::FreeSpent(std::unique_lock<std::mutex>& lock, unsigned worker)
@@ -214,11 +193,7 @@ CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanne
     std::vector<SScan> freeHere; // after the lock, whichever way the call returns
     std::unique_lock lock(m_mutex);
     HandOverReleased(freeHere);
-    // The consumer's own file no longer counts as ahead: its results go out
-    // as soon as it is scanned, and a big one must not stall the workers.
-    while (m_consumerAt < index)
-        if (++m_consumerAt < m_nextUnclaimed && m_sizes)
-            m_bytesAhead -= m_sizes[m_consumerAt].load(std::memory_order_relaxed);
+    m_consumerAt = index;
     // Idle workers are woken only once there is room for several files: a
     // hand-over between threads costs as much as scanning a small file.
     if (m_idleWorkers != 0 && MayResume())
@@ -226,14 +201,18 @@ CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanne
     if (m_nextUnclaimed == index)
     {
         // Nothing is ahead of us: scan it here rather than wait for a worker.
-        Claim();
+        static_cast<void>(Claim());
         lock.unlock();
-        LookAhead(index);
         return Scan(m_paths[index], m_criteria, scanner);
     }
     // While a worker is still on this file, scan the next ones rather than sleep.
     while (m_done[index].results == nullptr)
     {
+        if (m_leftUnread[index])
+        {
+            lock.unlock();
+            return Scan(m_paths[index], m_criteria, scanner);
+        }
         if (m_cancel.load() == 0 && MayClaim())
         {
             ScanNextUnclaimed(lock, scanner, kConsumer);
@@ -245,6 +224,7 @@ CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanne
     }
     SScan scan = std::move(m_done[index]);
     m_waitingResults -= scan.results->Count();
+    m_bytesWaiting -= scan.bytes;
     return scan;
 }
 

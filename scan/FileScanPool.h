@@ -2,6 +2,8 @@
 // one consumer that takes their results strictly in list order.
 #pragma once
 
+#include "scan/FileScanner.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -15,7 +17,6 @@
 namespace orv
 {
 
-class CFileScanner;
 class CResults;
 class CSearchCriteria;
 
@@ -25,19 +26,21 @@ public:
     struct SScan
     {
         std::shared_ptr<CResults> results;
-        std::uint64_t matches = 0; // match results the scan created
+        std::uint64_t matches = 0;   // match results the scan created
+        std::uint64_t bytes = 0;     // the file's size
         unsigned worker = kConsumer; // the thread whose heap holds the results
     };
     static constexpr unsigned kConsumer = ~0u;
 
-    // How far workers may run ahead of the consumer: files per worker, bytes
-    // of the files after the consumer's, and results finished but not yet
-    // taken, which is what bounds the memory. A file's results are never
-    // split, and their memory grows with the file's size, so a file bigger
-    // than kBigFile is claimed only once it is the consumer's: two are never
-    // in memory at once, and the files after one are scanned meanwhile.
+    // How far workers may run ahead of the consumer: files per worker, and
+    // the bytes and results of files finished but not yet taken, which is
+    // what bounds the memory. A file's results are never split, and their
+    // memory grows with the file's size, so a worker that opens a file
+    // bigger than kBigFile before it is the consumer's leaves it unread for
+    // the consumer: two are never in memory at once, and the files after one
+    // are scanned meanwhile.
     static constexpr std::size_t kFilesAheadPerWorker = 256;
-    static constexpr std::uint64_t kMaxBytesAhead = 16 << 20;
+    static constexpr std::uint64_t kMaxBytesWaiting = 16 << 20;
     static constexpr std::uint64_t kBigFile = 2 << 20;
     static constexpr std::size_t kMaxWaitingResults = 50'000;
 
@@ -62,10 +65,12 @@ public:
     void Release(SScan scan);
 
     // Scans one file into a new list; a failure to hold the results becomes
-    // an error result of the file.
+    // an error result of the file. A file bigger than `maxSize` is left
+    // unread, with no list.
     [[nodiscard]] static SScan Scan(const std::string& path,
                                     const std::shared_ptr<const CSearchCriteria>& criteria,
-                                    CFileScanner& scanner);
+                                    CFileScanner& scanner,
+                                    std::uint64_t maxSize = CFileScanner::kAnySize);
 
     // 0 means the number of cores.
     [[nodiscard]] static unsigned ResolveJobs(unsigned jobs);
@@ -84,20 +89,15 @@ private:
     [[nodiscard]] bool MayClaim();
     // MayClaim with room for several files, for waking an idle worker.
     [[nodiscard]] bool MayResume();
-    // The file's size (0 when it cannot be seen), looked up once; safe without the mutex.
-    [[nodiscard]] std::uint64_t SizeOf(std::size_t index);
-    // Looks up the sizes of the few files after `index` without the mutex,
-    // so that claiming them does not make the other threads wait on a stat.
-    void LookAhead(std::size_t index);
-    void Claim(); // takes m_nextUnclaimed; the caller holds the mutex
+    // Takes m_nextUnclaimed; returns the largest size to read of it. The
+    // caller holds the mutex.
+    [[nodiscard]] std::uint64_t Claim();
+    // Files a scan's results, or notes a file left for the consumer; the
+    // caller holds the mutex.
+    void File(std::size_t index, SScan scan);
 
     const std::shared_ptr<const CSearchCriteria> m_criteria;
     const std::vector<std::string> m_paths;
-    // Sizes of files claimed ahead of the consumer, with workers only; the
-    // first size found sticks, so what Claim adds Take takes off again.
-    static constexpr std::uint64_t kSizeUnknown = ~std::uint64_t{0};
-    static constexpr std::size_t kSizesAhead = 8;
-    std::unique_ptr<std::atomic<std::uint64_t>[]> m_sizes;
     const std::atomic<std::uint32_t>& m_cancel;
     std::size_t m_window;
 
@@ -105,9 +105,10 @@ private:
     std::condition_variable m_mayClaim;    // idle workers wait here
     std::condition_variable m_resultFiled; // the consumer waits here for its file
     std::vector<SScan> m_done;        // a file's slot is filled when its results are set
+    std::vector<bool> m_leftUnread;   // big files a worker found before the consumer reached them
     std::size_t m_nextUnclaimed = 0;  // files before it are taken or being scanned
     std::size_t m_consumerAt = 0;     // the file the consumer takes next
-    std::uint64_t m_bytesAhead = 0;   // sizes of the files after m_consumerAt, before m_nextUnclaimed
+    std::uint64_t m_bytesWaiting = 0; // sizes of the files in filled slots not yet taken
     std::size_t m_waitingResults = 0; // results in filled slots not yet taken
     std::size_t m_idleWorkers = 0;
     struct SWorker

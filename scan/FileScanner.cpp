@@ -76,32 +76,41 @@ const char* AddLineText(CResultBlock& block, std::string_view text, const CLineI
 
 } // namespace
 
-void CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria,
-                            CResults& results)
+bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria,
+                            CResults& results, std::uint64_t maxSize)
 {
+    m_fileSize = 0;
     results.SetFileName(path);
     const CFileType* fileType = criteria.FindFileTypeFor(path);
     if (!fileType)
     {
         results.Add(CResult::MakeError(alertInformation, rescodeUnknownFileType,
                                        ScanText(idsScanUnknownFileType)));
-        return;
+        return true;
     }
     results.SetFileType(fileType);
 
     std::string_view text;
     std::string error;
     CSourceFile file;
-    if (!file.Open(path) || !m_buffer.Read(file, text, error))
+    const bool opened = file.Open(path);
+    if (opened)
+    {
+        m_fileSize = file.Size();
+        if (m_fileSize > maxSize)
+            return false;
+    }
+    if (!opened || !m_buffer.Read(file, text, error))
     {
         results.Add(CResult::MakeError(alertCritical, rescodeFileOpenError,
                                        file.IsOpen() ? error : file.Error()));
         results.SetFailed(true);
-        return;
+        return true;
     }
     results.SetFileTime(file.LastWriteTime());
     file.Close();
     ScanContents(text, *fileType, criteria, results);
+    return true;
 }
 
 void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType,
@@ -146,14 +155,17 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
                 m_found.Insert({match.start, match.end, static_cast<std::uint32_t>(i),
                                 tagged.Contains(match.start, match.end)});
         matches.MergeToken(m_found, static_cast<std::uint32_t>(i));
+        // The merge's lists and then the results need the memory more.
+        m_finder.Trim(i, kKeptRanges);
     }
-    // The results need the memory more.
     m_found.Trim(kKeptRanges);
     m_excludes.Trim(kKeptRanges);
+    if (m_merged.spare.capacity() > kKeptRanges)
+        m_merged.spare = std::vector<CMatchRange>();
 
     AddMatchResults(text, lines, tokens, matches, results);
     if (m_merged.list.capacity() > kKeptRanges)
-        m_merged = {};
+        m_merged = CFileMatchList::SStorage();
 }
 
 void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& lines,

@@ -31,7 +31,13 @@ public:
 
     // Every outcome, errors included, becomes results in `results`; nothing
     // is thrown for a file that cannot be read. The file is never written.
-    void ScanFile(const std::string& path, const CSearchCriteria& criteria, CResults& results);
+    // A file bigger than `maxSize` is left unread and false returned, with
+    // only the list's file name and type set.
+    bool ScanFile(const std::string& path, const CSearchCriteria& criteria, CResults& results,
+                  std::uint64_t maxSize = kAnySize);
+    static constexpr std::uint64_t kAnySize = ~std::uint64_t{0};
+    // The size of the last file ScanFile opened; 0 when it opened none.
+    [[nodiscard]] std::uint64_t FileSize() const { return m_fileSize; }
 
     // The matching half of ScanFile, over text already read (it ends at its
     // first NUL, if any): tag pass, tokens, match results.
@@ -61,6 +67,7 @@ private:
     CMatchRangeList m_excludes;
     CFileMatchList::SStorage m_merged;
     std::uint64_t m_matches = 0;
+    std::uint64_t m_fileSize = 0;
     const std::atomic<std::uint32_t>& m_cancel;
 };
 

@@ -99,12 +99,6 @@ CFileMatchList::CFileMatchList(bool obstructionUsed,
     m_spare.clear();
 }
 
-void CFileMatchList::Reserve(std::size_t count)
-{
-    m_list.reserve(count);
-    m_spare.reserve(count);
-}
-
 bool CFileMatchList::Obstructs(const CMatchRange& b, const CMatchRange& a) const
 {
     return m_obstruction && IsObstructedBy(a, *m_tokens[a.token], b, *m_tokens[b.token]);
@@ -128,6 +122,7 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
     const bool makesResult = MakesResult(token);
     auto& out = m_spare;
     out.clear();
+    out.reserve(m_list.size() + ranges.Ranges().size());
     const CMatchRange* in = m_list.data();
     const CMatchRange* const inEnd = in + m_list.size();
     std::size_t settled = 0;

@@ -82,7 +82,7 @@ public:
     CFileMatchList& operator=(const CFileMatchList&) = delete;
 
     // Makes room for `count` ranges in all.
-    void Reserve(std::size_t count);
+    void Reserve(std::size_t count) { m_list.reserve(count); }
     // Merges the ranges of token number `token`, which they carry, in their
     // list order by the merge rule.
     void MergeToken(const CMatchRangeList& ranges, std::uint32_t token);

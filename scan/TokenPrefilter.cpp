@@ -760,4 +760,11 @@ bool CTokenMatchFinder::Find(std::string_view text,
     return true;
 }
 
+void CTokenMatchFinder::Trim(std::size_t token, std::size_t count)
+{
+    for (auto& matches : {&m_matches[2 * token], &m_matches[2 * token + 1]})
+        if (matches->capacity() > count)
+            *matches = std::vector<SMatchSpan>();
+}
+
 } // namespace orv

@@ -195,6 +195,9 @@ public:
     {
         return m_matches[2 * token + 1];
     }
+    // Gives back the storage of token number `token`'s lists when they can
+    // hold more than `count` matches.
+    void Trim(std::size_t token, std::size_t count);
 
 private:
     struct SPrepared

@@ -33,8 +33,8 @@ TEST(FileScanPoolThread, ABigFileWaitsUntilTheConsumerHasTakenTheOneBefore)
     EXPECT_EQ(quiet.results->FileName(), paths[0]);
     EXPECT_EQ(found.results->FileName(), paths[1]);
     EXPECT_EQ(found.matches, years.size() / 5);
-    // Both files are above the pool's byte limit, so the second one was
-    // still unclaimed when the consumer came to it and was scanned here.
+    // The second file is over the big-file size: a worker that came to it
+    // before the consumer did left it unread, and it was scanned here.
     EXPECT_EQ(consumer.MatchCount(), found.matches);
 }
 
