@@ -9,6 +9,8 @@ namespace orv
 class CFileItem final : public CItemComponentImpl<>
 {
 public:
+    using CItemComponentImpl::CItemComponentImpl;
+
     HRESULT GetIsFile(bool& isFile) override;
     HRESULT EditProperties(IComponentUi& ui, bool readOnly, bool& confirmed) override;
     CLSID GetClassId() const override { return CLSID_FileItem; }

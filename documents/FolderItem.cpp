@@ -1,12 +1,16 @@
 // The folder item component.
 #include "documents/FolderItem.h"
 
+#include "documents/FileItem.h"
 #include "platform/ErrorCodes.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace orv
 {
@@ -23,6 +27,72 @@ bool NameLess(const SChild& a, const SChild& b)
 {
     const int folded = strcasecmp(a.name.c_str(), b.name.c_str());
     return folded != 0 ? folded < 0 : a.name < b.name;
+}
+
+enum class EntryKind
+{
+    folder,
+    file,
+    other,
+};
+
+// Symbolic links count as what they point to, except that a link to a folder
+// is left out, as a cycle could start there.
+EntryKind KindOf(int folderFd, const char* name, unsigned char type)
+{
+    if (type == DT_DIR)
+        return EntryKind::folder;
+    if (type == DT_REG)
+        return EntryKind::file;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return EntryKind::other;
+    struct stat info
+    {
+    };
+    if (type == DT_UNKNOWN)
+    {
+        if (fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return EntryKind::other;
+        if (S_ISDIR(info.st_mode))
+            return EntryKind::folder;
+        if (!S_ISLNK(info.st_mode))
+            return S_ISREG(info.st_mode) ? EntryKind::file : EntryKind::other;
+    }
+    if (fstatat(folderFd, name, &info, 0) != 0)
+        return EntryKind::other;
+    return S_ISREG(info.st_mode) ? EntryKind::file : EntryKind::other;
+}
+
+// One pass over the folder with the types the listing gives; only links and
+// entries of unknown type are looked up. Returns 0 or the errno.
+int ListFolder(const std::string& path, bool withFolders, std::vector<SChild>& found)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(path.c_str()), &closedir);
+    if (!folder)
+        return errno ? errno : ENOENT;
+    const int folderFd = dirfd(folder.get());
+    for (;;)
+    {
+        errno = 0;
+        const dirent* entry = readdir(folder.get());
+        if (!entry)
+            return errno;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        switch (KindOf(folderFd, name, entry->d_type))
+        {
+        case EntryKind::folder:
+            if (withFolders)
+                found.push_back({name, true});
+            break;
+        case EntryKind::file:
+            found.push_back({name, false});
+            break;
+        case EntryKind::other:
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -47,42 +117,22 @@ HRESULT CFolderItem::EditProperties(IComponentUi& ui, bool readOnly, bool& confi
 
 HRESULT CFolderItem::GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children)
 {
-    namespace fs = std::filesystem;
     children.clear();
-    std::error_code ec;
-    fs::directory_iterator it(m_path, ec);
-    if (ec)
-        return HRESULT_FROM_WIN32(ec.value() ? ec.value() : ERROR_FILE_NOT_FOUND);
-
-    const bool recursive = (m_options & optionRecursive) != 0;
     std::vector<SChild> found;
-    for (; it != fs::directory_iterator(); it.increment(ec))
-    {
-        if (ec)
-            return HRESULT_FROM_WIN32(ec.value());
-        const fs::directory_entry& entry = *it;
-        std::error_code statError;
-        if (entry.is_symlink(statError) && entry.is_directory(statError))
-            continue;
-        if (entry.is_directory(statError))
-        {
-            if (recursive)
-                found.push_back({entry.path().filename().string(), true});
-        }
-        else if (entry.is_regular_file(statError))
-        {
-            found.push_back({entry.path().filename().string(), false});
-        }
-    }
+    if (const int error = ListFolder(m_path, (m_options & optionRecursive) != 0, found))
+        return HRESULT_FROM_WIN32(error);
     std::sort(found.begin(), found.end(), NameLess);
+    // A listed name never holds "/", so each child's path is the folder's
+    // prefix and its name as it is (a leading "\" is part of a Linux name).
+    const std::string prefix = JoinPath(m_path, "");
+    children.reserve(found.size());
     for (const auto& child : found)
     {
-        auto component = CreateItemComponent(JoinPath(m_path, child.name), child.folder);
-        if (!component)
-            return E_OUTOFMEMORY;
+        std::string path = prefix + child.name;
         if (child.folder)
-            component.As<IFolderItemOptions>()->PutRecursive(true);
-        children.push_back(std::move(component));
+            children.push_back(ComPtr<IScanItemComponent>(MakeComObject<CFolderItem>(std::move(path))));
+        else
+            children.push_back(ComPtr<IScanItemComponent>(MakeComObject<CFileItem>(std::move(path))));
     }
     return S_OK;
 }

@@ -10,6 +10,8 @@ namespace orv
 class CFolderItem final : public CItemComponentImpl<IScanItemContainer, IFolderItemOptions>
 {
 public:
+    using CItemComponentImpl::CItemComponentImpl;
+
     HRESULT GetIsFile(bool& isFile) override;
     HRESULT EditProperties(IComponentUi& ui, bool readOnly, bool& confirmed) override;
     CLSID GetClassId() const override { return CLSID_FolderItem; }

@@ -10,6 +10,7 @@
 #include "documents/StreamComponent.h"
 
 #include <string>
+#include <utility>
 
 namespace orv
 {
@@ -19,6 +20,9 @@ class CItemComponentImpl
     : public CComObjectImpl<IScanItemComponent, IScanItemPath, IStreamComponent, Extra...>
 {
 public:
+    CItemComponentImpl() = default;
+    explicit CItemComponentImpl(std::string path) : m_path(std::move(path)) {}
+
     HRESULT GetDisplayName(std::string& name) override
     {
         std::string path = m_path;

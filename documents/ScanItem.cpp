@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -31,10 +32,13 @@ bool HasIgnoredExtension(const std::string& path, const std::vector<std::string>
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos)
         return false;
-    const char* extension = path.c_str() + dot + 1;
+    const std::string_view extension = std::string_view(path).substr(dot + 1);
     return std::any_of(ignored.begin(), ignored.end(),
                        [extension](const std::string& e)
-                       { return strcasecmp(e.c_str(), extension) == 0; });
+                       {
+                           return e.size() == extension.size() &&
+                                  strncasecmp(e.data(), extension.data(), e.size()) == 0;
+                       });
 }
 
 std::string SystemErrorText(HRESULT hr)
@@ -152,7 +156,7 @@ void CScanItem::Prepare(SPrepareRecord& record)
         // went away after its folder was listed is left to the scan, which
         // gives it an error result like any file it cannot read. Listed files
         // are not looked up again: a tree has tens of thousands.
-        if (m_parent.lock())
+        if (!m_parent.expired())
             return;
         const std::string path = PathName();
         struct stat info
@@ -166,10 +170,12 @@ void CScanItem::Prepare(SPrepareRecord& record)
     if (const HRESULT hr = container->GetSubItems(children); FAILED(hr))
         throw CFileException(PathName(), SystemErrorText(hr));
 
+    const std::weak_ptr<CScanItem> self = weak_from_this();
+    m_subItems.reserve(children.size());
     for (auto& child : children)
     {
         auto sub = std::make_shared<CScanItem>(std::move(child));
-        sub->m_parent = weak_from_this();
+        sub->m_parent = self;
         const std::string path = sub->PathName();
         // Decided before the child is prepared, so a left-out folder's
         // contents are neither listed nor counted.

@@ -8,6 +8,20 @@
 
 namespace orv
 {
+namespace
+{
+
+// The program runs in the C locale, where ignoring case is folding ASCII letters.
+std::string FoldedExtension(std::string_view extension)
+{
+    std::string folded(extension);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
+}
+
+} // namespace
 
 CSearchCriteria::CSearchCriteria(uint32_t scanType, uint32_t options,
                                  const std::vector<CFileType>& fileTypes)
@@ -17,6 +31,8 @@ CSearchCriteria::CSearchCriteria(uint32_t scanType, uint32_t options,
     {
         auto copy = std::make_shared<CFileType>(type);
         copy->Tokens().clear();
+        for (const auto& extension : copy->ExtensionList())
+            m_typeByExtension.emplace(FoldedExtension(extension), copy.get());
         m_fileTypes.push_back(std::move(copy));
     }
 }
@@ -64,10 +80,8 @@ const CFileType* CSearchCriteria::FindFileTypeFor(std::string_view path) const
     const auto extension = FileExtension(path, hasDot);
     if (!hasDot)
         return nullptr;
-    for (const auto& type : m_fileTypes)
-        if (type->HasExtension(extension))
-            return type.get();
-    return nullptr;
+    const auto found = m_typeByExtension.find(FoldedExtension(extension));
+    return found == m_typeByExtension.end() ? nullptr : found->second;
 }
 
 bool CSearchCriteria::IsEqualTo(const CSearchCriteria& other) const

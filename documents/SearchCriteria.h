@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orv
@@ -61,7 +62,8 @@ public:
                                      bool allFileTypes,
                                      const std::vector<std::string>& fileTypeNames);
 
-    // The first file type with the path's extension (text after the last "."), or null.
+    // The first file type with the path's extension (text after the last "."
+    // of its file name, ignoring case), or null.
     [[nodiscard]] const CFileType* FindFileTypeFor(std::string_view path) const;
 
     // Same scan type and options and pairwise equal file types with their tokens.
@@ -72,6 +74,9 @@ private:
     uint32_t m_options;
     std::vector<std::shared_ptr<CFileType>> m_fileTypes;
     std::vector<std::shared_ptr<CToken>> m_tokens;
+    // Each extension, folded to lower case, and the first type listing it: a
+    // scan looks up every file, and the types' extensions do not change.
+    std::unordered_map<std::string, const CFileType*> m_typeByExtension;
 };
 
 } // namespace orv

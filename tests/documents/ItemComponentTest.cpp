@@ -88,17 +88,38 @@ TEST(ItemComponents, FolderListsFilesAndSubFoldersByName)
     dir.Write("c.txt", "");
     dir.Write("sub/x.c", "");
     fs::create_directory_symlink(dir / "sub", dir / "loop");
+    fs::create_symlink(dir / "b.c", dir / "link.c");
+    fs::create_symlink(dir / "gone.c", dir / "dangling.c");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
 
     auto folder = CreateItemComponent(dir.path().string(), true);
-    EXPECT_EQ(ChildNames(*folder), (std::vector<std::string>{"A.h", "b.c", "c.txt", "sub/"}));
+    EXPECT_EQ(ChildNames(*folder),
+              (std::vector<std::string>{"A.h", "b.c", "c.txt", "link.c", "sub/"}));
     folder.As<IFolderItemOptions>()->PutRecursive(false);
-    EXPECT_EQ(ChildNames(*folder), (std::vector<std::string>{"A.h", "b.c", "c.txt"}));
+    EXPECT_EQ(ChildNames(*folder), (std::vector<std::string>{"A.h", "b.c", "c.txt", "link.c"}));
 
     std::vector<ComPtr<IScanItemComponent>> children;
     EXPECT_TRUE(FAILED(CreateItemComponent((dir / "gone").string(), true)
                            .As<IScanItemContainer>()
                            ->GetSubItems(children)));
+}
+
+TEST(ItemComponents, ChildPathsAreTheFolderPathAndTheNameAsListed)
+{
+    test::TempDir dir;
+    dir.Write("\\lead.c", "");
+    dir.Write("sub/x.c", "");
+    for (const std::string& folderPath : {dir.path().string(), dir.path().string() + "/"})
+    {
+        std::vector<ComPtr<IScanItemComponent>> children;
+        ASSERT_EQ(CreateItemComponent(folderPath, true).As<IScanItemContainer>()->GetSubItems(children),
+                  S_OK);
+        std::vector<std::string> paths;
+        for (auto& child : children)
+            paths.push_back(ComponentPath(*child));
+        EXPECT_EQ(paths, (std::vector<std::string>{(dir / "\\lead.c").string(), (dir / "sub").string()}))
+            << folderPath;
+    }
 }
 
 TEST(ItemComponents, StoreVersionedBytesAndReadThemBack)

@@ -260,6 +260,30 @@ TEST(SearchCriteria, TakesCopiesAndFindsFileTypes)
     EXPECT_FALSE(criteria.TaggedMatchesRemoved());
 }
 
+TEST(SearchCriteria, FindsTheFirstTypeListingAnExtensionIgnoringCase)
+{
+    CFileType headers("Headers");
+    headers.SetExtensions("H;hpp");
+    CFileType c("C");
+    c.SetExtensions("c;h; x");
+    CSearchCriteria criteria(scantypeSmart, 0, {headers, c});
+    struct Case
+    {
+        const char* path;
+        const char* type; // "": none
+    } const cases[] = {
+        {"/s/a.h", "Headers"}, // listed by both: the first in order wins
+        {"/s/a.H", "Headers"}, {"/s/a.HPP", "Headers"}, {"/s/a.C", "C"},
+        {"/s/a. x", "C"},      // spaces are part of an extension
+        {"/s/a.x", ""},        {"/s/a.", ""},           {"/s.h/a", ""},
+    };
+    for (const auto& t : cases)
+    {
+        const CFileType* type = criteria.FindFileTypeFor(t.path);
+        EXPECT_EQ(type ? type->Name() : "", t.type) << t.path;
+    }
+}
+
 TEST(SearchCriteria, EqualWhenSettingsAndTokenListsAreEqual)
 {
     auto build = [](uint32_t options, const std::string& tokenName)

@@ -107,7 +107,7 @@ TEST(ScanItem, PreparingAFolderListsWhatIsToBeScanned)
 
     SPrepareRecord record;
     record.criteria = CriteriaForC();
-    record.ignoreExtensions = {"exe", "obj"};
+    record.ignoreExtensions = {"exe", "obj", "tx"}; // "tx" must not take notes.txt
     folder->Prepare(record);
     EXPECT_EQ(SubNames(*folder), (std::vector<std::string>{"a.c", "notes.txt", "sub"}));
     EXPECT_EQ(SubNames(*folder->SubItems()[2]), (std::vector<std::string>{"d.h"}));
