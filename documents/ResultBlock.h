@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace orv
@@ -31,11 +32,13 @@ public:
     [[nodiscard]] char* AddText(std::size_t size);
     // A match of token number `tokenIndex`, which is `token`, for a list to
     // insert along with the block; throws std::length_error when the block is full.
-    [[nodiscard]] CResult& AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token,
+    CResult& AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token,
                                     SResultPosition start, SResultPosition end,
                                     const char* lineText, bool tagged);
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
+    // The matches added so far, in the order they were added.
+    [[nodiscard]] std::span<CResult> Records() { return {m_results, m_count}; }
 
 private:
     CResultBlock(std::size_t capacity, std::size_t tokenCount);

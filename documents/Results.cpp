@@ -161,6 +161,45 @@ void CResults::Insert(size_t index, const std::shared_ptr<const void>& storage, 
     result.m_owner = this;
 }
 
+void CResults::InsertByStart(const std::shared_ptr<const void>& storage,
+                             std::span<CResult> records)
+{
+    if (records.empty())
+        return;
+    const auto storageIndex = StorageIndex(storage);
+    const auto positioned = [](const CResult* result) { return result->HasPosition(); };
+    std::vector<CResult*> merged;
+    std::vector<std::uint32_t> storageOf;
+    merged.reserve(m_results.size() + records.size());
+    storageOf.reserve(merged.capacity());
+    std::size_t old = 0;
+    // A scan's list holds at most its tag messages: usually none, and the
+    // records simply go on the end.
+    if (std::none_of(m_results.begin(), m_results.end(), positioned))
+        old = m_results.size();
+    merged.assign(m_results.begin(), m_results.begin() + static_cast<std::ptrdiff_t>(old));
+    storageOf.assign(m_storageOf.begin(), m_storageOf.begin() + static_cast<std::ptrdiff_t>(old));
+    for (auto& record : records)
+    {
+        for (; old < m_results.size() &&
+               !(m_results[old]->HasPosition() && m_results[old]->Start() > record.Start());
+             ++old)
+        {
+            merged.push_back(m_results[old]);
+            storageOf.push_back(m_storageOf[old]);
+        }
+        merged.push_back(&record);
+        storageOf.push_back(storageIndex);
+        record.m_owner = this;
+    }
+    merged.insert(merged.end(), m_results.begin() + static_cast<std::ptrdiff_t>(old),
+                  m_results.end());
+    storageOf.insert(storageOf.end(), m_storageOf.begin() + static_cast<std::ptrdiff_t>(old),
+                     m_storageOf.end());
+    m_results.swap(merged);
+    m_storageOf.swap(storageOf);
+}
+
 std::uint32_t CResults::StorageIndex(const std::shared_ptr<const void>& storage)
 {
     // A block's records arrive one after another, so the last store is the one to try.
@@ -169,12 +208,6 @@ std::uint32_t CResults::StorageIndex(const std::shared_ptr<const void>& storage)
         return static_cast<std::uint32_t>(m_storage.size() - 1);
     m_storage.push_back(storage);
     return static_cast<std::uint32_t>(m_storage.size() - 1);
-}
-
-void CResults::Reserve(size_t count)
-{
-    m_results.reserve(count);
-    m_storageOf.reserve(count);
 }
 
 std::shared_ptr<CResult> CResults::Item(size_t index) const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -189,8 +190,10 @@ public:
     // A record that lives in `storage` (a file's result block): the list
     // holds the storage once for all its records, not a count per record.
     void Insert(size_t index, const std::shared_ptr<const void>& storage, CResult& result);
-    // Room for `count` records in all, so a scan's list grows once.
-    void Reserve(size_t count);
+    // Records of `storage` in start order, put among the list's own as if
+    // inserted one by one: each before the first positioned record that
+    // starts after it, searching on from the previous one's place.
+    void InsertByStart(const std::shared_ptr<const void>& storage, std::span<CResult> records);
     [[nodiscard]] size_t Count() const { return m_results.size(); }
     // A record that keeps its storage alive; throws std::out_of_range.
     [[nodiscard]] std::shared_ptr<CResult> Item(size_t index) const;

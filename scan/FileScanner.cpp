@@ -28,33 +28,6 @@ SResultPosition ToResultPosition(CTextPos pos)
     return {pos.line, pos.column};
 }
 
-// Inserts match results in start order, each search starting after the previous insertion.
-class CResultInserter
-{
-public:
-    CResultInserter(CResults& results, std::shared_ptr<const void> storage)
-        : m_results(results), m_storage(std::move(storage))
-    {
-    }
-
-    void Insert(CResult& result)
-    {
-        const auto start = result.Start();
-        const auto& existing = m_results.Items();
-        auto index = m_next;
-        while (index < existing.size() &&
-               !(existing[index]->HasPosition() && existing[index]->Start() > start))
-            ++index;
-        m_results.Insert(index, m_storage, result);
-        m_next = index + 1;
-    }
-
-private:
-    CResults& m_results;
-    const std::shared_ptr<const void> m_storage;
-    std::size_t m_next = 0;
-};
-
 // The line text of a match result, kept in `block`: line number `line`
 // without its terminator, leading white space left out and later white space
 // as blanks, cut after kMaxLineText bytes.
@@ -178,8 +151,6 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
     if (count == 0)
         return;
     const auto block = CResultBlock::Create(count, tokens.size());
-    results.Reserve(results.Count() + count);
-    CResultInserter inserter(results, block);
     std::int32_t textLine = -1;
     const char* lineText = nullptr;
     for (const auto& range : matches)
@@ -193,11 +164,12 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
             textLine = start.line;
             lineText = AddLineText(*block, text, lines, static_cast<std::size_t>(start.line));
         }
-        inserter.Insert(block->AddMatch(range.token, token, ToResultPosition(start),
-                                        ToResultPosition(lines.PositionOf(range.end, textLine)),
-                                        lineText, range.tagged));
-        ++m_matches;
+        block->AddMatch(range.token, token, ToResultPosition(start),
+                        ToResultPosition(lines.PositionOf(range.end, textLine)), lineText,
+                        range.tagged);
     }
+    m_matches += block->Count();
+    results.InsertByStart(block, block->Records());
 }
 
 } // namespace orv
