@@ -9,20 +9,8 @@
 namespace orv
 {
 
-void CMatchRangeList::Insert(const CMatchRange& range)
+void CMatchRangeList::InsertAnywhere(const CMatchRange& range)
 {
-    // Ranges arrive from left to right, so every entry begins before the new
-    // one and the rule comes down to "drop it when an entry reaches its end".
-    if (!m_ranges.empty() && range.start > m_maxStart)
-    {
-        if (m_maxEnd >= range.end)
-            return;
-        m_ranges.push_back(range);
-        m_maxStart = range.start;
-        m_maxEnd = range.end;
-        return;
-    }
-
     std::size_t i = 0;
     while (i < m_ranges.size() && m_ranges[i].start <= range.end)
     {

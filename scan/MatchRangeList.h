@@ -26,7 +26,18 @@ struct CMatchRange
 class CMatchRangeList
 {
 public:
-    void Insert(const CMatchRange& range);
+    void Insert(const CMatchRange& range)
+    {
+        // Ranges arrive from left to right, so every entry begins before the
+        // new one and the rule comes down to "drop it when an entry reaches its end".
+        if (m_ranges.empty() || range.start <= m_maxStart)
+            return InsertAnywhere(range);
+        if (m_maxEnd >= range.end)
+            return;
+        m_ranges.push_back(range);
+        m_maxStart = range.start;
+        m_maxEnd = range.end;
+    }
     // Empties the list and keeps its storage for the next token.
     void Clear();
     // Makes room for `count` ranges, so a token's list grows at most once.
@@ -37,6 +48,9 @@ public:
     [[nodiscard]] bool Empty() const { return m_ranges.empty(); }
 
 private:
+    // Insert for a range that does not begin after every entry.
+    void InsertAnywhere(const CMatchRange& range);
+
     std::vector<CMatchRange> m_ranges;
     std::uint32_t m_maxStart = 0;
     std::uint32_t m_maxEnd = 0;
