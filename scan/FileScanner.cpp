@@ -13,6 +13,10 @@
 #include "scan/TagPass.h"
 #include "scan/TokenPrefilter.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv
 {
 namespace
@@ -28,6 +32,50 @@ SResultPosition ToResultPosition(CTextPos pos)
     return {pos.line, pos.column};
 }
 
+// Copies `size` bytes of a line with tabs, vertical tabs and form feeds as
+// blanks. Lines are short, so the bytes a 16-byte loop leaves over would
+// take as long one by one as the rest: the last block overlaps the one
+// before instead, and 8 to 15 bytes take two overlapping halves.
+void CopyAsBlanks(char* to, const char* from, std::size_t size)
+{
+#if defined(__SSE2__)
+    const auto blanked = [](__m128i bytes)
+    {
+        const __m128i space = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
+                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v'))),
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f')));
+        return _mm_or_si128(_mm_andnot_si128(space, bytes),
+                            _mm_and_si128(space, _mm_set1_epi8(' ')));
+    };
+    if (size >= 16)
+    {
+        const auto block = [&](std::size_t at)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                             blanked(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at))));
+        };
+        for (std::size_t at = 0; at + 16 <= size; at += 16)
+            block(at);
+        block(size - 16);
+        return;
+    }
+    if (size >= 8)
+    {
+        const auto half = [&](std::size_t at)
+        {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + at),
+                             blanked(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at))));
+        };
+        half(0);
+        half(size - 8);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < size; ++i)
+        to[i] = (from[i] == '\t' || from[i] == '\v' || from[i] == '\f') ? ' ' : from[i];
+}
+
 // The line text of a match result, kept in `block`: line number `line`
 // without its terminator, leading white space left out and later white space
 // as blanks, cut after kMaxLineText bytes.
@@ -38,12 +86,8 @@ const char* AddLineText(CResultBlock& block, std::string_view text, const CLineI
     while (!whole.empty() && IsLineSpace(whole.front()))
         whole.remove_prefix(1);
     const std::string_view kept = whole.substr(0, kMaxLineText);
-    // Blanks stay as they are; written without a branch over plain
-    // pointers, the loop is done 16 bytes at a time.
-    const char* const from = kept.data();
     char* const to = block.AddText(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        to[i] = (from[i] == '\t' || from[i] == '\v' || from[i] == '\f') ? ' ' : from[i];
+    CopyAsBlanks(to, kept.data(), kept.size());
     return to;
 }
 
