@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 
 namespace orv
 {
@@ -52,7 +53,9 @@ bool CheckTree(benchmark::State& state)
     return false;
 }
 
-// The walk alone; the tree of the previous run is dropped outside the timing.
+// The walk alone. The tree of the previous run is dropped outside the timing
+// and its memory given back, so each walk starts on fresh pages as the CLI's
+// does (allocating on freed chunks hid a third of the cost).
 void BM_WalkPrepare(benchmark::State& state)
 {
     if (!CheckTree(state))
@@ -65,6 +68,7 @@ void BM_WalkPrepare(benchmark::State& state)
         auto tree = PreparedTree(record);
         state.PauseTiming();
         tree.reset();
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["items"] = double(record.itemsToScan);

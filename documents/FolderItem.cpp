@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
-#include <strings.h>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orv
 {
@@ -19,14 +19,25 @@ namespace
 
 struct SChild
 {
-    std::string name;
+    std::string path; // the folder's prefix and the listed name
     bool folder;
 };
 
-bool NameLess(const SChild& a, const SChild& b)
+unsigned char FoldCase(char c)
 {
-    const int folded = strcasecmp(a.name.c_str(), b.name.c_str());
-    return folded != 0 ? folded < 0 : a.name < b.name;
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+}
+
+// Ignoring case as strcasecmp does in the C locale the program runs in, then
+// by bytes, so names differing only in case keep one order.
+bool NameLess(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i]))
+            return FoldCase(a[i]) < FoldCase(b[i]);
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 enum class EntryKind
@@ -63,34 +74,42 @@ EntryKind KindOf(int folderFd, const char* name, unsigned char type)
     return S_ISREG(info.st_mode) ? EntryKind::file : EntryKind::other;
 }
 
-// One pass over the folder with the types the listing gives; only links and
-// entries of unknown type are looked up. Returns 0 or the errno.
-int ListFolder(const std::string& path, bool withFolders, std::vector<SChild>& found)
+struct SFileDescriptor
 {
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(path.c_str()), &closedir);
-    if (!folder)
+    int fd;
+    ~SFileDescriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// One pass over the folder with the types the listing gives; only links and
+// entries of unknown type are looked up. The entries are read straight into a
+// buffer on the stack: opendir's heap buffer cost as much as the reading in a
+// tree of small folders. Returns 0 or the errno.
+int ListFolder(const std::string& folderPath, const std::string& prefix, bool withFolders,
+               std::vector<SChild>& found)
+{
+    const SFileDescriptor folder{open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0)
         return errno ? errno : ENOENT;
-    const int folderFd = dirfd(folder.get());
+    alignas(dirent64) char buffer[32 * 1024];
     for (;;)
     {
-        errno = 0;
-        const dirent* entry = readdir(folder.get());
-        if (!entry)
-            return errno;
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        switch (KindOf(folderFd, name, entry->d_type))
+        const ssize_t filled = getdents64(folder.fd, buffer, sizeof buffer);
+        if (filled <= 0)
+            return filled == 0 ? 0 : errno;
+        for (ssize_t at = 0; at < filled;)
         {
-        case EntryKind::folder:
-            if (withFolders)
-                found.push_back({name, true});
-            break;
-        case EntryKind::file:
-            found.push_back({name, false});
-            break;
-        case EntryKind::other:
-            break;
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            const EntryKind kind = KindOf(folder.fd, name, entry->d_type);
+            if (kind == EntryKind::file || (kind == EntryKind::folder && withFolders))
+                found.push_back({prefix + name, kind == EntryKind::folder});
         }
     }
 }
@@ -118,21 +137,27 @@ HRESULT CFolderItem::EditProperties(IComponentUi& ui, bool readOnly, bool& confi
 HRESULT CFolderItem::GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children)
 {
     children.clear();
-    std::vector<SChild> found;
-    if (const int error = ListFolder(m_path, (m_options & optionRecursive) != 0, found))
-        return HRESULT_FROM_WIN32(error);
-    std::sort(found.begin(), found.end(), NameLess);
     // A listed name never holds "/", so each child's path is the folder's
     // prefix and its name as it is (a leading "\" is part of a Linux name).
     const std::string prefix = JoinPath(m_path, "");
+    std::vector<SChild> found;
+    if (const int error = ListFolder(m_path, prefix, (m_options & optionRecursive) != 0, found))
+        return HRESULT_FROM_WIN32(error);
+    std::sort(found.begin(), found.end(),
+              [named = prefix.size()](const SChild& a, const SChild& b)
+              {
+                  return NameLess(std::string_view(a.path).substr(named),
+                                  std::string_view(b.path).substr(named));
+              });
     children.reserve(found.size());
-    for (const auto& child : found)
+    for (auto& child : found)
     {
-        std::string path = prefix + child.name;
         if (child.folder)
-            children.push_back(ComPtr<IScanItemComponent>(MakeComObject<CFolderItem>(std::move(path))));
+            children.push_back(
+                ComPtr<IScanItemComponent>(MakeComObject<CFolderItem>(std::move(child.path))));
         else
-            children.push_back(ComPtr<IScanItemComponent>(MakeComObject<CFileItem>(std::move(path))));
+            children.push_back(
+                ComPtr<IScanItemComponent>(MakeComObject<CFileItem>(std::move(child.path))));
     }
     return S_OK;
 }

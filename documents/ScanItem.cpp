@@ -34,8 +34,7 @@ bool HasIgnoredExtension(const std::string& path, const std::vector<std::string>
         return false;
     const std::string_view extension = std::string_view(path).substr(dot + 1);
     return std::any_of(ignored.begin(), ignored.end(),
-                       [extension](const std::string& e)
-                       {
+                       [extension](const std::string& e) {
                            return e.size() == extension.size() &&
                                   strncasecmp(e.data(), extension.data(), e.size()) == 0;
                        });

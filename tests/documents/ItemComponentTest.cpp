@@ -112,12 +112,14 @@ TEST(ItemComponents, ChildPathsAreTheFolderPathAndTheNameAsListed)
     for (const std::string& folderPath : {dir.path().string(), dir.path().string() + "/"})
     {
         std::vector<ComPtr<IScanItemComponent>> children;
-        ASSERT_EQ(CreateItemComponent(folderPath, true).As<IScanItemContainer>()->GetSubItems(children),
-                  S_OK);
+        ASSERT_EQ(
+            CreateItemComponent(folderPath, true).As<IScanItemContainer>()->GetSubItems(children),
+            S_OK);
         std::vector<std::string> paths;
         for (auto& child : children)
             paths.push_back(ComponentPath(*child));
-        EXPECT_EQ(paths, (std::vector<std::string>{(dir / "\\lead.c").string(), (dir / "sub").string()}))
+        EXPECT_EQ(paths,
+                  (std::vector<std::string>{(dir / "\\lead.c").string(), (dir / "sub").string()}))
             << folderPath;
     }
 }

@@ -274,7 +274,7 @@ TEST(SearchCriteria, FindsTheFirstTypeListingAnExtensionIgnoringCase)
     } const cases[] = {
         {"/s/a.h", "Headers"}, // listed by both: the first in order wins
         {"/s/a.H", "Headers"}, {"/s/a.HPP", "Headers"}, {"/s/a.C", "C"},
-        {"/s/a. x", "C"},      // spaces are part of an extension
+        {"/s/a. x", "C"}, // spaces are part of an extension
         {"/s/a.x", ""},        {"/s/a.", ""},           {"/s.h/a", ""},
     };
     for (const auto& t : cases)
