@@ -65,6 +65,7 @@ void BM_WalkPrepare(benchmark::State& state)
     for (auto _ : state)
     {
         record = MakeRecord(options);
+        record.jobs = static_cast<unsigned>(state.range(1));
         auto tree = PreparedTree(record);
         state.PauseTiming();
         tree.reset();
@@ -74,7 +75,11 @@ void BM_WalkPrepare(benchmark::State& state)
     state.counters["items"] = double(record.itemsToScan);
     state.counters["skipped"] = double(record.itemsSkipped);
 }
-BENCHMARK(BM_WalkPrepare)->Arg(0)->Arg(1)->ArgNames({"hideUnknown"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPrepare)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->ArgNames({"hideUnknown", "jobs"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Destroying a prepared tree.
 void BM_WalkTeardown(benchmark::State& state)

@@ -48,6 +48,7 @@ void ScanDocument(CApplication& app, CProjectDoc& doc)
             environment.tokenSearchFolders.push_back(app.FileTypes().TokenFilePath().substr(start, end - start));
     }
     environment.showFinishedMessage = false;
+    environment.listingJobs = app.Settings().ScanJobs();
     environment.startScan = CScanEngine::Starter(app.Settings().ScanJobs());
     if (doc.StartScan(environment) != setupStarted)
         throw InputError("the ScanSet could not be scanned");

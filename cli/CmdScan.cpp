@@ -236,6 +236,7 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     environment.ignoreExtensions = registry.ExcludedExtensions();
     environment.tokenSearchFolders = SplitList(registry.TokenFilePath());
     environment.showFinishedMessage = false;
+    environment.listingJobs = options.jobs;
     environment.startScan = scan.Starter();
 
     const auto setup = doc.StartScan(environment, items);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 
 namespace orv
 {
@@ -549,6 +550,8 @@ ScanSetupResult CProjectDoc::StartScan(const SScanEnvironment& environment,
     record.options = m_scanOptions;
     record.criteria = criteria;
     record.ignoreExtensions = environment.ignoreExtensions;
+    record.jobs = environment.listingJobs != 0 ? environment.listingJobs
+                                               : std::max(1u, std::thread::hardware_concurrency());
     for (const auto& item : items)
     {
         try

@@ -32,6 +32,7 @@ struct SPrepareRecord
     uint32_t options = 0; // the ScanSet's scan options (ScanOptionBits)
     std::shared_ptr<const CSearchCriteria> criteria;
     std::vector<std::string> ignoreExtensions; // IgnoreFileTypes, split
+    unsigned jobs = 1;                         // threads listing folders at once
     size_t itemsToScan = 0;
     size_t itemsSkipped = 0;
 };
@@ -111,6 +112,16 @@ public:
     [[nodiscard]] bool EditProperties(IComponentUi& ui, bool readOnly);
 
 private:
+    class CParallelPrepare;
+
+    // Readies this item alone: counted, its old results dropped, the
+    // record's criteria taken. Gives its container when it is a folder.
+    ComPtr<IScanItemContainer> Ready(SPrepareRecord& record);
+    // The folder's children as sub-items not yet ready or attached, less
+    // those left out (counted as skipped).
+    std::vector<std::shared_ptr<CScanItem>> ListSubItems(IScanItemContainer& container,
+                                                         SPrepareRecord& record);
+
     uint32_t m_flags = 0;
     ComPtr<IScanItemComponent> m_component;
     std::shared_ptr<const CSearchCriteria> m_criteria;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace orv
 {
@@ -146,13 +147,17 @@ TEST(ScanItem, PreparingAMissingPathFailsNamingIt)
 
 // A folder whose listing names a file that is gone by the time it is prepared,
 // as when the file is deleted while the scan starts.
-class CListingWithAVanishedFile final : public CComObjectImpl<IScanItemComponent, IScanItemContainer>
+class CListingWithAVanishedFile final
+    : public CComObjectImpl<IScanItemComponent, IScanItemContainer>
 {
 public:
     explicit CListingWithAVanishedFile(std::string child) : m_child(std::move(child)) {}
     HRESULT GetDisplayName(std::string& name) override { return name = "listing", S_OK; }
     HRESULT GetIsFile(bool& isFile) override { return isFile = false, S_OK; }
-    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override { return confirmed = false, S_OK; }
+    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override
+    {
+        return confirmed = false, S_OK;
+    }
     HRESULT GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children) override
     {
         children.push_back(CreateItemComponent(m_child, false));
@@ -169,11 +174,122 @@ TEST(ScanItem, FileVanishedAfterListingDoesNotEndTheSetUp)
     SPrepareRecord record;
     record.criteria = CriteriaForC();
     const auto folder = std::make_shared<CScanItem>(
-        ComPtr<IScanItemComponent>(MakeComObject<CListingWithAVanishedFile>((dir / "gone.c").string())),
+        ComPtr<IScanItemComponent>(
+            MakeComObject<CListingWithAVanishedFile>((dir / "gone.c").string())),
         itemTopLevel);
     EXPECT_NO_THROW(folder->Prepare(record));
     ASSERT_EQ(folder->SubItems().size(), 1u);
     EXPECT_TRUE(folder->SubItems()[0]->IsPrepared());
+}
+
+// Every item below `item` in walk order, with whether it is ready and
+// attached to its parent.
+void DumpTree(const std::shared_ptr<CScanItem>& item, std::vector<std::string>& out)
+{
+    for (const auto& sub : item->SubItems())
+    {
+        out.push_back(sub->PathName() + (sub->IsPrepared() ? " ready" : " not ready") +
+                      (sub->Parent() == item ? "" : " detached"));
+        DumpTree(sub, out);
+    }
+}
+
+TEST(ScanItemThread, ListingOnSeveralThreadsGivesTheOneThreadTree)
+{
+    test::TempDir dir;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 5; ++b)
+            for (const char* name : {"x.c", "y.obj", "z/deep.h", "z/w.obj/hidden.c"})
+                dir.Write("d" + std::to_string(a) + "/e" + std::to_string(b) + "/" + name, "");
+    dir.Write("top.c", "");
+    std::vector<std::string> oneThread;
+    std::size_t toScan = 0;
+    std::size_t skipped = 0;
+    for (unsigned jobs : {1u, 2u, 5u})
+    {
+        const auto folder = MakeItem(dir.path().string(), true, itemTopLevel);
+        SPrepareRecord record;
+        record.jobs = jobs;
+        record.criteria = CriteriaForC();
+        record.ignoreExtensions = {"obj"};
+        folder->Prepare(record);
+        std::vector<std::string> tree;
+        DumpTree(folder, tree);
+        if (jobs == 1)
+        {
+            oneThread = tree;
+            toScan = record.itemsToScan;
+            skipped = record.itemsSkipped;
+            EXPECT_EQ(toScan, 1 + 1 + 4 * (1 + 5 * 4)); // the top, top.c, d*, e*, x.c, z, deep.h
+            EXPECT_EQ(skipped, 4u * 5 * 2);             // y.obj and w.obj
+            continue;
+        }
+        EXPECT_EQ(tree, oneThread) << jobs;
+        EXPECT_EQ(record.itemsToScan, toScan) << jobs;
+        EXPECT_EQ(record.itemsSkipped, skipped) << jobs;
+    }
+}
+
+// A folder of made-up children, or one that cannot be listed.
+class CMadeUpFolder final
+    : public CComObjectImpl<IScanItemComponent, IScanItemContainer, IScanItemPath>
+{
+public:
+    CMadeUpFolder(std::string path, std::vector<ComPtr<IScanItemComponent>> children, bool fails)
+        : m_path(std::move(path)), m_children(std::move(children)), m_fails(fails)
+    {
+    }
+    HRESULT GetDisplayName(std::string& name) override { return name = m_path, S_OK; }
+    HRESULT GetIsFile(bool& isFile) override { return isFile = false, S_OK; }
+    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override
+    {
+        return confirmed = false, S_OK;
+    }
+    HRESULT GetPath(std::string& path) override { return path = m_path, S_OK; }
+    HRESULT PutPath(const std::string&) override { return E_NOTIMPL; }
+    HRESULT GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children) override
+    {
+        if (m_fails)
+            return HRESULT_FROM_WIN32(EACCES);
+        children = m_children;
+        return S_OK;
+    }
+
+private:
+    std::string m_path;
+    std::vector<ComPtr<IScanItemComponent>> m_children;
+    bool m_fails;
+};
+
+ComPtr<IScanItemComponent>
+MadeUp(std::string path, std::vector<ComPtr<IScanItemComponent>> children, bool fails = false)
+{
+    return ComPtr<IScanItemComponent>(
+        MakeComObject<CMadeUpFolder>(std::move(path), std::move(children), fails));
+}
+
+TEST(ScanItemThread, OfFoldersThatCannotBeListedTheWalksFirstIsReported)
+{
+    // "/a/b/bad" comes first in the walk, though "/late" is met sooner by
+    // a thread listing "/a" and "/late" at once.
+    for (unsigned jobs : {1u, 2u, 5u})
+    {
+        const auto top = std::make_shared<CScanItem>(
+            MadeUp("/", {MadeUp("/a", {MadeUp("/a/b", {MadeUp("/a/b/bad", {}, true)})}),
+                         MadeUp("/late", {}, true)}),
+            itemTopLevel);
+        SPrepareRecord record;
+        record.jobs = jobs;
+        try
+        {
+            top->Prepare(record);
+            ADD_FAILURE() << "prepared with " << jobs;
+        }
+        catch (const CFileException& e)
+        {
+            EXPECT_EQ(e.Path(), "/a/b/bad") << jobs;
+        }
+    }
 }
 
 TEST(ScanItem, ResultsErrorsAndClearing)
