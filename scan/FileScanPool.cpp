@@ -6,7 +6,9 @@
 #include "scan/FileScanner.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
+#include <utility>
 
 namespace orv
 {
@@ -146,6 +148,11 @@ void CFileScanPool::Work(unsigned worker)
     std::unique_lock lock(m_mutex);
     for (;;)
     {
+        if (m_helpState == HelpState::offered)
+        {
+            Help(lock);
+            continue;
+        }
         if (!MayClaim())
         {
             if (!state.spent.empty())
@@ -155,16 +162,64 @@ void CFileScanPool::Work(unsigned worker)
             }
             ++m_idleWorkers;
             state.idle = true;
-            m_mayClaim.wait(lock, [this] { return m_stopping || m_cancel.load() != 0 || MayResume(); });
+            m_mayClaim.wait(lock,
+                            [this] {
+                                return m_stopping || m_cancel.load() != 0 || MayResume() ||
+                                       m_helpState == HelpState::offered;
+                            });
             state.idle = false;
             --m_idleWorkers;
         }
         if (m_stopping || m_cancel.load() != 0)
             break;
-        ScanNextUnclaimed(lock, scanner, worker);
+        if (m_helpState != HelpState::offered)
+            ScanNextUnclaimed(lock, scanner, worker);
     }
     state.idle = true; // for good: what is given back from now on is freed by the consumer
     FreeSpent(lock, worker);
+}
+
+void CFileScanPool::Offer(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_helpJob = std::move(job);
+        m_helpState = HelpState::offered;
+    }
+    m_mayClaim.notify_one();
+}
+
+bool CFileScanPool::Collect()
+{
+    std::unique_lock lock(m_mutex);
+    const bool taken = m_helpState != HelpState::offered;
+    if (taken)
+        m_helped.wait(lock, [this] { return m_helpState == HelpState::done; });
+    m_helpState = HelpState::none;
+    m_helpJob = nullptr;
+    if (m_helpError)
+        std::rethrow_exception(std::exchange(m_helpError, nullptr));
+    return taken;
+}
+
+void CFileScanPool::Help(std::unique_lock<std::mutex>& lock)
+{
+    m_helpState = HelpState::taken;
+    const auto job = std::move(m_helpJob);
+    lock.unlock();
+    std::exception_ptr error; // the consumer's to meet, as if it had run the job
+    try
+    {
+        job();
+    }
+    catch (...)
+    {
+        error = std::current_exception();
+    }
+    lock.lock();
+    m_helpError = error;
+    m_helpState = HelpState::done;
+    m_helped.notify_one();
 }
 
 void CFileScanPool::Release(SScan scan)
@@ -190,6 +245,13 @@ void CFileScanPool::HandOverReleased(std::vector<SScan>& freeHere)
 
 CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanner)
 {
+    // The scanner outlives the pool: it has the pool's help only while here.
+    struct SHelpGuard
+    {
+        CFileScanner& scanner;
+        ~SHelpGuard() { scanner.SetHelp(nullptr); }
+    } const helpGuard{scanner};
+    scanner.SetHelp(m_workers.empty() ? nullptr : this);
     std::vector<SScan> freeHere; // after the lock, whichever way the call returns
     std::unique_lock lock(m_mutex);
     HandOverReleased(freeHere);

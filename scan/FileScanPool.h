@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,7 +22,7 @@ namespace orv
 class CResults;
 class CSearchCriteria;
 
-class CFileScanPool
+class CFileScanPool final : private IScanHelp
 {
 public:
     struct SScan
@@ -54,7 +56,9 @@ public:
     CFileScanPool& operator=(const CFileScanPool&) = delete;
 
     // The scan of file `index`; indexes are taken 0, 1, 2, ... once each.
-    // A file no worker has started yet is scanned on `scanner` right here.
+    // A file no worker has started yet is scanned on `scanner` right here,
+    // with a worker's help for half of a big file's search (a worker takes
+    // that before its next file: the other files wait for this one anyway).
     [[nodiscard]] SScan Take(std::size_t index, CFileScanner& scanner);
 
     // Gives back a scan's results once the consumer is done with them. Freed
@@ -76,6 +80,11 @@ public:
     [[nodiscard]] static unsigned ResolveJobs(unsigned jobs);
 
 private:
+    void Offer(std::function<void()> job) override;
+    [[nodiscard]] bool Collect() override;
+    // Runs the offered job; the caller holds the mutex.
+    void Help(std::unique_lock<std::mutex>& lock);
+
     void Work(unsigned worker);
     // Claims the next file, scans it without the lock and files its results;
     // a worker first frees the results given back to it.
@@ -104,7 +113,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_mayClaim;    // idle workers wait here
     std::condition_variable m_resultFiled; // the consumer waits here for its file
-    std::vector<SScan> m_done;        // a file's slot is filled when its results are set
+    std::vector<SScan> m_done;             // a file's slot is filled when its results are set
     std::vector<bool> m_leftUnread;   // big files a worker found before the consumer reached them
     std::size_t m_nextUnclaimed = 0;  // files before it are taken or being scanned
     std::size_t m_consumerAt = 0;     // the file the consumer takes next
@@ -118,7 +127,18 @@ private:
     };
     std::vector<SWorker> m_workerState;
     bool m_consumerWaiting = false;
-    std::vector<SScan> m_released; // the consumer's alone, until its next Take
+    enum class HelpState
+    {
+        none,
+        offered,
+        taken,
+        done,
+    };
+    HelpState m_helpState = HelpState::none;
+    std::function<void()> m_helpJob;
+    std::exception_ptr m_helpError;   // thrown by the job on the thread that took it
+    std::condition_variable m_helped; // the consumer waits here for a taken job
+    std::vector<SScan> m_released;    // the consumer's alone, until its next Take
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };

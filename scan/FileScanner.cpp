@@ -41,10 +41,9 @@ void CopyAsBlanks(char* to, const char* from, std::size_t size)
 #if defined(__SSE2__)
     const auto blanked = [](__m128i bytes)
     {
-        const __m128i space = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
-                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v'))),
-            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f')));
+        const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f')));
         return _mm_or_si128(_mm_andnot_si128(space, bytes),
                             _mm_and_si128(space, _mm_set1_epi8(' ')));
     };
@@ -148,12 +147,16 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     // Every tree's matches in position order, then the insertion and merge
     // rules token by token exactly as the per-token loop feeds them.
     const auto& tokens = fileType.Tokens();
-    if (!m_finder.Find(text, tokens, m_cancel) || IsCancelled())
+    const std::size_t partCount = Find(text, tokens);
+    if (partCount == 0 || IsCancelled())
         return;
+    const CTokenMatchFinder* const finders[] = {&m_finder, &m_laterFinder};
+    const std::span parts(finders, partCount);
     CFileMatchList matches(criteria.ObstructionUsed(), tokens, m_merged);
     std::size_t found = 0;
-    for (std::size_t i = 0; i < tokens.size(); ++i)
-        found += m_finder.SearchMatches(i).size();
+    for (const auto* part : parts)
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            found += part->SearchMatches(i).size();
     matches.Reserve(found);
     for (std::size_t i = 0; i < tokens.size(); ++i)
     {
@@ -161,19 +164,26 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         if (!token->SearchTree())
             continue; // a token that did not compile takes no part
         m_excludes.Clear();
-        for (const auto& match : m_finder.ExcludeMatches(i))
-            m_excludes.Insert({match.start, match.end, 0, false});
-        const auto& candidates = m_finder.SearchMatches(i);
+        std::size_t candidates = 0;
+        for (const auto* part : parts)
+        {
+            for (const auto& match : part->ExcludeMatches(i))
+                m_excludes.Insert({match.start, match.end, 0, false});
+            candidates += part->SearchMatches(i).size();
+        }
         m_found.Clear();
-        m_found.Reserve(candidates.size());
+        m_found.Reserve(candidates);
         CExcludeFilter filter(m_excludes);
-        for (const auto& match : candidates)
-            if (!filter.Excludes(match.start, match.end))
-                m_found.Insert({match.start, match.end, static_cast<std::uint32_t>(i),
-                                tagged.Contains(match.start, match.end)});
+        for (const auto* part : parts)
+            for (const auto& match : part->SearchMatches(i))
+                if (!filter.Excludes(match.start, match.end))
+                    m_found.Insert({match.start, match.end, static_cast<std::uint32_t>(i),
+                                    tagged.Contains(match.start, match.end)});
         matches.MergeToken(m_found, static_cast<std::uint32_t>(i));
         // The merge's lists and then the results need the memory more.
         m_finder.Trim(i, kKeptRanges);
+        if (parts.size() > 1)
+            m_laterFinder.Trim(i, kKeptRanges);
     }
     m_found.Trim(kKeptRanges);
     m_excludes.Trim(kKeptRanges);
@@ -183,6 +193,50 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     AddMatchResults(text, lines, tokens, matches, results);
     if (m_merged.list.capacity() > kKeptRanges)
         m_merged = CFileMatchList::SStorage();
+}
+
+std::size_t CFileScanner::Find(std::string_view text,
+                               const std::vector<std::shared_ptr<CToken>>& tokens)
+{
+    const std::size_t split =
+        m_help != nullptr && text.size() >= kSplitBytes && m_finder.Loop() == MatchLoop::prefiltered
+            ? CTreePrefilter::SplitPoint(text)
+            : 0;
+    if (split == 0)
+        return m_finder.Find(text, tokens, m_cancel) ? 1 : 0;
+    bool laterFound = false;
+    const auto later = [&] {
+        laterFound = m_laterFinder.Find(text, tokens, m_cancel, {split, text.size()});
+    };
+    m_help->Offer(later);
+    // The job refers to this frame: it is collected however the frame is left.
+    struct SCollector
+    {
+        IScanHelp& help;
+        bool collected = false;
+        bool Collect()
+        {
+            collected = true;
+            return help.Collect();
+        }
+        ~SCollector()
+        {
+            if (collected)
+                return;
+            try
+            {
+                static_cast<void>(help.Collect());
+            }
+            catch (...)
+            {
+                // The first half's failure is the one to report.
+            }
+        }
+    } collector{*m_help};
+    const bool found = m_finder.Find(text, tokens, m_cancel, {0, split});
+    if (!collector.Collect())
+        later();
+    return found && laterFound ? 2 : 0;
 }
 
 void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& lines,

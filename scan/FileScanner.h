@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,19 @@ class CLineIndex;
 class CResults;
 class CToken;
 class CSearchCriteria;
+
+// A thread that would otherwise wait, to take part of a big file's search:
+// the scan pool's idle worker.
+class IScanHelp
+{
+public:
+    virtual ~IScanHelp() = default;
+    // Offers `job` to another thread.
+    virtual void Offer(std::function<void()> job) = 0;
+    // Waits for the offered job to end when a thread took it. False when
+    // none did: the job is withdrawn, for the caller to run.
+    [[nodiscard]] virtual bool Collect() = 0;
+};
 
 class CFileScanner
 {
@@ -49,7 +63,15 @@ public:
     [[nodiscard]] bool IsCancelled() const { return m_cancel.load(std::memory_order_relaxed) != 0; }
     [[nodiscard]] const CTextBuffer& Buffer() const { return m_buffer; }
     // The plain per-token, per-position loop stays available as the reference.
-    void SetMatchLoop(MatchLoop loop) { m_finder.SetLoop(loop); }
+    void SetMatchLoop(MatchLoop loop)
+    {
+        m_finder.SetLoop(loop);
+        m_laterFinder.SetLoop(loop);
+    }
+    // Lets another thread search the second half of a text of kSplitBytes or
+    // more; null for none.
+    void SetHelp(IScanHelp* help) { m_help = help; }
+    static constexpr std::size_t kSplitBytes = 1 << 20;
 
 private:
     // Turns the file's merged list into match results, in start order after
@@ -58,8 +80,15 @@ private:
                          const std::vector<std::shared_ptr<CToken>>& tokens,
                          const CFileMatchList& matches, CResults& results);
 
+    // Searches the text, in two halves on two threads when help is at hand:
+    // gives how many finders hold its matches, m_finder's and then
+    // m_laterFinder's; 0 once cancelled.
+    std::size_t Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens);
+
     CTextBuffer m_buffer;
     CTokenMatchFinder m_finder;
+    CTokenMatchFinder m_laterFinder; // the second half's, whichever thread searches it
+    IScanHelp* m_help = nullptr;
     // Scratch kept from file to file unless a file needed far more than most:
     // a token's ranges and exclude ranges, and the file's merged list.
     static constexpr std::size_t kKeptRanges = 1 << 16;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace orv
@@ -315,8 +316,9 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
             }
         if (parts.empty())
             parts.push_back(PartOf(*tree.tree, tree.textCase, nullptr));
-        const bool lineFeedFirst = std::any_of(parts.begin(), parts.end(), [](const SPart& part)
-                                               { return part.sets.bytes[0].test('\n'); });
+        const bool lineFeedFirst =
+            std::any_of(parts.begin(), parts.end(),
+                        [](const SPart& part) { return part.sets.bytes[0].test('\n'); });
         AddToGroup(lineFeedFirst ? walked : filtered, i, parts);
     }
     for (SGroup& group : filtered)
@@ -462,15 +464,18 @@ bool CTreePrefilter::PrefixAt(const STree& tree, const char* at, std::size_t rem
 }
 
 bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
-                             const std::atomic<std::uint32_t>* cancel) const
+                             const std::atomic<std::uint32_t>* cancel, STextPart part) const
 {
     // The candidate filter's blocks of each group; one per thread, kept for the next text.
     thread_local std::vector<std::uint64_t> blocks;
     // The matcher's cursor ends the text at its first NUL; the first group's
-    // filter looks for it on the way.
-    const SGroup* first = m_groups.empty() || !m_groups[0].candidates ? nullptr : &m_groups[0];
+    // filter looks for it on the way. A part is of a text without one.
+    const SGroup* first =
+        !part.Whole() || m_groups.empty() || !m_groups[0].candidates ? nullptr : &m_groups[0];
     std::size_t filled = 0;
-    text = text.substr(0, FirstNul(text, first, blocks, filled));
+    if (part.Whole())
+        text = text.substr(0, FirstNul(text, first, blocks, filled));
+    part.to = std::min(part.to, text.size());
     matches.resize(m_trees.size());
     for (auto& list : matches)
         list.clear();
@@ -497,21 +502,39 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     std::vector<CGrepTextCursor*> byTree(m_trees.size(), nullptr);
     for (std::size_t i = 0; i < m_trees.size(); ++i)
         if (m_trees[i].tree != nullptr)
-            byTree[i] = cursors[i] ? cursors[i].get()
-                                   : shared[static_cast<int>(m_trees[i].textCase)].get();
+            byTree[i] =
+                cursors[i] ? cursors[i].get() : shared[static_cast<int>(m_trees[i].textCase)].get();
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    // The part's blocks: block k holds positions 1 + 64 k to 64 + 64 k.
     const std::size_t count = BlockCount(text.size());
+    const std::size_t firstBlock = part.from == 0 ? 0 : (part.from - 1) / 64;
+    const std::size_t endBlock = part.to == text.size() ? count : (part.to - 1) / 64;
+    blocks.resize(std::max(blocks.size(), count));
     for (const SGroup& group : m_groups)
     {
-        if (group.candidates && &group != first && count > 0)
-            filled = group.candidates->Blocks(bytes + 1, count, blocks.data());
+        if (group.candidates && &group != first && endBlock > firstBlock)
+            filled = group.candidates->Blocks(bytes + 1 + 64 * firstBlock, endBlock - firstBlock,
+                                              blocks.data());
         // The first group's blocks run on up to the NUL, further than the cut text's.
-        const std::size_t used = group.candidates ? std::min(filled, count) : 0;
-        if (!FindGroup(group, text, std::span(blocks.data(), used), byTree, matches, cancel))
+        const std::size_t used =
+            group.candidates ? std::min(filled, endBlock - std::min(firstBlock, endBlock)) : 0;
+        if (!FindGroup(group, text, std::span(blocks.data(), used), firstBlock, part, byTree,
+                       matches, cancel))
             return false;
     }
     return true;
+}
+
+std::size_t CTreePrefilter::SplitPoint(std::string_view text)
+{
+    const std::size_t count = BlockCount(text.size());
+    if (count < 4 || std::memchr(text.data(), 0, text.size()) != nullptr)
+        return 0;
+    for (std::size_t block = count / 2; block < count; ++block)
+        if (const std::size_t point = 1 + 64 * block; text[point - 1] != '\n')
+            return point;
+    return 0;
 }
 
 std::size_t CTreePrefilter::BlockCount(std::size_t size)
@@ -539,8 +562,9 @@ std::size_t CTreePrefilter::FirstNul(std::string_view text, const SGroup* group,
     if (from >= text.size())
         return text.size();
     const void* nul = std::memchr(bytes + from, 0, text.size() - from);
-    return nul == nullptr ? text.size()
-                          : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes);
+    return nul == nullptr
+               ? text.size()
+               : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes);
 }
 
 bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text,
@@ -579,8 +603,8 @@ bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::st
 }
 
 bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
-                               std::span<const std::uint64_t> blocks,
-                               std::span<CGrepTextCursor* const> cursors,
+                               std::span<const std::uint64_t> blocks, std::size_t firstBlock,
+                               STextPart part, std::span<CGrepTextCursor* const> cursors,
                                std::vector<std::vector<SMatchSpan>>& matches,
                                const std::atomic<std::uint32_t>* cancel) const
 {
@@ -630,7 +654,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     {
         // No tree starts with a line feed, so every position to try is one
         // the reference loop visits. The filter reads a byte before its block.
-        if (size > 0 && !tryIfFits(0))
+        if (part.from == 0 && size > 0 && !tryIfFits(0))
             return false;
         // The blocks' candidates are checked without a branch per position,
         // a batch at a time: by the tables of the bytes around each, then by
@@ -644,12 +668,14 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
             std::size_t left = 0;
             for (; block < blocks.size() && left <= kBatch - 64; ++block)
             {
-                const std::size_t base = 1 + 64 * block;
+                const std::size_t base = 1 + 64 * (firstBlock + block);
                 for (Mask found = blocks[block]; found != 0; found &= found - 1)
                 {
                     // Inside a block a position has a byte before it and bytes after it.
-                    const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
-                    const Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]] &
+                    const std::size_t position =
+                        base + static_cast<std::size_t>(std::countr_zero(found));
+                    const Mask mask = group.trees[bytes[position]] &
+                                      group.second[bytes[position + 1]] &
                                       group.after[bytes[position - 1]];
                     positions[left] = position;
                     fits[left] = mask;
@@ -671,18 +697,21 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
                 tryAt(positions[i], fits[i]);
             }
         }
-        const std::size_t base = 1 + 64 * blocks.size();
-        for (std::size_t position = base; position < size; ++position)
-            if (!tryIfFits(position))
-                return false;
+        // The positions after the last whole block, in the part that ends the text.
+        if (part.to == size)
+            for (std::size_t position = 1 + 64 * (firstBlock + blocks.size()); position < size;
+                 ++position)
+                if (!tryIfFits(position))
+                    return false;
         return !cancelled();
     }
-    std::size_t position = 0;
-    while (position < size)
+    // A part never ends inside a run of line feeds, so the runs it holds are whole.
+    std::size_t position = part.from;
+    while (position < part.to)
     {
-        while (position < size && !group.stop[bytes[position]])
+        while (position < part.to && !group.stop[bytes[position]])
             ++position;
-        if (position >= size)
+        if (position >= part.to)
             break;
         if (bytes[position] == '\n')
         {
@@ -732,7 +761,7 @@ const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTr
 
 bool CTokenMatchFinder::Find(std::string_view text,
                              const std::vector<std::shared_ptr<CToken>>& tokens,
-                             const std::atomic<std::uint32_t>& cancel)
+                             const std::atomic<std::uint32_t>& cancel, STextPart part)
 {
     m_trees.clear();
     for (const auto& token : tokens)
@@ -744,7 +773,9 @@ bool CTokenMatchFinder::Find(std::string_view text,
     }
 
     if (m_loop == MatchLoop::prefiltered)
-        return Prepared(m_trees).FindAll(text, m_matches, &cancel);
+        return Prepared(m_trees).FindAll(text, m_matches, &cancel, part);
+    // The reference loop searches texts whole.
+    assert(part.Whole());
 
     m_matches.resize(m_trees.size());
     for (std::size_t i = 0; i < m_trees.size(); ++i)
@@ -753,7 +784,9 @@ bool CTokenMatchFinder::Find(std::string_view text,
         list.clear();
         if (m_trees[i].tree != nullptr)
             ForEachMatch(text, *m_trees[i].tree, m_trees[i].textCase,
-                         [&](std::uint32_t s, std::uint32_t e) { list.push_back({s, e}); });
+                         [&](std::uint32_t s, std::uint32_t e) {
+                             list.push_back({s, e});
+                         });
         if (cancel.load(std::memory_order_relaxed) != 0)
             return false;
     }

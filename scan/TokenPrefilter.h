@@ -54,6 +54,17 @@ struct SPrefilterTree
 // Trees prepared for one pass per 64: the candidate filter and the exact
 // byte tables that say where each tree may start, and for each tree the
 // literal every match must begin with.
+// The start positions [from, to) of a text that a search tries. Searching a
+// text whole gives what searching its parts one after another gives, for
+// parts cut at SplitPoint.
+struct STextPart
+{
+    std::size_t from = 0;
+    std::size_t to = std::string_view::npos;
+
+    [[nodiscard]] bool Whole() const { return from == 0 && to == std::string_view::npos; }
+};
+
 class CTreePrefilter
 {
 public:
@@ -67,8 +78,15 @@ public:
 
     // Fills matches[i] with what ForEachMatch finds for tree i, in the same
     // order. Returns false, with the lists incomplete, once `cancel` is set.
+    // Only the positions of `part`, when it is not the whole text, which must
+    // then hold no NUL.
     bool FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
-                 const std::atomic<std::uint32_t>* cancel) const;
+                 const std::atomic<std::uint32_t>* cancel, STextPart part = {}) const;
+
+    // Where `text` can be cut in two about its middle: at a candidate block's
+    // start, not right after a line feed (the cursor treats a run of them as
+    // one), in a text without NUL. 0 when it cannot.
+    [[nodiscard]] static std::size_t SplitPoint(std::string_view text);
 
 private:
     // Whole trees simple enough to be matched here, without the node chain.
@@ -107,7 +125,7 @@ private:
         // A tree whose top is an alternative takes one bit per branch; a
         // bit's siblings are all the bits of its tree, itself included.
         std::vector<Mask> siblings;
-        std::vector<SFilterTree> sets; // what the filter knows of each bit
+        std::vector<SFilterTree> sets;  // what the filter knows of each bit
         std::array<Mask, 256> trees{};  // by byte
         std::array<Mask, 256> second{}; // by the byte after the first one
         // By the byte before: a word character there rules out a word start.
@@ -118,7 +136,7 @@ private:
         // a character matched by Next), after which the lead tables no longer
         // apply to them.
         std::array<Mask, kLead> steps{};
-        std::array<bool, 256> stop{};  // a byte some tree may start with, or a line feed
+        std::array<bool, 256> stop{}; // a byte some tree may start with, or a line feed
         // Only for groups none of whose trees starts with a line feed: then
         // the reference loop visits every position worth trying, and the
         // filter can find them 64 at a time.
@@ -159,7 +177,9 @@ private:
                                               std::vector<std::uint64_t>& blocks,
                                               std::size_t& filled);
     // `blocks`: the filter's candidates, for groups that have one.
-    bool FindGroup(const SGroup& group, std::string_view text, std::span<const std::uint64_t> blocks,
+    // `firstBlock`: the number of blocks[0] among the text's blocks.
+    bool FindGroup(const SGroup& group, std::string_view text,
+                   std::span<const std::uint64_t> blocks, std::size_t firstBlock, STextPart part,
                    std::span<CGrepTextCursor* const> cursors,
                    std::vector<std::vector<SMatchSpan>>& matches,
                    const std::atomic<std::uint32_t>* cancel) const;
@@ -183,9 +203,10 @@ public:
     void SetLoop(MatchLoop loop) { m_loop = loop; }
     [[nodiscard]] MatchLoop Loop() const { return m_loop; }
 
-    // Returns false once `cancel` is set.
+    // Returns false once `cancel` is set. A part other than the whole text
+    // is searched only by the prefiltered loop, in a text without NUL.
     bool Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
-              const std::atomic<std::uint32_t>& cancel);
+              const std::atomic<std::uint32_t>& cancel, STextPart part = {});
 
     [[nodiscard]] const std::vector<SMatchSpan>& SearchMatches(std::size_t token) const
     {
@@ -211,8 +232,8 @@ private:
     const CTreePrefilter& Prepared(const std::vector<SPrefilterTree>& trees);
 
     MatchLoop m_loop = MatchLoop::prefiltered;
-    std::vector<SPrefilterTree> m_trees;             // search, exclude per token
-    std::vector<std::vector<SMatchSpan>> m_matches;  // in the order of m_trees
+    std::vector<SPrefilterTree> m_trees;            // search, exclude per token
+    std::vector<std::vector<SMatchSpan>> m_matches; // in the order of m_trees
     std::vector<SPrepared> m_prepared;
 };
 

@@ -1,10 +1,10 @@
 // Differential test: the first-byte prefilter against the per-position loop,
 // match by match on random expressions and texts, and result by result on
 // whole scans of random texts and of the repository's own files.
+#include "scan/TokenPrefilter.h"
 #include "documents/Token.h"
 #include "expressions/GrepParser.h"
 #include "scan/FileScanner.h"
-#include "scan/TokenPrefilter.h"
 #include "tests/scan/ScanFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -52,10 +52,41 @@ public:
     {
         if (Pick(0, 9) == 0)
             return LongRuns();
-        static constexpr std::string_view kPieces[] = {
-            "a", "b", "A", "B", "y", "Y", "1", "9", "0", "2", "_", "$", " ", "\t", "\n", "\n\n",
-            "\n\n\n", "\r", "\r\n", "-", "+", "%", "19", "20", "ab", "year", "YYYY", "\xe9", ".", "/",
-            "@", "`", "tm_year_2038", "TM_Year_2038", "tm_yeaR_203"};
+        static constexpr std::string_view kPieces[] = {"a",
+                                                       "b",
+                                                       "A",
+                                                       "B",
+                                                       "y",
+                                                       "Y",
+                                                       "1",
+                                                       "9",
+                                                       "0",
+                                                       "2",
+                                                       "_",
+                                                       "$",
+                                                       " ",
+                                                       "\t",
+                                                       "\n",
+                                                       "\n\n",
+                                                       "\n\n\n",
+                                                       "\r",
+                                                       "\r\n",
+                                                       "-",
+                                                       "+",
+                                                       "%",
+                                                       "19",
+                                                       "20",
+                                                       "ab",
+                                                       "year",
+                                                       "YYYY",
+                                                       "\xe9",
+                                                       ".",
+                                                       "/",
+                                                       "@",
+                                                       "`",
+                                                       "tm_year_2038",
+                                                       "TM_Year_2038",
+                                                       "tm_yeaR_203"};
         std::string text;
         const int pieces = Pick(0, 60);
         for (int i = 0; i < pieces; ++i)
@@ -87,9 +118,10 @@ private:
     std::string Atom(int depth)
     {
         static constexpr std::string_view kAtoms[] = {
-            "a", "b", "ab", "A", "y", "1", "19", "20", "0", "_", "$", " ", "-", "%", "^d", "^a",
-            "^x", "^n", "^i", "^w", "^[", "^]", "^<", "^>", "^(", "^)", "?", "*", "<ab>", "<a-c>",
-            "<0-9>", "<-+>", "<Yy>", "tm_year_2038", "tm_yea"};
+            "a",  "b",    "ab",    "A",     "y",    "1",    "19",           "20",    "0",
+            "_",  "$",    " ",     "-",     "%",    "^d",   "^a",           "^x",    "^n",
+            "^i", "^w",   "^[",    "^]",    "^<",   "^>",   "^(",           "^)",    "?",
+            "*",  "<ab>", "<a-c>", "<0-9>", "<-+>", "<Yy>", "tm_year_2038", "tm_yea"};
         const int kind = depth < 3 ? Pick(0, 9) : 0;
         switch (kind)
         {
@@ -131,7 +163,9 @@ std::vector<SMatchSpan> ReferenceMatches(std::string_view text, const SPrefilter
     std::vector<SMatchSpan> found;
     if (tree.tree)
         ForEachMatch(text, *tree.tree, tree.textCase,
-                     [&](std::uint32_t s, std::uint32_t e) { found.push_back({s, e}); });
+                     [&](std::uint32_t s, std::uint32_t e) {
+                         found.push_back({s, e});
+                     });
     return found;
 }
 
@@ -180,7 +214,8 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
             c = pick(0, 5) == 0 ? '\n' : static_cast<char>(pick(1, round % 2 ? 255 : 127));
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + 1;
         std::uint64_t blocks[kBlocks] = {};
-        ASSERT_EQ(CCandidateFilter(trees, FilterLevel::portable).Blocks(bytes, kBlocks, blocks), kBlocks);
+        ASSERT_EQ(CCandidateFilter(trees, FilterLevel::portable).Blocks(bytes, kBlocks, blocks),
+                  kBlocks);
         for (std::size_t at = 0; at < 64 * kBlocks; ++at)
         {
             for (const auto& tree : trees)
@@ -210,7 +245,8 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
 // bytes; one in the bytes read after a block does not end that block.
 TEST(TokenPrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
 {
-    const SFilterTree any = [] {
+    const SFilterTree any = []
+    {
         SFilterTree tree;
         for (auto& bytes : tree.bytes)
             bytes.set();
@@ -232,9 +268,10 @@ TEST(TokenPrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
             if (c.nul < 64 * 3)
                 text[1 + c.nul] = '\0';
             std::uint64_t blocks[3] = {};
-            EXPECT_EQ(CCandidateFilter(trees, level)
-                          .Blocks(reinterpret_cast<const unsigned char*>(text.data()) + 1, 3, blocks),
-                      c.blocks)
+            EXPECT_EQ(
+                CCandidateFilter(trees, level)
+                    .Blocks(reinterpret_cast<const unsigned char*>(text.data()) + 1, 3, blocks),
+                c.blocks)
                 << "NUL at " << c.nul << " filter " << static_cast<int>(level);
         }
     }
@@ -248,6 +285,7 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
     CRandomPatterns random(seed);
     std::size_t compared = 0;
     std::size_t nonEmpty = 0;
+    std::size_t splits = 0;
     for (unsigned round = 0; round < rounds; ++round)
     {
         std::vector<std::unique_ptr<CGrepNode>> owned;
@@ -289,12 +327,30 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
                 text += random.Text();
             ASSERT_TRUE(prefilter.FindAll(text, found, nullptr));
             ASSERT_EQ(found.size(), trees.size());
+            // A text cut in two gives its parts' matches one after the other.
+            std::vector<std::vector<SMatchSpan>> later;
+            const std::size_t split = CTreePrefilter::SplitPoint(text);
+            if (split != 0)
+            {
+                ASSERT_TRUE(prefilter.FindAll(text, later, nullptr, {split, text.size()}));
+                std::vector<std::vector<SMatchSpan>> earlier;
+                ASSERT_TRUE(prefilter.FindAll(text, earlier, nullptr, {0, split}));
+                for (std::size_t i = 0; i < trees.size(); ++i)
+                    later[i].insert(later[i].begin(), earlier[i].begin(), earlier[i].end());
+                ++splits;
+            }
             for (std::size_t i = 0; i < trees.size(); ++i)
             {
                 const auto expected = ReferenceMatches(text, trees[i]);
                 ASSERT_EQ(Show(found[i]), Show(expected))
                     << "expression " << expressions[i] << " text \"" << text << "\" seed " << seed
                     << " round " << round << " filter " << static_cast<int>(level);
+                if (split != 0)
+                {
+                    ASSERT_EQ(Show(later[i]), Show(expected))
+                        << "split at " << split << ", expression " << expressions[i] << " text \""
+                        << text << "\" seed " << seed << " round " << round;
+                }
                 ++compared;
                 nonEmpty += expected.empty() ? 0 : 1;
             }
@@ -302,6 +358,7 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
     }
     // The generator must produce matches often, or the comparison proves little.
     EXPECT_GT(nonEmpty, compared / 10);
+    EXPECT_GT(splits, rounds);
 }
 
 TEST(TokenPrefilter, StopsWhenCancelled)
@@ -425,7 +482,8 @@ TEST(TokenPrefilter, WholeScansGiveTheSameResults)
         {
             std::string text;
             for (int line = random.Pick(1, 8); line > 0; --line)
-                text += random.Text() + (random.Pick(0, 2) ? " 1999 // year 2038\n" : " 20-12-26\n");
+                text +=
+                    random.Text() + (random.Pick(0, 2) ? " 1999 // year 2038\n" : " 20-12-26\n");
             const auto pair = ScanBoth(criteria, text);
             ASSERT_EQ(pair.prefiltered, pair.reference) << "text \"" << text << '"';
         }
