@@ -13,6 +13,8 @@
 #include "scan/TagPass.h"
 #include "scan/TokenPrefilter.h"
 
+#include <optional>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -132,22 +134,25 @@ bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& crit
 void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType,
                                 const CSearchCriteria& criteria, CResults& results)
 {
-    const CLineIndex lines(text);
+    std::optional<CLineIndex> lines;
     CTaggedRegions tagged;
-    if (!(criteria.Options() & scanoptShowTaggedMatches))
+    const auto indexAndTagPass = [&]
     {
-        auto outcome = RunTagPass(text, lines, fileType.StartComment(), fileType.EndComment());
+        lines.emplace(text);
+        if (criteria.Options() & scanoptShowTaggedMatches)
+            return;
+        auto outcome = RunTagPass(text, *lines, fileType.StartComment(), fileType.EndComment());
         for (const auto& tag : outcome.results)
             results.Add(CResult::MakeMessage(tag.alertLevel, tag.code, ScanText(tag.text),
                                              ToResultPosition(tag.start),
                                              ToResultPosition(tag.end)));
         tagged = std::move(outcome.tagged);
-    }
+    };
 
     // Every tree's matches in position order, then the insertion and merge
     // rules token by token exactly as the per-token loop feeds them.
     const auto& tokens = fileType.Tokens();
-    const std::size_t partCount = Find(text, tokens);
+    const std::size_t partCount = Find(text, tokens, indexAndTagPass);
     if (partCount == 0 || IsCancelled())
         return;
     const CTokenMatchFinder* const finders[] = {&m_finder, &m_laterFinder};
@@ -190,20 +195,24 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     if (m_merged.spare.capacity() > kKeptRanges)
         m_merged.spare = std::vector<CMatchRange>();
 
-    AddMatchResults(text, lines, tokens, matches, results);
+    AddMatchResults(text, *lines, tokens, matches, results);
     if (m_merged.list.capacity() > kKeptRanges)
         m_merged = CFileMatchList::SStorage();
 }
 
 std::size_t CFileScanner::Find(std::string_view text,
-                               const std::vector<std::shared_ptr<CToken>>& tokens)
+                               const std::vector<std::shared_ptr<CToken>>& tokens,
+                               const std::function<void()>& meanwhile)
 {
     const std::size_t split =
         m_help != nullptr && text.size() >= kSplitBytes && m_finder.Loop() == MatchLoop::prefiltered
             ? CTreePrefilter::SplitPoint(text)
             : 0;
     if (split == 0)
+    {
+        meanwhile();
         return m_finder.Find(text, tokens, m_cancel) ? 1 : 0;
+    }
     bool laterFound = false;
     const auto later = [&] {
         laterFound = m_laterFinder.Find(text, tokens, m_cancel, {split, text.size()});
@@ -233,6 +242,9 @@ std::size_t CFileScanner::Find(std::string_view text,
             }
         }
     } collector{*m_help};
+    // The helper starts late and reads text this thread has in its cache,
+    // so this thread's other work on the text goes first.
+    meanwhile();
     const bool found = m_finder.Find(text, tokens, m_cancel, {0, split});
     if (!collector.Collect())
         later();

@@ -80,10 +80,12 @@ private:
                          const std::vector<std::shared_ptr<CToken>>& tokens,
                          const CFileMatchList& matches, CResults& results);
 
-    // Searches the text, in two halves on two threads when help is at hand:
+    // Runs `meanwhile` and searches the text, in two halves on two threads
+    // when help is at hand (`meanwhile` then runs while the helper searches):
     // gives how many finders hold its matches, m_finder's and then
     // m_laterFinder's; 0 once cancelled.
-    std::size_t Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens);
+    std::size_t Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
+                     const std::function<void()>& meanwhile);
 
     CTextBuffer m_buffer;
     CTokenMatchFinder m_finder;
