@@ -16,7 +16,7 @@ std::shared_ptr<CResultBlock> CResultBlock::Create(std::size_t capacity, std::si
 
 CResultBlock::CResultBlock(std::size_t capacity, std::size_t tokenCount)
     : m_results(std::allocator<CResult>().allocate(capacity)), m_capacity(capacity),
-      m_tokens(tokenCount)
+      m_tokens(tokenCount), m_levels(tokenCount)
 {
 }
 
@@ -46,21 +46,16 @@ char* CResultBlock::AddText(std::size_t size)
     return text;
 }
 
-CResult& CResultBlock::AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token,
-                               SResultPosition start, SResultPosition end, const char* lineText,
-                               bool tagged)
+void CResultBlock::PrepareMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token)
 {
     if (m_count == m_capacity)
         throw std::length_error("result block full");
     auto& kept = m_tokens.at(tokenIndex);
     if (!kept)
+    {
         kept = token;
-    const auto level = CResult::MatchLevel(*token);
-    auto* result = new (m_results + m_count)
-        CResult(CResult::kindMatch, level, CResult::MatchCode(level, tagged), lineText, &kept,
-                tagged, start, end);
-    ++m_count;
-    return *result;
+        m_levels[tokenIndex] = CResult::MatchLevel(*token);
+    }
 }
 
 } // namespace orv

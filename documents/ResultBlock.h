@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -33,8 +34,19 @@ public:
     // A match of token number `tokenIndex`, which is `token`, for a list to
     // insert along with the block; throws std::length_error when the block is full.
     CResult& AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token,
-                                    SResultPosition start, SResultPosition end,
-                                    const char* lineText, bool tagged);
+                      SResultPosition start, SResultPosition end, const char* lineText, bool tagged)
+    {
+        // Inline, with the checks and a token's first match out of line: a
+        // scan adds one per match.
+        if (m_count == m_capacity || tokenIndex >= m_tokens.size() || !m_tokens[tokenIndex])
+            PrepareMatch(tokenIndex, token);
+        const auto level = m_levels[tokenIndex];
+        auto* result = new (m_results + m_count)
+            CResult(CResult::kindMatch, level, CResult::MatchCode(level, tagged), lineText,
+                    &m_tokens[tokenIndex], tagged, start, end);
+        ++m_count;
+        return *result;
+    }
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
     // The matches added so far, in the order they were added.
@@ -42,11 +54,15 @@ public:
 
 private:
     CResultBlock(std::size_t capacity, std::size_t tokenCount);
+    // Throws when the block is full or the token's number is out of range;
+    // keeps the token and its level on its first match.
+    void PrepareMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token);
 
     CResult* m_results;
     std::size_t m_count = 0;
     std::size_t m_capacity;
     std::vector<std::shared_ptr<CToken>> m_tokens; // by number, set when first used
+    std::vector<AlertLevelConstants> m_levels;     // their match levels, set with them
     std::vector<std::unique_ptr<char[]>> m_textChunks;
     char* m_textFree = nullptr; // the unused end of the last chunk
     std::size_t m_textRoom = 0;

@@ -35,14 +35,6 @@ struct CResult::SAlone
     CResult result;
 };
 
-CResult::CResult(Kind kind, AlertLevelConstants level, uint32_t code, const char* text,
-                 const std::shared_ptr<CToken>* token, bool tagged, SResultPosition start,
-                 SResultPosition end)
-    : m_kind(kind), m_level(static_cast<std::uint8_t>(level)), m_tagged(tagged), m_code(code),
-      m_start(start), m_end(end), m_text(text), m_token(token)
-{
-}
-
 const std::shared_ptr<CToken>& CResult::NoToken()
 {
     static const std::shared_ptr<CToken> none;
@@ -74,12 +66,6 @@ std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResu
     const auto level = MatchLevel(*token);
     return SAlone::Make(kindMatch, level, MatchCode(level, tagged), std::move(lineText),
                         std::move(token), tagged, start, end);
-}
-
-uint32_t CResult::MatchCode(AlertLevelConstants level, bool tagged)
-{
-    return uint32_t(rescodeCriticalMatch)
-           << std::min<uint32_t>(level, alertIgnore) << (tagged ? 4 : 0);
 }
 
 void CResult::SetRange(SResultPosition start, SResultPosition end)
@@ -161,24 +147,30 @@ void CResults::Insert(size_t index, const std::shared_ptr<const void>& storage, 
     result.m_owner = this;
 }
 
-void CResults::InsertByStart(const std::shared_ptr<const void>& storage,
-                             std::span<CResult> records)
+void CResults::InsertByStart(const std::shared_ptr<const void>& storage, std::span<CResult> records)
 {
     if (records.empty())
         return;
     const auto storageIndex = StorageIndex(storage);
     const auto positioned = [](const CResult* result) { return result->HasPosition(); };
+    // A scan's list holds at most its tag messages: usually none, and the
+    // records simply go on the end.
+    if (std::none_of(m_results.begin(), m_results.end(), positioned))
+    {
+        m_results.reserve(m_results.size() + records.size());
+        for (auto& record : records)
+        {
+            m_results.push_back(&record);
+            record.m_owner = this;
+        }
+        m_storageOf.insert(m_storageOf.end(), records.size(), storageIndex);
+        return;
+    }
     std::vector<CResult*> merged;
     std::vector<std::uint32_t> storageOf;
     merged.reserve(m_results.size() + records.size());
     storageOf.reserve(merged.capacity());
     std::size_t old = 0;
-    // A scan's list holds at most its tag messages: usually none, and the
-    // records simply go on the end.
-    if (std::none_of(m_results.begin(), m_results.end(), positioned))
-        old = m_results.size();
-    merged.assign(m_results.begin(), m_results.begin() + static_cast<std::ptrdiff_t>(old));
-    storageOf.assign(m_storageOf.begin(), m_storageOf.begin() + static_cast<std::ptrdiff_t>(old));
     for (auto& record : records)
     {
         for (; old < m_results.size() &&

@@ -73,7 +73,11 @@ public:
                                                             SResultPosition end,
                                                             std::string lineText, bool tagged);
     // 0x1000 shifted left by the level, and by 4 more when tagged.
-    [[nodiscard]] static uint32_t MatchCode(AlertLevelConstants level, bool tagged);
+    [[nodiscard]] static uint32_t MatchCode(AlertLevelConstants level, bool tagged)
+    {
+        return uint32_t(rescodeCriticalMatch)
+               << (level < alertIgnore ? level : alertIgnore) << (tagged ? 4 : 0);
+    }
 
     CResult(const CResult&) = delete;
     CResult& operator=(const CResult&) = delete;
@@ -120,9 +124,14 @@ private:
 
     // `text` and `token` point into the storage that keeps the result alive
     // (a CResultBlock, or the result's own allocation); null for none.
+    // Inline: a scan makes one per match.
     CResult(Kind kind, AlertLevelConstants level, uint32_t code, const char* text,
             const std::shared_ptr<CToken>* token, bool tagged, SResultPosition start,
-            SResultPosition end);
+            SResultPosition end)
+        : m_kind(kind), m_level(static_cast<std::uint8_t>(level)), m_tagged(tagged), m_code(code),
+          m_start(start), m_end(end), m_text(text), m_token(token)
+    {
+    }
 
     [[nodiscard]] std::string_view Text() const
     {
