@@ -22,8 +22,8 @@ class CResults;
 class CToken;
 class CSearchCriteria;
 
-// A thread that would otherwise wait, to take part of a big file's search:
-// the scan pool's idle worker.
+// Another thread to take part of a big file's search: a scan pool's worker,
+// which takes it before its next file.
 class IScanHelp
 {
 public:
