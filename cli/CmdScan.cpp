@@ -329,8 +329,8 @@ Runner SetupScan(CLI::App& command)
         ->option_text("NAME");
     command
         .add_option("-j,--jobs", options->jobs,
-                    "Scan N files at once (default 0: one per core); the output is the same "
-                    "for any N")
+                    "Scan N files, and list N folders, at once (default 0: one per core); the "
+                    "output is the same for any N")
         ->option_text("N");
     command.add_option("-O", options->reportOutput, "Write the --report report to FILE.html")
         ->option_text("FILE.html")

@@ -221,7 +221,8 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
             for (const auto& tree : trees)
             {
                 bool allowed = tree.bytes[0].test(bytes[at]) && tree.bytes[1].test(bytes[at + 1]) &&
-                               (!tree.wordStart || !grepchar::IsWord(bytes[at - 1]));
+                               (!tree.wordStart ||
+                                !grepchar::IsWord(bytes[static_cast<std::ptrdiff_t>(at) - 1]));
                 // From offset 2 on, up to the first line feed after the position.
                 for (std::size_t b = 2; b < kFilterBytes && bytes[at + b - 1] != '\n'; ++b)
                     allowed = allowed && tree.bytes[b].test(bytes[at + b]);
