@@ -4,6 +4,7 @@
 #include "documents/ProjectDoc.h"
 #include "documents/TokenDoc.h"
 #include "platform/UiDispatch.h"
+#include "scan/FileScanPool.h"
 #include "scan/ScanEngine.h"
 
 #include <chrono>
@@ -48,7 +49,7 @@ void ScanDocument(CApplication& app, CProjectDoc& doc)
             environment.tokenSearchFolders.push_back(app.FileTypes().TokenFilePath().substr(start, end - start));
     }
     environment.showFinishedMessage = false;
-    environment.listingJobs = app.Settings().ScanJobs();
+    environment.listingJobs = CFileScanPool::ResolveJobs(app.Settings().ScanJobs());
     environment.startScan = CScanEngine::Starter(app.Settings().ScanJobs());
     if (doc.StartScan(environment) != setupStarted)
         throw InputError("the ScanSet could not be scanned");

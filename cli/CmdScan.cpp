@@ -9,6 +9,7 @@
 #include "documents/ScanItem.h"
 #include "documents/TokenSetReference.h"
 #include "filetypes/FileTypeRegistry.h"
+#include "scan/FileScanPool.h"
 
 #include <cerrno>
 #include <chrono>
@@ -236,7 +237,7 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     environment.ignoreExtensions = registry.ExcludedExtensions();
     environment.tokenSearchFolders = SplitList(registry.TokenFilePath());
     environment.showFinishedMessage = false;
-    environment.listingJobs = options.jobs;
+    environment.listingJobs = CFileScanPool::ResolveJobs(options.jobs);
     environment.startScan = scan.Starter();
 
     const auto setup = doc.StartScan(environment, items);

@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
-#include <thread>
 
 namespace orv
 {
@@ -550,8 +549,7 @@ ScanSetupResult CProjectDoc::StartScan(const SScanEnvironment& environment,
     record.options = m_scanOptions;
     record.criteria = criteria;
     record.ignoreExtensions = environment.ignoreExtensions;
-    record.jobs = environment.listingJobs != 0 ? environment.listingJobs
-                                               : std::max(1u, std::thread::hardware_concurrency());
+    record.jobs = std::max(1u, environment.listingJobs);
     for (const auto& item : items)
     {
         try

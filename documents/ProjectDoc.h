@@ -58,7 +58,7 @@ struct SScanEnvironment
     std::vector<std::string> tokenSearchFolders;
     bool autoSaveTokenFiles = false;
     bool showFinishedMessage = true;
-    unsigned listingJobs = 1; // folders listed at once while items are prepared (0: one per core)
+    unsigned listingJobs = 1; // folders listed at once while items are prepared
     // Step 1, answered Yes: open the options on the file types page.
     std::function<void()> defineFileTypes;
     // Step 2: the Scan Settings sheet; false for Cancel. Unset: take the current settings.
