@@ -147,42 +147,56 @@ void CResults::Insert(size_t index, const std::shared_ptr<const void>& storage, 
     result.m_owner = this;
 }
 
-void CResults::InsertByStart(const std::shared_ptr<const void>& storage, std::span<CResult> records)
+void CResults::InsertByStart(std::span<const SStoredRecords> runs)
 {
-    if (records.empty())
+    std::size_t count = 0;
+    for (const auto& run : runs)
+        count += run.records.size();
+    if (count == 0)
         return;
-    const auto storageIndex = StorageIndex(storage);
     const auto positioned = [](const CResult* result) { return result->HasPosition(); };
     // A scan's list holds at most its tag messages: usually none, and the
     // records simply go on the end.
     if (std::none_of(m_results.begin(), m_results.end(), positioned))
     {
-        m_results.reserve(m_results.size() + records.size());
-        for (auto& record : records)
+        m_results.reserve(m_results.size() + count);
+        m_storageOf.reserve(m_results.capacity());
+        for (const auto& run : runs)
         {
-            m_results.push_back(&record);
-            record.m_owner = this;
+            if (run.records.empty())
+                continue;
+            for (auto& record : run.records)
+            {
+                m_results.push_back(&record);
+                record.m_owner = this;
+            }
+            m_storageOf.insert(m_storageOf.end(), run.records.size(), StorageIndex(run.storage));
         }
-        m_storageOf.insert(m_storageOf.end(), records.size(), storageIndex);
         return;
     }
     std::vector<CResult*> merged;
     std::vector<std::uint32_t> storageOf;
-    merged.reserve(m_results.size() + records.size());
+    merged.reserve(m_results.size() + count);
     storageOf.reserve(merged.capacity());
     std::size_t old = 0;
-    for (auto& record : records)
+    for (const auto& run : runs)
     {
-        for (; old < m_results.size() &&
-               !(m_results[old]->HasPosition() && m_results[old]->Start() > record.Start());
-             ++old)
+        if (run.records.empty())
+            continue;
+        const auto storageIndex = StorageIndex(run.storage);
+        for (auto& record : run.records)
         {
-            merged.push_back(m_results[old]);
-            storageOf.push_back(m_storageOf[old]);
+            for (; old < m_results.size() &&
+                   !(m_results[old]->HasPosition() && m_results[old]->Start() > record.Start());
+                 ++old)
+            {
+                merged.push_back(m_results[old]);
+                storageOf.push_back(m_storageOf[old]);
+            }
+            merged.push_back(&record);
+            storageOf.push_back(storageIndex);
+            record.m_owner = this;
         }
-        merged.push_back(&record);
-        storageOf.push_back(storageIndex);
-        record.m_owner = this;
     }
     merged.insert(merged.end(), m_results.begin() + static_cast<std::ptrdiff_t>(old),
                   m_results.end());

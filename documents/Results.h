@@ -199,10 +199,16 @@ public:
     // A record that lives in `storage` (a file's result block): the list
     // holds the storage once for all its records, not a count per record.
     void Insert(size_t index, const std::shared_ptr<const void>& storage, CResult& result);
-    // Records of `storage` in start order, put among the list's own as if
+    // Records that live in `storage`.
+    struct SStoredRecords
+    {
+        std::shared_ptr<const void> storage;
+        std::span<CResult> records;
+    };
+    // Records in start order, run after run, put among the list's own as if
     // inserted one by one: each before the first positioned record that
     // starts after it, searching on from the previous one's place.
-    void InsertByStart(const std::shared_ptr<const void>& storage, std::span<CResult> records);
+    void InsertByStart(std::span<const SStoredRecords> runs);
     [[nodiscard]] size_t Count() const { return m_results.size(); }
     // A record that keeps its storage alive; throws std::out_of_range.
     [[nodiscard]] std::shared_ptr<CResult> Item(size_t index) const;

@@ -13,7 +13,10 @@
 #include "scan/TagPass.h"
 #include "scan/TokenPrefilter.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -92,6 +95,45 @@ const char* AddLineText(CResultBlock& block, std::string_view text, const CLineI
     return to;
 }
 
+// A job offered to another thread, which the caller runs itself when no
+// thread took it. The job refers to the caller's frame, so it is collected
+// however that frame is left.
+class CSharedJob
+{
+public:
+    CSharedJob(IScanHelp& help, std::function<void()> job) : m_help(help), m_job(std::move(job))
+    {
+        m_help.Offer(m_job);
+    }
+    CSharedJob(const CSharedJob&) = delete;
+    CSharedJob& operator=(const CSharedJob&) = delete;
+    ~CSharedJob()
+    {
+        if (m_finished)
+            return;
+        try
+        {
+            static_cast<void>(m_help.Collect());
+        }
+        catch (...)
+        {
+            // The caller's own failure is the one to report.
+        }
+    }
+    // Waits for the job to end, wherever it runs.
+    void Finish()
+    {
+        m_finished = true;
+        if (!m_help.Collect())
+            m_job();
+    }
+
+private:
+    IScanHelp& m_help;
+    const std::function<void()> m_job;
+    bool m_finished = false;
+};
+
 } // namespace
 
 bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria,
@@ -152,115 +194,233 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     // Every tree's matches in position order, then the insertion and merge
     // rules token by token exactly as the per-token loop feeds them.
     const auto& tokens = fileType.Tokens();
-    const std::size_t partCount = Find(text, tokens, indexAndTagPass);
-    if (partCount == 0 || IsCancelled())
+    const SFound found = Find(text, tokens, indexAndTagPass);
+    if (found.parts == 0 || IsCancelled())
         return;
     const CTokenMatchFinder* const finders[] = {&m_finder, &m_laterFinder};
-    const std::span parts(finders, partCount);
-    CFileMatchList matches(criteria.ObstructionUsed(), tokens, m_merged);
-    std::size_t found = 0;
-    for (const auto* part : parts)
-        for (std::size_t i = 0; i < tokens.size(); ++i)
-            found += part->SearchMatches(i).size();
-    matches.Reserve(found);
-    for (std::size_t i = 0; i < tokens.size(); ++i)
+    const SMergeSource source{
+        text, *lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, found.parts)};
+    FindWindows(source.parts, tokens.size(), text.size());
+    const std::span windows(m_windows);
+    // With help, the windows are shared out by their ranges on two threads.
+    std::size_t half = 0;
+    if (found.parts > 1 && windows.size() > 1)
     {
-        const auto& token = tokens[i];
-        if (!token->SearchTree())
-            continue; // a token that did not compile takes no part
-        m_excludes.Clear();
-        std::size_t candidates = 0;
-        for (const auto* part : parts)
-        {
-            for (const auto& match : part->ExcludeMatches(i))
-                m_excludes.Insert({match.start, match.end, 0, false});
-            candidates += part->SearchMatches(i).size();
-        }
-        m_found.Clear();
-        m_found.Reserve(candidates);
-        CExcludeFilter filter(m_excludes);
-        for (const auto* part : parts)
-            for (const auto& match : part->SearchMatches(i))
-                if (!filter.Excludes(match.start, match.end))
-                    m_found.Insert({match.start, match.end, static_cast<std::uint32_t>(i),
-                                    tagged.Contains(match.start, match.end)});
-        matches.MergeToken(m_found, static_cast<std::uint32_t>(i));
-        // The merge's lists and then the results need the memory more.
-        m_finder.Trim(i, kKeptRanges);
-        if (parts.size() > 1)
-            m_laterFinder.Trim(i, kKeptRanges);
+        std::size_t total = 0;
+        for (const auto& window : windows)
+            total += window.ranges;
+        for (std::size_t before = 0; half + 1 < windows.size() && 2 * before < total; ++half)
+            before += windows[half].ranges;
+        half = std::max<std::size_t>(half, 1);
     }
-    m_found.Trim(kKeptRanges);
-    m_excludes.Trim(kKeptRanges);
-    if (m_merged.spare.capacity() > kKeptRanges)
-        m_merged.spare = std::vector<CMatchRange>();
-
-    AddMatchResults(text, *lines, tokens, matches, results);
-    if (m_merged.list.capacity() > kKeptRanges)
-        m_merged = CFileMatchList::SStorage();
+    std::shared_ptr<CResultBlock> blocks[2];
+    if (half == 0)
+    {
+        blocks[0] = MergeWindows(source, windows, m_scratch[0], true);
+    }
+    else
+    {
+        CSharedJob later(
+            *m_help,
+            [&] { blocks[1] = MergeWindows(source, windows.subspan(half), m_scratch[1], false); });
+        blocks[0] = MergeWindows(source, windows.first(half), m_scratch[0], false);
+        later.Finish();
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            TrimFound(i, found.parts);
+    }
+    CResults::SStoredRecords runs[2];
+    std::size_t runCount = 0;
+    for (const auto& block : blocks)
+        if (block)
+        {
+            m_matches += block->Count();
+            runs[runCount++] = {block, block->Records()};
+        }
+    results.InsertByStart(std::span(runs, runCount));
 }
 
-std::size_t CFileScanner::Find(std::string_view text,
-                               const std::vector<std::shared_ptr<CToken>>& tokens,
-                               const std::function<void()>& meanwhile)
+CFileScanner::SFound CFileScanner::Find(std::string_view text,
+                                        const std::vector<std::shared_ptr<CToken>>& tokens,
+                                        const std::function<void()>& meanwhile)
 {
-    const std::size_t split =
-        m_help != nullptr && text.size() >= kSplitBytes && m_finder.Loop() == MatchLoop::prefiltered
-            ? CTreePrefilter::SplitPoint(text)
-            : 0;
+    const std::size_t split = m_help != nullptr && text.size() >= m_cutting.helpBytes &&
+                                      m_finder.Loop() == MatchLoop::prefiltered
+                                  ? CTreePrefilter::SplitPoint(text)
+                                  : 0;
     if (split == 0)
     {
         meanwhile();
-        return m_finder.Find(text, tokens, m_cancel) ? 1 : 0;
+        return {m_finder.Find(text, tokens, m_cancel) ? 1u : 0u, 0};
     }
     bool laterFound = false;
-    const auto later = [&] {
-        laterFound = m_laterFinder.Find(text, tokens, m_cancel, {split, text.size()});
-    };
-    m_help->Offer(later);
-    // The job refers to this frame: it is collected however the frame is left.
-    struct SCollector
-    {
-        IScanHelp& help;
-        bool collected = false;
-        bool Collect()
-        {
-            collected = true;
-            return help.Collect();
-        }
-        ~SCollector()
-        {
-            if (collected)
-                return;
-            try
-            {
-                static_cast<void>(help.Collect());
-            }
-            catch (...)
-            {
-                // The first half's failure is the one to report.
-            }
-        }
-    } collector{*m_help};
+    CSharedJob later(
+        *m_help,
+        [&] {
+            laterFound = m_laterFinder.Find(text, tokens, m_cancel, {split, text.size()});
+        });
     // The helper starts late and reads text this thread has in its cache,
     // so this thread's other work on the text goes first.
     meanwhile();
     const bool found = m_finder.Find(text, tokens, m_cancel, {0, split});
-    if (!collector.Collect())
-        later();
-    return found && laterFound ? 2 : 0;
+    later.Finish();
+    return {found && laterFound ? 2u : 0u, split};
 }
 
-void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& lines,
-                                   const std::vector<std::shared_ptr<CToken>>& tokens,
-                                   const CFileMatchList& matches, CResults& results)
+void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts,
+                               std::size_t tokenCount, std::size_t size)
+{
+    m_windows.clear();
+    std::size_t total = 0;
+    for (const auto* part : parts)
+        for (std::size_t i = 0; i < tokenCount; ++i)
+            total += part->SearchMatches(i).size() + part->ExcludeMatches(i).size();
+    const std::size_t windowRanges = std::max<std::size_t>(1, m_cutting.windowRanges);
+    if (total < 2 * windowRanges)
+    {
+        m_windows.push_back({0, kTextEnd, total});
+        return;
+    }
+    struct SList
+    {
+        const std::vector<SMatchSpan>* spans;
+        std::size_t next;
+    };
+    std::vector<SList> lists;
+    lists.reserve(parts.size() * tokenCount * 2);
+    for (const auto* part : parts)
+        for (std::size_t i = 0; i < tokenCount; ++i)
+            lists.insert(lists.end(),
+                         {{&part->SearchMatches(i), 0}, {&part->ExcludeMatches(i), 0}});
+    // A cut goes after every range that starts before it; one that ended
+    // right at it would still come after a range starting there.
+    const std::size_t step = std::max<std::size_t>(1, size / (total / windowRanges));
+    std::size_t from = 0;
+    std::size_t reach = 0; // the furthest end of the ranges before the cut
+    std::size_t counted = 0;
+    std::size_t countedBefore = 0;
+    for (std::size_t cut = step; cut < size; cut += step)
+    {
+        for (;;)
+        {
+            for (auto& [spans, next] : lists)
+                for (; next < spans->size() && (*spans)[next].start < cut; ++next, ++counted)
+                    reach = std::max<std::size_t>(reach, (*spans)[next].end);
+            if (reach < cut)
+                break;
+            cut = reach + 1;
+        }
+        if (cut >= size)
+            break;
+        m_windows.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(cut),
+                             counted - countedBefore});
+        from = cut;
+        countedBefore = counted;
+    }
+    m_windows.push_back({static_cast<std::uint32_t>(from), kTextEnd, total - countedBefore});
+}
+
+std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& source,
+                                                         std::span<const SWindow> windows,
+                                                         SMergeScratch& scratch, bool alone)
+{
+    const auto& tokens = source.tokens;
+    // Where each finder's lists reach the first window: a search list and an
+    // exclude list per token and finder.
+    auto& next = scratch.next;
+    next.clear();
+    for (const auto* part : source.parts)
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            for (const auto* spans : {&part->SearchMatches(i), &part->ExcludeMatches(i)})
+                next.push_back(static_cast<std::size_t>(
+                    std::partition_point(spans->begin(), spans->end(),
+                                         [from = windows.front().from](const SMatchSpan& span)
+                                         { return span.start < from; }) -
+                    spans->begin()));
+    std::span<const SMatchSpan> search[2];
+    std::span<const SMatchSpan> exclude[2];
+    const auto take = [&](std::size_t part, std::size_t list, std::uint32_t to)
+    {
+        const auto& spans = list % 2 == 0 ? source.parts[part]->SearchMatches(list / 2)
+                                          : source.parts[part]->ExcludeMatches(list / 2);
+        auto& at = next[part * 2 * tokens.size() + list];
+        const std::size_t first = at;
+        if (to == kTextEnd)
+            at = spans.size();
+        else
+            while (at < spans.size() && spans[at].start < to)
+                ++at;
+        return std::span(spans.data() + first, at - first);
+    };
+
+    CFileMatchList matches(source.obstructionUsed, tokens, scratch.merged);
+    std::size_t ranges = 0;
+    for (const auto& window : windows)
+        ranges += window.ranges;
+    matches.Reserve(ranges);
+    const bool trimEach = alone && windows.size() == 1;
+    for (const auto& window : windows)
+    {
+        matches.BeginWindow();
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+        {
+            std::size_t candidates = 0;
+            for (std::size_t part = 0; part < source.parts.size(); ++part)
+            {
+                search[part] = take(part, 2 * i, window.to);
+                exclude[part] = take(part, 2 * i + 1, window.to);
+                candidates += search[part].size();
+            }
+            if (candidates == 0 || !tokens[i]->SearchTree())
+                continue; // a token that did not compile takes no part
+            scratch.excludes.Clear();
+            for (std::size_t part = 0; part < source.parts.size(); ++part)
+                for (const auto& match : exclude[part])
+                    scratch.excludes.Insert({match.start, match.end, 0, false});
+            scratch.found.Clear();
+            scratch.found.Reserve(candidates);
+            CExcludeFilter filter(scratch.excludes);
+            for (std::size_t part = 0; part < source.parts.size(); ++part)
+                for (const auto& match : search[part])
+                    if (!filter.Excludes(match.start, match.end))
+                        scratch.found.Insert({match.start, match.end, static_cast<std::uint32_t>(i),
+                                              source.tagged.Contains(match.start, match.end)});
+            matches.MergeToken(scratch.found, static_cast<std::uint32_t>(i));
+            // The merge's lists and then the results need the memory more.
+            if (trimEach)
+                TrimFound(i, source.parts.size());
+        }
+    }
+    if (alone && !trimEach)
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            TrimFound(i, source.parts.size());
+    scratch.found.Trim(kKeptRanges);
+    scratch.excludes.Trim(kKeptRanges);
+    if (scratch.merged.spare.capacity() > kKeptRanges)
+        scratch.merged.spare = std::vector<CMatchRange>();
+    auto block = MakeResults(source, matches);
+    if (scratch.merged.list.capacity() > kKeptRanges)
+        scratch.merged = CFileMatchList::SStorage();
+    return block;
+}
+
+void CFileScanner::TrimFound(std::size_t token, std::size_t parts)
+{
+    m_finder.Trim(token, kKeptRanges);
+    if (parts > 1)
+        m_laterFinder.Trim(token, kKeptRanges);
+}
+
+std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& source,
+                                                        const CFileMatchList& matches)
 {
     // Matches of Ignore tokens only obstruct others; the rest become results,
     // all in one block, and the matches of one line share its text.
     const std::size_t count = matches.ResultCount();
     if (count == 0)
-        return;
-    const auto block = CResultBlock::Create(count, tokens.size());
+        return nullptr;
+    const auto& tokens = source.tokens;
+    const auto& lines = source.lines;
+    auto block = CResultBlock::Create(count, tokens.size());
     std::int32_t textLine = -1;
     const char* lineText = nullptr;
     for (const auto& range : matches)
@@ -272,14 +432,14 @@ void CFileScanner::AddMatchResults(std::string_view text, const CLineIndex& line
         if (start.line != textLine)
         {
             textLine = start.line;
-            lineText = AddLineText(*block, text, lines, static_cast<std::size_t>(start.line));
+            lineText =
+                AddLineText(*block, source.text, lines, static_cast<std::size_t>(start.line));
         }
         block->AddMatch(range.token, token, ToResultPosition(start),
                         ToResultPosition(lines.PositionOf(range.end, textLine)), lineText,
                         range.tagged);
     }
-    m_matches += block->Count();
-    results.InsertByStart(block, block->Records());
+    return block;
 }
 
 } // namespace orv

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +20,13 @@ namespace orv
 
 class CFileType;
 class CLineIndex;
+class CResultBlock;
 class CResults;
+class CTaggedRegions;
 class CToken;
 class CSearchCriteria;
 
-// Another thread to take part of a big file's search: a scan pool's worker,
+// Another thread to take part of a big file's work: a scan pool's worker,
 // which takes it before its next file.
 class IScanHelp
 {
@@ -68,35 +72,85 @@ public:
         m_finder.SetLoop(loop);
         m_laterFinder.SetLoop(loop);
     }
-    // Lets another thread search the second half of a text of kSplitBytes or
-    // more; null for none.
+    // Lets another thread take half of the work on a big text; null for none.
     void SetHelp(IScanHelp* help) { m_help = help; }
-    static constexpr std::size_t kSplitBytes = 1 << 20;
+    // How a text's work is cut up: help is asked for from `helpBytes` on, and
+    // the merge takes windows of about `windowRanges` ranges. Small values
+    // let small texts be cut.
+    struct SCutting
+    {
+        std::size_t helpBytes = 1 << 20;
+        std::size_t windowRanges = 2048;
+    };
+    void SetCutting(SCutting cutting) { m_cutting = cutting; }
 
 private:
-    // Turns the file's merged list into match results, in start order after
-    // the results already there.
-    void AddMatchResults(std::string_view text, const CLineIndex& lines,
-                         const std::vector<std::shared_ptr<CToken>>& tokens,
-                         const CFileMatchList& matches, CResults& results);
+    // A token's ranges and exclude ranges, the merged list and the places
+    // reached in the finders' lists, of the windows one thread merges. Kept
+    // from file to file unless a file needed far more than most.
+    struct SMergeScratch
+    {
+        CMatchRangeList found;
+        CMatchRangeList excludes;
+        CFileMatchList::SStorage merged;
+        std::vector<std::size_t> next;
+    };
+    // What the merge of any window of a text reads.
+    struct SMergeSource
+    {
+        std::string_view text;
+        const CLineIndex& lines;
+        const std::vector<std::shared_ptr<CToken>>& tokens;
+        const CTaggedRegions& tagged;
+        bool obstructionUsed;
+        std::span<const CTokenMatchFinder* const> parts;
+    };
+    static constexpr std::uint32_t kTextEnd = ~std::uint32_t{0};
+    // A run of the text that no range found or excluded crosses: its
+    // ranges, those that start in [from, to), meet no others in the merge,
+    // so that a token's merge walks only the windows where it has ranges.
+    struct SWindow
+    {
+        std::uint32_t from = 0;
+        std::uint32_t to = kTextEnd;
+        std::size_t ranges = 0; // found and excluded
+    };
+    // Fills m_windows with the text's windows, in text order.
+    void FindWindows(std::span<const CTokenMatchFinder* const> parts, std::size_t tokenCount,
+                     std::size_t size);
+    // Applies the exclude filter, the insertion rule and the merge rule token
+    // by token to the ranges of `windows`, consecutive windows, and makes
+    // their results; null when none. `alone` when they are the whole text:
+    // the found lists are then let go once merged, as no other thread reads them.
+    std::shared_ptr<CResultBlock> MergeWindows(const SMergeSource& source,
+                                               std::span<const SWindow> windows,
+                                               SMergeScratch& scratch, bool alone);
+    // Lets go of token number `token`'s found lists in the first `parts` finders.
+    void TrimFound(std::size_t token, std::size_t parts);
+    // Turns a merged list into match results, in its order; null when none.
+    static std::shared_ptr<CResultBlock> MakeResults(const SMergeSource& source,
+                                                     const CFileMatchList& matches);
 
     // Runs `meanwhile` and searches the text, in two halves on two threads
     // when help is at hand (`meanwhile` then runs while the helper searches):
-    // gives how many finders hold its matches, m_finder's and then
-    // m_laterFinder's; 0 once cancelled.
-    std::size_t Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
-                     const std::function<void()>& meanwhile);
+    // the number of finders that hold its matches (m_finder's, then
+    // m_laterFinder's from `split` on), 0 once cancelled.
+    struct SFound
+    {
+        std::size_t parts = 0;
+        std::size_t split = 0;
+    };
+    SFound Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
+                const std::function<void()>& meanwhile);
 
     CTextBuffer m_buffer;
     CTokenMatchFinder m_finder;
     CTokenMatchFinder m_laterFinder; // the second half's, whichever thread searches it
     IScanHelp* m_help = nullptr;
-    // Scratch kept from file to file unless a file needed far more than most:
-    // a token's ranges and exclude ranges, and the file's merged list.
+    SCutting m_cutting;
     static constexpr std::size_t kKeptRanges = 1 << 16;
-    CMatchRangeList m_found;
-    CMatchRangeList m_excludes;
-    CFileMatchList::SStorage m_merged;
+    std::vector<SWindow> m_windows;
+    SMergeScratch m_scratch[2]; // the first thread's, and the second's on whichever thread
     std::uint64_t m_matches = 0;
     std::uint64_t m_fileSize = 0;
     const std::atomic<std::uint32_t>& m_cancel;

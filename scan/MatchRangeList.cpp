@@ -78,10 +78,8 @@ bool IsObstructedBy(const CMatchRange& a, const CToken& tokenA, const CMatchRang
 }
 
 CFileMatchList::CFileMatchList(bool obstructionUsed,
-                               std::span<const std::shared_ptr<CToken>> tokens,
-                               SStorage& storage)
-    : m_list(storage.list), m_spare(storage.spare), m_tokens(tokens),
-      m_obstruction(obstructionUsed)
+                               std::span<const std::shared_ptr<CToken>> tokens, SStorage& storage)
+    : m_list(storage.list), m_spare(storage.spare), m_tokens(tokens), m_obstruction(obstructionUsed)
 {
     m_list.clear();
     m_spare.clear();
@@ -110,9 +108,9 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
     const bool makesResult = MakesResult(token);
     auto& out = m_spare;
     out.clear();
-    out.reserve(m_list.size() + ranges.Ranges().size());
-    const CMatchRange* in = m_list.data();
-    const CMatchRange* const inEnd = in + m_list.size();
+    out.reserve(m_list.size() - m_windowStart + ranges.Ranges().size());
+    const CMatchRange* in = m_list.data() + m_windowStart;
+    const CMatchRange* const inEnd = m_list.data() + m_list.size();
     std::size_t settled = 0;
     for (const auto& range : ranges.Ranges())
     {
@@ -171,7 +169,13 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
         m_resultCount += makesResult;
     }
     out.insert(out.end(), in, inEnd);
-    m_list.swap(out);
+    if (m_windowStart == 0)
+    {
+        m_list.swap(out);
+        return;
+    }
+    m_list.resize(m_windowStart);
+    m_list.insert(m_list.end(), out.begin(), out.end());
 }
 
 } // namespace orv

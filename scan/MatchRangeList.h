@@ -97,6 +97,10 @@ public:
 
     // Makes room for `count` ranges in all.
     void Reserve(std::size_t count) { m_list.reserve(count); }
+    // Starts a window of the text: the ranges merged from now on meet none of
+    // those before it (none crosses the window's edge), so they are merged
+    // among themselves and go after them.
+    void BeginWindow() { m_windowStart = m_list.size(); }
     // Merges the ranges of token number `token`, which they carry, in their
     // list order by the merge rule.
     void MergeToken(const CMatchRangeList& ranges, std::uint32_t token);
@@ -114,6 +118,7 @@ private:
     std::span<const std::shared_ptr<CToken>> m_tokens;
     bool m_obstruction;
     std::size_t m_resultCount = 0;
+    std::size_t m_windowStart = 0;
 };
 
 } // namespace orv

@@ -5,16 +5,19 @@
 #include "documents/Token.h"
 #include "expressions/GrepParser.h"
 #include "scan/FileScanner.h"
+#include "scan/TagChecksum.h"
 #include "tests/scan/ScanFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace orv
 {
@@ -489,6 +492,108 @@ TEST(TokenPrefilter, WholeScansGiveTheSameResults)
             ASSERT_EQ(pair.prefiltered, pair.reference) << "text \"" << text << '"';
         }
     }
+}
+
+// Takes the work a scanner offers: at once, never (the scanner runs it
+// itself) or on a thread of its own; or is not there at all.
+class CTestHelp final : public IScanHelp
+{
+public:
+    enum class Mode
+    {
+        none,
+        atOnce,
+        never,
+        thread,
+    };
+    explicit CTestHelp(Mode mode) : m_mode(mode) {}
+    void Offer(std::function<void()> job) override
+    {
+        ++offers;
+        if (m_mode == Mode::atOnce)
+            job();
+        else if (m_mode == Mode::thread)
+            m_thread = std::thread(std::move(job));
+    }
+    bool Collect() override
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_mode != Mode::never;
+    }
+    int offers = 0;
+
+private:
+    Mode m_mode;
+    std::thread m_thread;
+};
+
+std::string TagLines(const std::string& covered)
+{
+    CTagChecksum sum;
+    sum.Add(covered);
+    return "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(sum.Value()) + ":\n" + covered +
+           "// Orvane:End:\n";
+}
+
+// A file's search, merge and results cut into windows and shared with
+// another thread give what one thread gives in one piece, wherever the text
+// is cut: ranges side by side, tagged code and tag messages among the
+// matches, tokens that only obstruct.
+TEST(TokenPrefilter, ScansSharedWithAnotherThreadGiveTheSameResults)
+{
+    const auto criteria = test::MakeCriteria(ScanTokens());
+    CRandomPatterns random(EnvOr("ORVANE_DIFF_SEED", 11));
+    const std::atomic<std::uint32_t> cancel{0};
+    int sharedMerges = 0;
+    int helpedRounds = 0;
+    int taggedMatches = 0;
+    for (const auto mode : {CTestHelp::Mode::none, CTestHelp::Mode::atOnce, CTestHelp::Mode::never,
+                            CTestHelp::Mode::thread})
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            std::string text;
+            for (int line = random.Pick(10, 50); line > 0; --line)
+            {
+                std::string code = random.Text();
+                // Matches of two tokens side by side, so that one ends where
+                // the other starts wherever the text is cut.
+                for (int pairs = random.Pick(0, 1) * random.Pick(1, 30); pairs > 0; --pairs)
+                    code += "year2038";
+                code += random.Pick(0, 3) ? " 1999 // year 2038\n" : " -- 1900 100\n";
+                text += random.Pick(0, 6)   ? code
+                        : random.Pick(0, 1) ? TagLines(code)
+                                            : "// Orvane:End:\n";
+            }
+            std::replace(text.begin(), text.end(), '\0', ' '); // a NUL would end the text early
+            CFileScanner alone(cancel);
+            const auto expected = CResults::Create(criteria);
+            alone.ScanContents(text, *criteria->FileTypes()[0], *criteria, *expected);
+
+            CTestHelp help(mode);
+            CFileScanner shared(cancel);
+            shared.SetCutting({0, static_cast<std::size_t>(random.Pick(1, 8))});
+            if (mode != CTestHelp::Mode::none)
+                shared.SetHelp(&help);
+            const auto results = CResults::Create(criteria);
+            shared.ScanContents(text, *criteria->FileTypes()[0], *criteria, *results);
+            ASSERT_EQ(test::Describe(*results), test::Describe(*expected))
+                << "text \"" << text << "\", " << help.offers << " jobs offered";
+            EXPECT_EQ(shared.MatchCount(), alone.MatchCount());
+            if (mode != CTestHelp::Mode::none)
+            {
+                ++helpedRounds;
+                sharedMerges += help.offers == 2 ? 1 : 0;
+            }
+            for (const auto& line : test::Describe(*expected))
+                taggedMatches += line.starts_with("65536 ") ? 1 : 0;
+        }
+    }
+    // Most texts must be cut for the merge, and some matches must lie in
+    // tagged code, or the comparison proves little.
+    EXPECT_GT(sharedMerges, helpedRounds / 2);
+    EXPECT_GT(taggedMatches, 0);
 }
 
 TEST(TokenPrefilter, RepositoryFilesGiveTheSameResults)
