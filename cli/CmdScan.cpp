@@ -160,12 +160,16 @@ public:
     void Emit(const CScanItem& file)
     {
         const auto& results = file.Results();
+        std::size_t reported = 0;
         if (results)
             for (const auto& result : results->Items())
                 if (IsReported(*result))
+                {
                     ++m_summary.totals[result->AlertLevel()];
+                    ++reported;
+                }
         ++m_summary.files;
-        m_output.File(file.PathName(), results.get());
+        m_output.File(file.PathName(), results.get(), reported);
     }
 
 private:
@@ -311,7 +315,8 @@ Runner SetupScan(CLI::App& command)
     command.add_flag("--show-tagged", options->showTagged,
                      "Report matches in tagged code as ordinary matches (skips the tag checks)");
     command
-        .add_option("--format", options->formatName, "Output format: text (default), json, sarif or count")
+        .add_option("--format", options->formatName,
+                    "Output format: text (default), json, sarif or count")
         ->check(CLI::IsMember(Names(kFormats), CLI::ignore_case))
         ->option_text("FORMAT");
     command
@@ -326,7 +331,8 @@ Runner SetupScan(CLI::App& command)
         ->option_text("LEVEL");
     command
         .add_option("--report", options->report,
-                    "After the scan, run this catalogue report (function name or title, see 'report --list')")
+                    "After the scan, run this catalogue report (function name or title, see "
+                    "'report --list')")
         ->option_text("NAME");
     command
         .add_option("-j,--jobs", options->jobs,

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -88,7 +88,8 @@ private:
 };
 
 // Writes one line or element per reported result of a file, in chunks.
-template <class Append> void WriteReported(std::ostream& out, const CResults& results, Append append)
+template <class Append>
+void WriteReported(std::ostream& out, const CResults& results, Append append)
 {
     CChunkedWriter text([&out](std::string_view chunk)
                         { out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())); });
@@ -186,7 +187,7 @@ class CTextOutput final : public CPlainOutput
 public:
     using CPlainOutput::CPlainOutput;
 
-    void File(const std::string& path, const CResults* results) override
+    void File(const std::string& path, const CResults* results, std::size_t) override
     {
         if (!results)
             return;
@@ -198,8 +199,8 @@ public:
                           if (result.HasPosition())
                           {
                               char number[16];
-                              const auto end = std::to_chars(number, std::end(number),
-                                                             result.Start().line + 1);
+                              const auto end =
+                                  std::to_chars(number, std::end(number), result.Start().line + 1);
                               text += '(';
                               text += std::string_view(number, end.ptr);
                               text += ')';
@@ -229,12 +230,8 @@ class CCountOutput final : public CPlainOutput
 public:
     using CPlainOutput::CPlainOutput;
 
-    void File(const std::string& path, const CResults* results) override
+    void File(const std::string& path, const CResults*, std::size_t reported) override
     {
-        if (!results)
-            return;
-        const auto reported = std::ranges::count_if(results->Items(), [](const auto& result)
-                                                    { return IsReported(*result); });
         if (reported != 0)
             m_out << path << ':' << reported << '\n';
     }
@@ -253,7 +250,7 @@ public:
 
     void Begin(const CSearchCriteria&) override {}
 
-    void File(const std::string& path, const CResults* results) override
+    void File(const std::string& path, const CResults* results, std::size_t) override
     {
         const CFileType* type = results ? results->FileType() : nullptr;
         CChunkedWriter text(
@@ -264,11 +261,9 @@ public:
                                      std::strerror(errno));
             });
         text += m_elements.Next() + "{\n      \"path\": " + Dump(path) +
-                           ",\n      \"fileType\": " +
-                           (type ? Dump(type->Name()) : std::string("null")) +
-                           ",\n      \"failed\": " +
-                           (results && results->HasFailed() ? "true" : "false") +
-                           ",\n      \"results\": [";
+                ",\n      \"fileType\": " + (type ? Dump(type->Name()) : std::string("null")) +
+                ",\n      \"failed\": " + (results && results->HasFailed() ? "true" : "false") +
+                ",\n      \"results\": [";
         CArrayElements list(8);
         if (results)
             for (const auto& result : results->Items())
@@ -282,18 +277,17 @@ public:
 
     void End(const SScanSummary& summary) override
     {
-        const Json document{
-            {"scanType", CToken::ScanTypeText(summary.scanType)},
-            {"options",
-             {{"obstruction", (summary.options & scanoptRemoveObstructed) != 0},
-              {"hideUnknown", (summary.options & scanoptHideUnknownFileTypes) != 0},
-              {"showTagged", (summary.options & scanoptShowTaggedMatches) != 0}}},
-            {"matches", summary.matches},
-            {"files", Json::array()},
-            {"totals",
-             {{"Critical", summary.totals[0]},
-              {"Warning", summary.totals[1]},
-              {"Informational", summary.totals[2]}}}};
+        const Json document{{"scanType", CToken::ScanTypeText(summary.scanType)},
+                            {"options",
+                             {{"obstruction", (summary.options & scanoptRemoveObstructed) != 0},
+                              {"hideUnknown", (summary.options & scanoptHideUnknownFileTypes) != 0},
+                              {"showTagged", (summary.options & scanoptShowTaggedMatches) != 0}}},
+                            {"matches", summary.matches},
+                            {"files", Json::array()},
+                            {"totals",
+                             {{"Critical", summary.totals[0]},
+                              {"Warning", summary.totals[1]},
+                              {"Informational", summary.totals[2]}}}};
         const auto frame = CutAtEmptyArray(Dump(document), "files");
         m_out << frame.head;
         std::rewind(m_files.get());
@@ -365,53 +359,53 @@ public:
         }
         for (const auto& rule : kFixedRules)
             rules.push_back(Json{{"id", rule.id}, {"shortDescription", {{"text", rule.text}}}});
-        const Json log{
-            {"version", "2.1.0"},
-            {"$schema", "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/"
+        const Json log{{"version", "2.1.0"},
+                       {"$schema",
+                        "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/"
                         "sarif-schema-2.1.0.json"},
-            {"runs", Json::array({Json{{"tool",
-                                        {{"driver",
-                                          {{"name", "orvane-cli"},
-                                           {"version", ORVANE_VERSION},
-                                           {"rules", std::move(rules)}}}}},
-                                       {"columnKind", "unicodeCodePoints"},
-                                       {"results", Json::array()}}})}};
+                       {"runs", Json::array({Json{{"tool",
+                                                   {{"driver",
+                                                     {{"name", "orvane-cli"},
+                                                      {"version", ORVANE_VERSION},
+                                                      {"rules", std::move(rules)}}}}},
+                                                  {"columnKind", "unicodeCodePoints"},
+                                                  {"results", Json::array()}}})}};
         auto frame = CutAtEmptyArray(Dump(log), "results");
         m_out << frame.head;
         m_tail = std::move(frame.tail);
     }
 
-    void File(const std::string& path, const CResults* results) override
+    void File(const std::string& path, const CResults* results, std::size_t) override
     {
         static constexpr const char* kSarifLevels[] = {"error", "warning", "note", "none"};
         if (!results)
             return;
-        WriteReported(
-            m_out, *results,
-            [this, &path](CChunkedWriter& text, const CResult& result)
-            {
-                std::string ruleId;
-                if (const auto& token = result.Token())
-                    ruleId = m_ruleIds[token.get()];
-                else
-                    for (const auto& rule : kFixedRules)
-                        if (result.Code() & rule.codes)
-                            ruleId = rule.id;
-                Json location{
-                    {"physicalLocation", {{"artifactLocation", {{"uri", ArtifactUri(path)}}}}}};
-                if (result.HasPosition())
-                    location["physicalLocation"]["region"] = {
-                        {"startLine", result.Start().line + 1},
-                        {"startColumn", result.Start().column + 1},
-                        {"endLine", result.End().line + 1},
-                        {"endColumn", result.End().column + 1}};
-                std::string message(result.Token() ? result.Token()->Name() + ": " : "");
-                message += result.Token() ? result.LineText() : result.Description();
-                text += m_elements.Element(Json{{"ruleId", ruleId},
-                                                {"level", kSarifLevels[result.AlertLevel()]},
-                                                {"message", {{"text", message}}},
-                                                {"locations", Json::array({location})}});
-            });
+        WriteReported(m_out, *results,
+                      [this, &path](CChunkedWriter& text, const CResult& result)
+                      {
+                          std::string ruleId;
+                          if (const auto& token = result.Token())
+                              ruleId = m_ruleIds[token.get()];
+                          else
+                              for (const auto& rule : kFixedRules)
+                                  if (result.Code() & rule.codes)
+                                      ruleId = rule.id;
+                          Json location{{"physicalLocation",
+                                         {{"artifactLocation", {{"uri", ArtifactUri(path)}}}}}};
+                          if (result.HasPosition())
+                              location["physicalLocation"]["region"] = {
+                                  {"startLine", result.Start().line + 1},
+                                  {"startColumn", result.Start().column + 1},
+                                  {"endLine", result.End().line + 1},
+                                  {"endColumn", result.End().column + 1}};
+                          std::string message(result.Token() ? result.Token()->Name() + ": " : "");
+                          message += result.Token() ? result.LineText() : result.Description();
+                          text +=
+                              m_elements.Element(Json{{"ruleId", ruleId},
+                                                      {"level", kSarifLevels[result.AlertLevel()]},
+                                                      {"message", {{"text", message}}},
+                                                      {"locations", Json::array({location})}});
+                      });
     }
 
     void End(const SScanSummary&) override { m_out << m_elements.Close() << m_tail << '\n'; }

@@ -46,8 +46,9 @@ public:
     virtual ~IScanOutput() = default;
     // Before the first file; the criteria hold the scan's tokens.
     virtual void Begin(const CSearchCriteria& criteria) = 0;
-    // One file item, in scan order; `results` is null for a file never scanned.
-    virtual void File(const std::string& path, const CResults* results) = 0;
+    // One file item, in scan order; `results` is null for a file never
+    // scanned, and `reported` of them are IsReported.
+    virtual void File(const std::string& path, const CResults* results, std::size_t reported) = 0;
     virtual void End(const SScanSummary& summary) = 0;
 };
 

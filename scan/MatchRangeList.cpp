@@ -169,7 +169,9 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
         m_resultCount += makesResult;
     }
     out.insert(out.end(), in, inEnd);
-    if (m_windowStart == 0)
+    // Swapping keeps the room reserved for every window only when the
+    // scratch list has as much.
+    if (m_windowStart == 0 && out.capacity() >= m_list.capacity())
     {
         m_list.swap(out);
         return;
