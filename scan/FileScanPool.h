@@ -41,10 +41,10 @@ public:
     // bigger than kBigFile before it is the consumer's leaves it unread for
     // the consumer: two are never in memory at once, and the files after one
     // are scanned meanwhile.
-    static constexpr std::size_t kFilesAheadPerWorker = 256;
-    static constexpr std::uint64_t kMaxBytesWaiting = 16 << 20;
+    static constexpr std::size_t kFilesAheadPerWorker = 1024;
+    static constexpr std::uint64_t kMaxBytesWaiting = 32 << 20;
     static constexpr std::uint64_t kBigFile = 2 << 20;
-    static constexpr std::size_t kMaxWaitingResults = 50'000;
+    static constexpr std::size_t kMaxWaitingResults = 150'000;
 
     // Starts `workers` threads; with none, Take scans every file itself.
     // Workers stop taking files once `cancel` is not zero.
