@@ -162,12 +162,13 @@ public:
         const auto& results = file.Results();
         std::size_t reported = 0;
         if (results)
-            for (const auto& result : results->Items())
-                if (IsReported(*result))
-                {
-                    ++m_summary.totals[result->AlertLevel()];
-                    ++reported;
-                }
+            for (std::size_t level = 0; level < m_summary.totals.size(); ++level)
+            {
+                // What IsReported keeps: the default filter's, but Ignore.
+                const std::size_t count = results->DefaultCounts()[level];
+                m_summary.totals[level] += count;
+                reported += count;
+            }
         ++m_summary.files;
         m_output.File(file.PathName(), results.get(), reported);
     }

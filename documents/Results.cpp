@@ -144,7 +144,7 @@ void CResults::Insert(size_t index, const std::shared_ptr<const void>& storage, 
     const auto at = static_cast<std::ptrdiff_t>(std::min(index, m_results.size()));
     m_results.insert(m_results.begin() + at, &result);
     m_storageOf.insert(m_storageOf.begin() + at, storageIndex);
-    result.m_owner = this;
+    Own(result);
 }
 
 void CResults::InsertByStart(std::span<const SStoredRecords> runs)
@@ -168,7 +168,7 @@ void CResults::InsertByStart(std::span<const SStoredRecords> runs)
             for (auto& record : run.records)
             {
                 m_results.push_back(&record);
-                record.m_owner = this;
+                Own(record);
             }
             m_storageOf.insert(m_storageOf.end(), run.records.size(), StorageIndex(run.storage));
         }
@@ -195,7 +195,7 @@ void CResults::InsertByStart(std::span<const SStoredRecords> runs)
             }
             merged.push_back(&record);
             storageOf.push_back(storageIndex);
-            record.m_owner = this;
+            Own(record);
         }
     }
     merged.insert(merged.end(), m_results.begin() + static_cast<std::ptrdiff_t>(old),
@@ -234,6 +234,7 @@ void CResults::Clear()
     m_results.clear();
     m_storageOf.clear();
     m_storage.clear();
+    m_defaultCounts = {};
     m_fileTime = 0;
     m_finished = false;
     m_failed = false;

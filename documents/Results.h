@@ -4,6 +4,8 @@
 
 #include "documents/Token.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -215,6 +217,13 @@ public:
     // The records, alive while the list is and unchanged.
     [[nodiscard]] const std::vector<CResult*>& Items() const { return m_results; }
     [[nodiscard]] size_t CountPassing(uint32_t mask) const;
+    // The records that pass rescodeDefaultFilter, by alert level: counted as
+    // they come, on the thread that makes them, so that a list's default
+    // counts take no pass over its records.
+    [[nodiscard]] const std::array<size_t, alertCount>& DefaultCounts() const
+    {
+        return m_defaultCounts;
+    }
 
     [[nodiscard]] bool IsFinished() const { return m_finished; }
     void SetFinished(bool finished) { m_finished = finished; }
@@ -234,6 +243,13 @@ private:
     explicit CResults(std::shared_ptr<const CSearchCriteria> criteria);
     // Results that outlive the list no longer name it as their owner.
     void Disown();
+    // Takes `record` into the list's counts and names the list its owner.
+    void Own(CResult& record)
+    {
+        record.m_owner = this;
+        if (record.PassesFilter(rescodeDefaultFilter))
+            ++m_defaultCounts[std::min<size_t>(record.m_level, alertIgnore)];
+    }
     [[nodiscard]] std::uint32_t StorageIndex(const std::shared_ptr<const void>& storage);
 
     std::shared_ptr<const CSearchCriteria> m_criteria;
@@ -247,6 +263,7 @@ private:
     std::vector<CResult*> m_results;
     std::vector<std::uint32_t> m_storageOf; // per record, an index into m_storage
     std::vector<std::shared_ptr<const void>> m_storage;
+    std::array<size_t, alertCount> m_defaultCounts{};
     bool m_finished = false;
     bool m_failed = false;
     std::vector<IResultsListener*> m_listeners;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace orv
 {
@@ -128,6 +129,7 @@ TEST(Results, ListKeepsOrderOwnerAndFlags)
     EXPECT_THROW((void)list->Item(3), std::out_of_range);
     EXPECT_EQ(b->Owner(), list);
     EXPECT_EQ(list->CountPassing(rescodeDefaultFilter), 2u);
+    EXPECT_EQ(list->DefaultCounts(), (std::array<std::size_t, alertCount>{1, 1, 0, 0}));
 
     list->SetFinished(true);
     list->SetFailed(true);
@@ -137,6 +139,7 @@ TEST(Results, ListKeepsOrderOwnerAndFlags)
     EXPECT_FALSE(list->IsFinished());
     EXPECT_FALSE(list->HasFailed());
     EXPECT_EQ(list->FileTime(), 0);
+    EXPECT_EQ(list->DefaultCounts(), (std::array<std::size_t, alertCount>{}));
 }
 
 TEST(Results, OwnerIsClearedWhenTheListDropsTheResult)
@@ -188,6 +191,36 @@ TEST(ResultBlock, ResultsKeepTheirTextAndTokenAfterBlockAndListAreGone)
     EXPECT_EQ(kept->Owner(), nullptr);
     kept.reset();
     EXPECT_TRUE(weakToken.expired());
+}
+
+// The default counts kept as records come equal a count over the list,
+// whichever way the records came in.
+TEST(ResultBlock, DefaultCountsFollowRecordsInsertedByStart)
+{
+    auto tokens = std::vector{MakeToken("w", alertWarning), MakeToken("i", alertInformation),
+                              MakeToken("x", alertIgnore)};
+    auto first = CResultBlock::Create(4, tokens.size());
+    auto second = CResultBlock::Create(4, tokens.size());
+    for (int line = 0; line < 4; ++line)
+    {
+        auto& block = line < 2 ? *first : *second;
+        for (std::size_t token = 0; token < tokens.size(); ++token)
+            if ((line + token) % 2 == 0 || token == 2)
+                block.AddMatch(token, tokens[token], {line, 0}, {line, 1}, "", line == 1);
+    }
+    auto list = CResults::Create(nullptr);
+    list->Add(CResult::MakeMessage(alertCritical, rescodeTagError, "tag", {1, 0}, {1, 1}));
+    const CResults::SStoredRecords runs[] = {{first, first->Records()},
+                                             {second, second->Records()}};
+    list->InsertByStart(runs);
+    ASSERT_EQ(list->Count(), 1 + first->Count() + second->Count());
+    std::array<std::size_t, alertCount> counted{};
+    for (const auto* result : list->Items())
+        if (result->PassesFilter(rescodeDefaultFilter))
+            ++counted[result->AlertLevel()];
+    EXPECT_EQ(list->DefaultCounts(), counted);
+    EXPECT_NE(counted[alertWarning], 0u);
+    EXPECT_LT(list->CountPassing(rescodeDefaultFilter), list->Count()); // tagged ones left out
 }
 
 TEST(ResultBlock, TextsStayWholeAndInPlaceAsTheBlockGrows)
