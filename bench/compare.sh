@@ -2,8 +2,8 @@
 # Times orvane-cli scan with the 33 benchmark rules, with one job and with the
 # default (one per core), writing every result as text and writing counts per
 # file as rg -c and grep -c do, against rg -j1, rg and GNU grep on the shared corpus,
-# alternating the tools run by run; prints medians, MB/s, ratios to rg -j1 and
-# rg, and peak RSS beside the largest file.
+# alternating the tools run by run in a new random order each round; prints
+# medians, MB/s, ratios to rg -j1 and rg, and peak RSS beside the largest file.
 # Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir,
 # PART=a folder inside the corpus to time instead of all of it)
 set -eu
@@ -48,7 +48,11 @@ echo "load before: $(uptime)"
 rm -f "$out"/*.times
 # One warm-up, then RUNS rounds, each running every case once.
 for round in $(seq 0 "$runs"); do
-    echo "$cases" | while IFS='|' read -r name command; do
+    # A new order each round: a case run right after a heavy one (the text
+    # output's) runs slower, and a fixed order would always slow the same one.
+    echo "$cases" | shuf | while IFS='|' read -r name command; do
+        # The text cases leave most of a gigabyte to write back: not during the next case.
+        sync
         /usr/bin/time -f '%e %U %S %M' -o "$out/$name.last" sh -c "$command" || true
         [ "$round" -eq 0 ] || cat "$out/$name.last" >> "$out/$name.times"
     done
