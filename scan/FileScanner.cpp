@@ -378,13 +378,24 @@ std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& sou
                     scratch.excludes.Insert({match.start, match.end, 0, false});
             scratch.found.Clear();
             scratch.found.Reserve(candidates);
-            CExcludeFilter filter(scratch.excludes);
-            for (std::size_t part = 0; part < source.parts.size(); ++part)
-                for (const auto& match : search[part])
-                    if (!filter.Excludes(match.start, match.end))
-                        scratch.found.Insert({match.start, match.end, static_cast<std::uint32_t>(i),
-                                              source.tagged.Contains(match.start, match.end)});
-            matches.MergeToken(scratch.found, static_cast<std::uint32_t>(i));
+            const auto token = static_cast<std::uint32_t>(i);
+            if (scratch.excludes.Empty() && source.tagged.Regions().empty())
+            {
+                // Most tokens exclude nothing, and most files have no tags.
+                for (std::size_t part = 0; part < source.parts.size(); ++part)
+                    for (const auto& match : search[part])
+                        scratch.found.Insert({match.start, match.end, token, false});
+            }
+            else
+            {
+                CExcludeFilter filter(scratch.excludes);
+                for (std::size_t part = 0; part < source.parts.size(); ++part)
+                    for (const auto& match : search[part])
+                        if (!filter.Excludes(match.start, match.end))
+                            scratch.found.Insert({match.start, match.end, token,
+                                                  source.tagged.Contains(match.start, match.end)});
+            }
+            matches.MergeToken(scratch.found, token);
             // The merge's lists and then the results need the memory more.
             if (trimEach)
                 TrimFound(i, source.parts.size());

@@ -99,13 +99,21 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
 {
     if (ranges.Empty())
         return;
+    const bool makesResult = MakesResult(token);
+    if (m_list.size() == m_windowStart)
+    {
+        // Nothing to meet but each other, and none of a token's ranges holds
+        // another (the insertion rule), so none obstructs another: in order.
+        m_list.insert(m_list.end(), ranges.Ranges().begin(), ranges.Ranges().end());
+        m_resultCount += makesResult ? ranges.Ranges().size() : 0;
+        return;
+    }
     // Each range's walk starts past the entries in front that end before it
     // begins (they can neither obstruct it nor be obstructed by it), and a
     // token's ranges begin further right one after another, so the walk's
     // start only moves on. The merged list is written out afresh in one
     // pass: `out` up to `settled` lies before the walk's start, then come
     // entries already walked, then the old list from `in`.
-    const bool makesResult = MakesResult(token);
     auto& out = m_spare;
     out.clear();
     out.reserve(m_list.size() - m_windowStart + ranges.Ranges().size());
