@@ -14,6 +14,7 @@
 #include "scan/TokenPrefilter.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <span>
 #include <utility>
@@ -80,6 +81,30 @@ void CopyAsBlanks(char* to, const char* from, std::size_t size)
         to[i] = (from[i] == '\t' || from[i] == '\v' || from[i] == '\f') ? ' ' : from[i];
 }
 
+// How many bytes of white space `line` begins with. Indented code has
+// dozens, which a byte at a time cost as much as copying the rest.
+std::size_t LeadingLineSpace(std::string_view line)
+{
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= line.size(); at += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+        const __m128i space =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f'))));
+        const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+        if (other != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(other));
+    }
+#endif
+    while (at < line.size() && IsLineSpace(line[at]))
+        ++at;
+    return at;
+}
+
 // The line text of a match result, kept in `block`: line number `line`
 // without its terminator, leading white space left out and later white space
 // as blanks, cut after kMaxLineText bytes.
@@ -87,8 +112,7 @@ const char* AddLineText(CResultBlock& block, std::string_view text, const CLineI
                         std::size_t line)
 {
     std::string_view whole = lines.Line(text, line);
-    while (!whole.empty() && IsLineSpace(whole.front()))
-        whole.remove_prefix(1);
+    whole.remove_prefix(LeadingLineSpace(whole));
     const std::string_view kept = whole.substr(0, kMaxLineText);
     char* const to = block.AddText(kept.size());
     CopyAsBlanks(to, kept.data(), kept.size());

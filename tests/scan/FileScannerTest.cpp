@@ -111,6 +111,17 @@ TEST(FileScanner, PositionsLinesAndLineTexts)
     EXPECT_EQ(
         ScanText("\tint\tyear\v=\f1998;\t// \t\t\vtwo-digit\fyears\t\n", {{"1998", ""}}).lines,
         Strings{"4096 0 (0,12)-(0,16) int year = 1998; //    two-digit years  [1998]"});
+    // Indentation around and past the 16 bytes skipped at a time.
+    for (const std::size_t indent : {15u, 16u, 17u, 40u})
+    {
+        std::string text;
+        for (std::size_t i = 0; i < indent; ++i)
+            text += " \t\v\f"[i % 4];
+        EXPECT_EQ(ScanText(text + "y = 1998;", {{"1998", ""}}).lines,
+                  Strings{"4096 0 (0," + std::to_string(indent + 4) + ")-(0," +
+                          std::to_string(indent + 8) + ") y = 1998; [1998]"})
+            << indent;
+    }
     // Case: insensitive unless the token says so.
     EXPECT_EQ(ScanText("Year YEAR", {{"year", ""}}).lines.size(), 2u);
     EXPECT_EQ(
