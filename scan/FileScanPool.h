@@ -44,7 +44,7 @@ public:
     static constexpr std::size_t kFilesAheadPerWorker = 1024;
     static constexpr std::uint64_t kMaxBytesWaiting = 32 << 20;
     static constexpr std::uint64_t kBigFile = 2 << 20;
-    static constexpr std::size_t kMaxWaitingResults = 75'000;
+    static constexpr std::size_t kMaxWaitingResults = 50'000;
 
     // Starts `workers` threads; with none, Take scans every file itself.
     // Workers stop taking files once `cancel` is not zero.
