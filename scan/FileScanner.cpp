@@ -218,17 +218,17 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     // Every tree's matches in position order, then the insertion and merge
     // rules token by token exactly as the per-token loop feeds them.
     const auto& tokens = fileType.Tokens();
-    const SFound found = Find(text, tokens, indexAndTagPass);
-    if (found.parts == 0 || IsCancelled())
+    const std::size_t partCount = Find(text, tokens, indexAndTagPass);
+    if (partCount == 0 || IsCancelled())
         return;
     const CTokenMatchFinder* const finders[] = {&m_finder, &m_laterFinder};
     const SMergeSource source{
-        text, *lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, found.parts)};
+        text, *lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, partCount)};
     FindWindows(source.parts, tokens.size(), text.size());
     const std::span windows(m_windows);
     // With help, the windows are shared out by their ranges on two threads.
     std::size_t half = 0;
-    if (found.parts > 1 && windows.size() > 1)
+    if (partCount > 1 && windows.size() > 1)
     {
         std::size_t total = 0;
         for (const auto& window : windows)
@@ -250,7 +250,7 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
         blocks[0] = MergeWindows(source, windows.first(half), m_scratch[0], false);
         later.Finish();
         for (std::size_t i = 0; i < tokens.size(); ++i)
-            TrimFound(i, found.parts);
+            TrimFound(i, partCount);
     }
     CResults::SStoredRecords runs[2];
     std::size_t runCount = 0;
@@ -263,9 +263,9 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     results.InsertByStart(std::span(runs, runCount));
 }
 
-CFileScanner::SFound CFileScanner::Find(std::string_view text,
-                                        const std::vector<std::shared_ptr<CToken>>& tokens,
-                                        const std::function<void()>& meanwhile)
+std::size_t CFileScanner::Find(std::string_view text,
+                               const std::vector<std::shared_ptr<CToken>>& tokens,
+                               const std::function<void()>& meanwhile)
 {
     const std::size_t split = m_help != nullptr && text.size() >= m_cutting.helpBytes &&
                                       m_finder.Loop() == MatchLoop::prefiltered
@@ -274,7 +274,7 @@ CFileScanner::SFound CFileScanner::Find(std::string_view text,
     if (split == 0)
     {
         meanwhile();
-        return {m_finder.Find(text, tokens, m_cancel) ? 1u : 0u, 0};
+        return m_finder.Find(text, tokens, m_cancel) ? 1 : 0;
     }
     bool laterFound = false;
     CSharedJob later(
@@ -287,7 +287,7 @@ CFileScanner::SFound CFileScanner::Find(std::string_view text,
     meanwhile();
     const bool found = m_finder.Find(text, tokens, m_cancel, {0, split});
     later.Finish();
-    return {found && laterFound ? 2u : 0u, split};
+    return found && laterFound ? 2 : 0;
 }
 
 void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts,

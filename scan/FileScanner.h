@@ -133,15 +133,10 @@ private:
 
     // Runs `meanwhile` and searches the text, in two halves on two threads
     // when help is at hand (`meanwhile` then runs while the helper searches):
-    // the number of finders that hold its matches (m_finder's, then
-    // m_laterFinder's from `split` on), 0 once cancelled.
-    struct SFound
-    {
-        std::size_t parts = 0;
-        std::size_t split = 0;
-    };
-    SFound Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
-                const std::function<void()>& meanwhile);
+    // gives how many finders hold its matches, m_finder's and then
+    // m_laterFinder's; 0 once cancelled.
+    std::size_t Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
+                     const std::function<void()>& meanwhile);
 
     CTextBuffer m_buffer;
     CTokenMatchFinder m_finder;
