@@ -156,19 +156,27 @@ void CScanEngine::AddSteps(const std::shared_ptr<CScanItem>& item, std::vector<S
     steps.push_back({item, scannotifyItemFinished});
 }
 
+void CScanEngine::AddPaths(const CScanItem& item, std::vector<std::string>& paths)
+{
+    if (item.IsFile())
+        paths.push_back(item.PathName());
+    for (const auto& subItem : item.SubItems())
+        AddPaths(*subItem, paths);
+}
+
 void CScanEngine::Run()
 {
-    std::vector<SStep> steps;
-    for (const auto& item : m_job->items)
-        AddSteps(item, steps);
     std::vector<std::string> paths;
-    for (const auto& step : steps)
-        if (step.code == scannotifyItemResults && step.item->IsFile())
-            paths.push_back(step.item->PathName());
+    for (const auto& item : m_job->items)
+        AddPaths(*item, paths);
     {
         // The engine's own thread delivers in step order and scans any file
-        // that no worker has started; the pool's workers run ahead of it.
+        // that no worker has started; the pool's workers run ahead of it,
+        // from before the steps are listed.
         CFileScanPool pool(m_job->criteria, std::move(paths), m_cancel, m_jobs - 1);
+        std::vector<SStep> steps;
+        for (const auto& item : m_job->items)
+            AddSteps(item, steps);
         std::size_t nextFile = 0;
         CFileScanPool::SScan held; // given back once its item is finished and may be let go
         for (const auto& step : steps)

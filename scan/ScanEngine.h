@@ -90,6 +90,8 @@ private:
     void Run();
     void Send(CScanNotification notification);
     static void AddSteps(const std::shared_ptr<CScanItem>& item, std::vector<SStep>& steps);
+    // The paths of the files among `item` and its sub-items, in step order.
+    static void AddPaths(const CScanItem& item, std::vector<std::string>& paths);
 
     const unsigned m_jobs;
     std::atomic<std::uint32_t> m_cancel{0};
