@@ -57,8 +57,9 @@ public:
 
     // The scan of file `index`; indexes are taken 0, 1, 2, ... once each.
     // A file no worker has started yet is scanned on `scanner` right here,
-    // with a worker's help for half of a big file's search (a worker takes
-    // that before its next file: the other files wait for this one anyway).
+    // with a worker's help for half of a big file's search, merge and results
+    // (a worker takes that before its next file: the other files wait for
+    // this one anyway).
     [[nodiscard]] SScan Take(std::size_t index, CFileScanner& scanner);
 
     // Gives back a scan's results once the consumer is done with them. Freed

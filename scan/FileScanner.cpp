@@ -296,8 +296,8 @@ void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts,
     m_windows.clear();
     std::size_t total = 0;
     for (const auto* part : parts)
-        for (std::size_t i = 0; i < tokenCount; ++i)
-            total += part->SearchMatches(i).size() + part->ExcludeMatches(i).size();
+        for (std::size_t list = 0; list < 2 * tokenCount; ++list)
+            total += part->Matches(list).size();
     const std::size_t windowRanges = std::max<std::size_t>(1, m_cutting.windowRanges);
     if (total < 2 * windowRanges)
     {
@@ -312,9 +312,8 @@ void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts,
     std::vector<SList> lists;
     lists.reserve(parts.size() * tokenCount * 2);
     for (const auto* part : parts)
-        for (std::size_t i = 0; i < tokenCount; ++i)
-            lists.insert(lists.end(),
-                         {{&part->SearchMatches(i), 0}, {&part->ExcludeMatches(i), 0}});
+        for (std::size_t list = 0; list < 2 * tokenCount; ++list)
+            lists.push_back({&part->Matches(list), 0});
     // A cut goes after every range that starts before it; one that ended
     // right at it would still come after a range starting there.
     const std::size_t step = std::max<std::size_t>(1, size / (total / windowRanges));
@@ -348,25 +347,26 @@ std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& sou
                                                          SMergeScratch& scratch, bool alone)
 {
     const auto& tokens = source.tokens;
-    // Where each finder's lists reach the first window: a search list and an
-    // exclude list per token and finder.
+    // Where each of the finders' lists reaches the first window.
+    const std::size_t listCount = 2 * tokens.size();
     auto& next = scratch.next;
     next.clear();
     for (const auto* part : source.parts)
-        for (std::size_t i = 0; i < tokens.size(); ++i)
-            for (const auto* spans : {&part->SearchMatches(i), &part->ExcludeMatches(i)})
-                next.push_back(static_cast<std::size_t>(
-                    std::partition_point(spans->begin(), spans->end(),
-                                         [from = windows.front().from](const SMatchSpan& span)
-                                         { return span.start < from; }) -
-                    spans->begin()));
+        for (std::size_t list = 0; list < listCount; ++list)
+        {
+            const auto& spans = part->Matches(list);
+            next.push_back(static_cast<std::size_t>(
+                std::partition_point(spans.begin(), spans.end(),
+                                     [from = windows.front().from](const SMatchSpan& span)
+                                     { return span.start < from; }) -
+                spans.begin()));
+        }
     std::span<const SMatchSpan> search[2];
     std::span<const SMatchSpan> exclude[2];
     const auto take = [&](std::size_t part, std::size_t list, std::uint32_t to)
     {
-        const auto& spans = list % 2 == 0 ? source.parts[part]->SearchMatches(list / 2)
-                                          : source.parts[part]->ExcludeMatches(list / 2);
-        auto& at = next[part * 2 * tokens.size() + list];
+        const auto& spans = source.parts[part]->Matches(list);
+        auto& at = next[part * listCount + list];
         const std::size_t first = at;
         if (to == kTextEnd)
             at = spans.size();

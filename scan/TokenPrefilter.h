@@ -216,6 +216,12 @@ public:
     {
         return m_matches[2 * token + 1];
     }
+    // Every list of matches, found and excluded alike: list 2 t holds token
+    // t's SearchMatches, list 2 t + 1 its ExcludeMatches.
+    [[nodiscard]] const std::vector<SMatchSpan>& Matches(std::size_t list) const
+    {
+        return m_matches[list];
+    }
     // Gives back the storage of token number `token`'s lists when they can
     // hold more than `count` matches.
     void Trim(std::size_t token, std::size_t count);
