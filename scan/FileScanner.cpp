@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <optional>
 #include <span>
 #include <utility>
 
@@ -109,7 +108,7 @@ std::size_t LeadingLineSpace(std::string_view line)
 // without its terminator, leading white space left out and later white space
 // as blanks, cut after kMaxLineText bytes.
 const char* AddLineText(CResultBlock& block, std::string_view text, const CLineIndex& lines,
-                        std::size_t line)
+                        const CLineIndex::SNearLine& line)
 {
     std::string_view whole = lines.Line(text, line);
     whole.remove_prefix(LeadingLineSpace(whole));
@@ -200,14 +199,15 @@ bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& crit
 void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType,
                                 const CSearchCriteria& criteria, CResults& results)
 {
-    std::optional<CLineIndex> lines;
+    // The index also finds where the text ends: at its first NUL.
+    m_lines.Index(text);
+    text = text.substr(0, m_lines.Size());
     CTaggedRegions tagged;
-    const auto indexAndTagPass = [&]
+    const auto tagPass = [&]
     {
-        lines.emplace(text);
         if (criteria.Options() & scanoptShowTaggedMatches)
             return;
-        auto outcome = RunTagPass(text, *lines, fileType.StartComment(), fileType.EndComment());
+        auto outcome = RunTagPass(text, m_lines, fileType.StartComment(), fileType.EndComment());
         for (const auto& tag : outcome.results)
             results.Add(CResult::MakeMessage(tag.alertLevel, tag.code, ScanText(tag.text),
                                              ToResultPosition(tag.start),
@@ -218,12 +218,12 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     // Every tree's matches in position order, then the insertion and merge
     // rules token by token exactly as the per-token loop feeds them.
     const auto& tokens = fileType.Tokens();
-    const std::size_t partCount = Find(text, tokens, indexAndTagPass);
+    const std::size_t partCount = Find(text, tokens, tagPass);
     if (partCount == 0 || IsCancelled())
         return;
     const CTokenMatchFinder* const finders[] = {&m_finder, &m_laterFinder};
     const SMergeSource source{
-        text, *lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, partCount)};
+        text, m_lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, partCount)};
     FindWindows(source.parts, tokens.size(), text.size());
     const std::span windows(m_windows);
     // With help, the windows are shared out by their ranges on two threads.
@@ -456,6 +456,7 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
     const auto& tokens = source.tokens;
     const auto& lines = source.lines;
     auto block = CResultBlock::Create(count, tokens.size());
+    CLineIndex::SNearLine near;
     std::int32_t textLine = -1;
     const char* lineText = nullptr;
     for (const auto& range : matches)
@@ -463,15 +464,14 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
         const auto& token = tokens[range.token];
         if (token->AlertLevel() == alertIgnore)
             continue;
-        const auto start = lines.PositionOf(range.start, textLine);
+        const auto start = lines.PositionOf(range.start, near);
         if (start.line != textLine)
         {
             textLine = start.line;
-            lineText =
-                AddLineText(*block, source.text, lines, static_cast<std::size_t>(start.line));
+            lineText = AddLineText(*block, source.text, lines, near);
         }
         block->AddMatch(range.token, token, ToResultPosition(start),
-                        ToResultPosition(lines.PositionOf(range.end, textLine)), lineText,
+                        ToResultPosition(lines.PositionOf(range.end, near)), lineText,
                         range.tagged);
     }
     return block;

@@ -2,6 +2,7 @@
 // applicable token at every position and turn surviving matches into results.
 #pragma once
 
+#include "scan/LineIndex.h"
 #include "scan/MatchRangeList.h"
 #include "scan/TextBuffer.h"
 #include "scan/TokenPrefilter.h"
@@ -19,7 +20,6 @@ namespace orv
 {
 
 class CFileType;
-class CLineIndex;
 class CResultBlock;
 class CResults;
 class CTaggedRegions;
@@ -139,6 +139,7 @@ private:
                      const std::function<void()>& meanwhile);
 
     CTextBuffer m_buffer;
+    CLineIndex m_lines; // the text's, for the merge on either thread
     CTokenMatchFinder m_finder;
     CTokenMatchFinder m_laterFinder; // the second half's, whichever thread searches it
     IScanHelp* m_help = nullptr;

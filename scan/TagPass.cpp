@@ -136,7 +136,7 @@ bool CTaggedRegions::Contains(std::uint32_t start, std::uint32_t end) const
 CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines,
                            std::string_view startComment, std::string_view endComment)
 {
-    return CTagPass(text, lines).Run(startComment, endComment);
+    return CTagPass(text.substr(0, lines.Size()), lines).Run(startComment, endComment);
 }
 
 } // namespace orv

@@ -112,9 +112,7 @@ bool CTextBuffer::Read(const CSourceFile& file, std::string_view& text, std::str
         done += static_cast<std::size_t>(n);
     }
     m_data[done] = '\0';
-    const auto* nul = static_cast<const char*>(std::memchr(m_data.get(), '\0', done));
-    text =
-        std::string_view(m_data.get(), nul ? static_cast<std::size_t>(nul - m_data.get()) : done);
+    text = std::string_view(m_data.get(), done);
     return true;
 }
 

@@ -49,8 +49,9 @@ public:
     CTextBuffer& operator=(const CTextBuffer&) = delete;
 
     // Reads the whole open file, grows the buffer when needed (never shrinks)
-    // and puts a NUL after the bytes. The text ends at the first NUL byte. On
-    // failure returns false with the reason in `error`.
+    // and puts a NUL after the bytes. The text is every byte read: the scan
+    // ends it at its first NUL. On failure returns false with the reason in
+    // `error`.
     [[nodiscard]] bool Read(const CSourceFile& file, std::string_view& text, std::string& error);
 
     [[nodiscard]] std::size_t Capacity() const { return m_capacity; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,10 @@ TEST(LineIndex, LineEndsOfEveryKind)
     EXPECT_EQ(Ends("a\nb\nc\rd\r\ne\n"), (V{2, 4, 6, 9, 11})); // CR after LF lines and back
 }
 
-// The line ends of a byte at a time, for texts long enough to cross the
-// index's 64-byte blocks with CR LF pairs split between two blocks.
+// The line ends and positions of a byte at a time, for texts long enough to
+// cross the index's 64-byte blocks with CR LF pairs split between two
+// blocks, some of them ended early by a NUL. Offsets are looked up in order,
+// backwards and at random through one near line, as the scan does.
 TEST(LineIndex, LongTextsEndTheirLinesAsByteByByte)
 {
     std::uint32_t seed = 12345;
@@ -43,18 +46,55 @@ TEST(LineIndex, LongTextsEndTheirLinesAsByteByByte)
         std::string text(next() % 300, 'a');
         for (auto& c : text)
             c = "a\r\n"[next() % (round % 2 ? 3 : 12) % 3];
+        if (round % 5 == 0 && !text.empty())
+            text[next() % text.size()] = '\0';
+        const std::size_t size = std::min(text.find('\0'), text.size());
         std::vector<std::uint32_t> expected;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n' ||
-                (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+        for (std::size_t i = 0; i < size; ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == size || text[i + 1] != '\n')))
                 expected.push_back(static_cast<std::uint32_t>(i + 1));
-        if (!text.empty() && (expected.empty() || expected.back() != text.size()))
-            expected.push_back(static_cast<std::uint32_t>(text.size()));
-        ASSERT_EQ(Ends(text), expected) << testing::PrintToString(text);
+        if (size != 0 && (expected.empty() || expected.back() != size))
+            expected.push_back(static_cast<std::uint32_t>(size));
+        const auto name = testing::PrintToString(text);
+        ASSERT_EQ(Ends(text), expected) << name;
         const CLineIndex index(text);
+        ASSERT_EQ(index.Size(), size) << name;
         for (std::size_t line = 0; line < index.LineCount(); ++line)
-            ASSERT_EQ(index.Line(text, line), LineWithoutTerminator(text, index.LineStart(line)))
-                << testing::PrintToString(text) << " line " << line;
+            ASSERT_EQ(index.Line(text, line),
+                      LineWithoutTerminator(std::string_view(text).substr(0, size),
+                                            index.LineStart(line)))
+                << name << " line " << line;
+
+        std::vector<std::uint32_t> offsets(size + 3);
+        for (std::uint32_t i = 0; i < offsets.size(); ++i)
+            offsets[i] = i;
+        for (int order = 0; order < 3; ++order)
+        {
+            if (order == 1)
+                std::reverse(offsets.begin(), offsets.end());
+            if (order == 2)
+                for (std::size_t i = offsets.size(); i > 1; --i)
+                    std::swap(offsets[i - 1], offsets[next() % i]);
+            CLineIndex::SNearLine near;
+            for (const std::uint32_t offset : offsets)
+            {
+                // The line holds the offset when a line end follows it, else the last line.
+                const auto after = std::upper_bound(expected.begin(), expected.end(), offset);
+                const auto line = static_cast<std::int32_t>(
+                    std::min<std::size_t>(after - expected.begin(), expected.size() - 1));
+                const CTextPos want =
+                    expected.empty()
+                        ? CTextPos{0, static_cast<std::int32_t>(offset)}
+                        : CTextPos{line, static_cast<std::int32_t>(
+                                             offset - (line == 0 ? 0 : expected[line - 1]))};
+                ASSERT_EQ(index.PositionOf(offset), want) << name << " offset " << offset;
+                ASSERT_EQ(index.PositionOf(offset, near), want) << name << " offset " << offset;
+                if (!expected.empty())
+                {
+                    ASSERT_EQ(index.Line(text, near), index.Line(text, want.line)) << name;
+                }
+            }
+        }
     }
     // A CR ending one block and its LF beginning the next make one line end.
     EXPECT_EQ(Ends(std::string(63, 'a') + "\r\nb"), (std::vector<std::uint32_t>{65, 66}));
@@ -73,25 +113,6 @@ TEST(LineIndex, OffsetsToPositions)
     // The end of a text that ends with a line break stays on the last line.
     EXPECT_EQ(CLineIndex("ab\n").PositionOf(3), (CTextPos{0, 3}));
     EXPECT_EQ(CLineIndex("").PositionOf(0), (CTextPos{0, 0}));
-}
-
-TEST(LineIndex, AHintedLineGivesTheSamePositions)
-{
-    // Lines of 0 to 6 bytes and mixed ends, far more than a hint's first steps.
-    std::string many;
-    for (int i = 0; i < 60; ++i)
-        many += std::string(static_cast<std::size_t>(i % 7), 'x') + (i % 5 == 0 ? "\r\n" : "\n");
-    for (const std::string_view text :
-         {std::string_view("ab\r\ncd\nef"), std::string_view("ab\n"), std::string_view("\n\r\r\nx"),
-          std::string_view(), std::string_view(many)})
-    {
-        const CLineIndex index(text);
-        const auto lines = static_cast<std::int32_t>(index.LineCount());
-        for (std::uint32_t offset = 0; offset <= text.size() + 2; ++offset)
-            for (std::int32_t near = -1; near <= lines; ++near)
-                EXPECT_EQ(index.PositionOf(offset, near), index.PositionOf(offset))
-                    << '"' << text << "\" offset " << offset << " near " << near;
-    }
 }
 
 TEST(LineIndex, LoneCarriageReturnsStayLinear)
