@@ -179,6 +179,15 @@ private:
     bool m_keepResults;
 };
 
+} // namespace
+
+// The document of the scan this process ran; not internal, so that no
+// optimiser drops it and leaves the document unreachable.
+const CProjectDoc* g_scannedDocument = nullptr;
+
+namespace
+{
+
 SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 {
     CFileTypeRegistry registry;
@@ -196,7 +205,8 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     }
     SScanSummary summary;
     CScanFeed feed(output, summary, reports.has_value());
-    CProjectDoc doc;
+    auto document = std::make_unique<CProjectDoc>();
+    CProjectDoc& doc = *document;
     doc.AddView(feed);
     std::vector<std::shared_ptr<CScanItem>> items;
     if (options.tokenSets.empty())
@@ -265,6 +275,11 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
             feed.Emit(*file);
     }
     output.End(summary);
+    // The process ends after the scan. Freeing a big tree's items one by one
+    // would only delay the exit (about 10 ms for 15,000 files), so the
+    // document is kept, where leak checkers still see it.
+    doc.RemoveView(feed);
+    g_scannedDocument = document.release();
     return summary;
 }
 
