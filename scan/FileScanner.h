@@ -131,10 +131,10 @@ private:
     static std::shared_ptr<CResultBlock> MakeResults(const SMergeSource& source,
                                                      const CFileMatchList& matches);
 
-    // Runs `meanwhile` and searches the text, in two halves on two threads
-    // when help is at hand (`meanwhile` then runs while the helper searches):
-    // gives how many finders hold its matches, m_finder's and then
-    // m_laterFinder's; 0 once cancelled.
+    // Runs `meanwhile` and searches the text, already cut at its NUL, in two
+    // halves on two threads when help is at hand (`meanwhile` then runs while
+    // the helper searches): gives how many finders hold its matches,
+    // m_finder's and then m_laterFinder's; 0 once cancelled.
     std::size_t Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
                      const std::function<void()>& meanwhile);
 

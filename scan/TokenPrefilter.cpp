@@ -529,7 +529,7 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
 std::size_t CTreePrefilter::SplitPoint(std::string_view text)
 {
     const std::size_t count = BlockCount(text.size());
-    if (count < 4 || std::memchr(text.data(), 0, text.size()) != nullptr)
+    if (count < 4)
         return 0;
     for (std::size_t block = count / 2; block < count; ++block)
         if (const std::size_t point = 1 + 64 * block; text[point - 1] != '\n')

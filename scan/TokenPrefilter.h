@@ -83,9 +83,9 @@ public:
     bool FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
                  const std::atomic<std::uint32_t>* cancel, STextPart part = {}) const;
 
-    // Where `text` can be cut in two about its middle: at a candidate block's
-    // start, not right after a line feed (the cursor treats a run of them as
-    // one), in a text without NUL. 0 when it cannot.
+    // Where `text`, which holds no NUL, can be cut in two about its middle:
+    // at a candidate block's start, not right after a line feed (the cursor
+    // treats a run of them as one). 0 when it cannot.
     [[nodiscard]] static std::size_t SplitPoint(std::string_view text);
 
 private:
