@@ -20,13 +20,13 @@ constexpr unsigned kMaxJobs = 64;
 } // namespace
 
 CFileScanPool::CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria,
-                             std::vector<std::string> paths,
+                             std::size_t files, PathOf pathOf,
                              const std::atomic<std::uint32_t>& cancel, unsigned workers)
-    : m_criteria(std::move(criteria)), m_paths(std::move(paths)), m_cancel(cancel),
-      m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(m_paths.size()),
-      m_leftUnread(m_paths.size())
+    : m_criteria(std::move(criteria)), m_files(files), m_pathOf(std::move(pathOf)),
+      m_cancel(cancel), m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(files),
+      m_leftUnread(files)
 {
-    workers = std::min<std::size_t>(workers, m_paths.size());
+    workers = std::min<std::size_t>(workers, m_files);
     m_workerState.resize(workers);
     for (unsigned i = 0; i < workers; ++i)
     {
@@ -87,7 +87,7 @@ bool CFileScanPool::MayResume()
 
 bool CFileScanPool::MayClaim()
 {
-    if (m_nextUnclaimed >= m_paths.size() || m_nextUnclaimed >= m_consumerAt + m_window ||
+    if (m_nextUnclaimed >= m_files || m_nextUnclaimed >= m_consumerAt + m_window ||
         m_waitingResults >= kMaxWaitingResults)
         return false;
     return m_nextUnclaimed == m_consumerAt || m_bytesWaiting <= kMaxBytesWaiting;
@@ -126,7 +126,7 @@ void CFileScanPool::ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileS
         spent.swap(m_workerState[worker].spent);
     lock.unlock();
     spent.clear();
-    auto scan = Scan(m_paths[index], m_criteria, scanner, maxSize);
+    auto scan = Scan(m_pathOf(index), m_criteria, scanner, maxSize);
     scan.worker = worker;
     lock.lock();
     File(index, std::move(scan));
@@ -265,7 +265,7 @@ CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanne
         // Nothing is ahead of us: scan it here rather than wait for a worker.
         static_cast<void>(Claim());
         lock.unlock();
-        return Scan(m_paths[index], m_criteria, scanner);
+        return Scan(m_pathOf(index), m_criteria, scanner);
     }
     // While a worker is still on this file, scan the next ones rather than sleep.
     while (m_done[index].results == nullptr)
@@ -273,7 +273,7 @@ CFileScanPool::SScan CFileScanPool::Take(std::size_t index, CFileScanner& scanne
         if (m_leftUnread[index])
         {
             lock.unlock();
-            return Scan(m_paths[index], m_criteria, scanner);
+            return Scan(m_pathOf(index), m_criteria, scanner);
         }
         if (m_cancel.load() == 0 && MayClaim())
         {

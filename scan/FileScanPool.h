@@ -46,10 +46,14 @@ public:
     static constexpr std::uint64_t kBigFile = 2 << 20;
     static constexpr std::size_t kMaxWaitingResults = 50'000;
 
-    // Starts `workers` threads; with none, Take scans every file itself.
-    // Workers stop taking files once `cancel` is not zero.
-    CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria, std::vector<std::string> paths,
-                  const std::atomic<std::uint32_t>& cancel, unsigned workers);
+    // The path of file number `index`, asked for once, on the thread that
+    // scans the file: no thread builds the whole list before the scan.
+    using PathOf = std::function<std::string(std::size_t index)>;
+
+    // Starts `workers` threads on `files` files; with none, Take scans every
+    // file itself. Workers stop taking files once `cancel` is not zero.
+    CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria, std::size_t files,
+                  PathOf pathOf, const std::atomic<std::uint32_t>& cancel, unsigned workers);
     // Stops the workers (scans not taken are dropped) and waits for them.
     ~CFileScanPool();
     CFileScanPool(const CFileScanPool&) = delete;
@@ -107,7 +111,8 @@ private:
     void File(std::size_t index, SScan scan);
 
     const std::shared_ptr<const CSearchCriteria> m_criteria;
-    const std::vector<std::string> m_paths;
+    const std::size_t m_files;
+    const PathOf m_pathOf;
     const std::atomic<std::uint32_t>& m_cancel;
     std::size_t m_window;
 

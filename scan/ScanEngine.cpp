@@ -156,24 +156,27 @@ void CScanEngine::AddSteps(const std::shared_ptr<CScanItem>& item, std::vector<S
     steps.push_back({item, scannotifyItemFinished});
 }
 
-void CScanEngine::AddPaths(const CScanItem& item, std::vector<std::string>& paths)
+void CScanEngine::AddFiles(const CScanItem& item, std::vector<const CScanItem*>& files)
 {
     if (item.IsFile())
-        paths.push_back(item.PathName());
+        files.push_back(&item);
     for (const auto& subItem : item.SubItems())
-        AddPaths(*subItem, paths);
+        AddFiles(*subItem, files);
 }
 
 void CScanEngine::Run()
 {
-    std::vector<std::string> paths;
+    std::vector<const CScanItem*> files;
     for (const auto& item : m_job->items)
-        AddPaths(*item, paths);
+        AddFiles(*item, files);
     {
         // The engine's own thread delivers in step order and scans any file
         // that no worker has started; the pool's workers run ahead of it,
-        // from before the steps are listed.
-        CFileScanPool pool(m_job->criteria, std::move(paths), m_cancel, m_jobs - 1);
+        // from before the steps are listed, and each thread makes the paths
+        // of the files it scans.
+        CFileScanPool pool(
+            m_job->criteria, files.size(), [&files](std::size_t i) { return files[i]->PathName(); },
+            m_cancel, m_jobs - 1);
         std::vector<SStep> steps;
         for (const auto& item : m_job->items)
             AddSteps(item, steps);

@@ -90,8 +90,9 @@ private:
     void Run();
     void Send(CScanNotification notification);
     static void AddSteps(const std::shared_ptr<CScanItem>& item, std::vector<SStep>& steps);
-    // The paths of the files among `item` and its sub-items, in step order.
-    static void AddPaths(const CScanItem& item, std::vector<std::string>& paths);
+    // The files among `item` and its sub-items, in step order. The job holds
+    // them, and a ScanSet's items are not changed while it is scanned.
+    static void AddFiles(const CScanItem& item, std::vector<const CScanItem*>& files);
 
     const unsigned m_jobs;
     std::atomic<std::uint32_t> m_cancel{0};

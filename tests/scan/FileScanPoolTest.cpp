@@ -27,7 +27,7 @@ TEST(FileScanPoolThread, ABigFileWaitsUntilTheConsumerHasTakenTheOneBefore)
     const std::atomic<std::uint32_t> never{0};
 
     CFileScanner consumer(never);
-    CFileScanPool pool(criteria, paths, never, 1);
+    CFileScanPool pool(criteria, paths.size(), [&](std::size_t i) { return paths[i]; }, never, 1);
     const auto quiet = pool.Take(0, consumer);
     const auto found = pool.Take(1, consumer);
     EXPECT_EQ(quiet.results->FileName(), paths[0]);
