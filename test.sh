@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 orvane_install_packages
+scripts/check-format.sh
 orvane_build
 ctest --test-dir build --output-on-failure -j"$(nproc)"

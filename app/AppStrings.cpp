@@ -23,6 +23,9 @@ const CStringTableRegistration kAppStrings{"app", kEntries};
 
 } // namespace
 
-std::string AppText(AppStringId id) { return LoadString(id); }
+std::string AppText(AppStringId id)
+{
+    return LoadString(id);
+}
 
 } // namespace orv

@@ -26,7 +26,10 @@ constexpr size_t kMaxUserName = 260;
 constexpr const char* kProgramPathVariable = "OrvanePath";
 constexpr const char* kTokenFilePathValue = "TokenFilePath";
 
-constexpr OLE_COLOR SystemColor(unsigned index) { return 0x80000000u | index; }
+constexpr OLE_COLOR SystemColor(unsigned index)
+{
+    return 0x80000000u | index;
+}
 constexpr OLE_COLOR kColorWindow = SystemColor(5);
 constexpr OLE_COLOR kColorWindowText = SystemColor(8);
 constexpr OLE_COLOR kColorInfoText = SystemColor(23);
@@ -60,9 +63,7 @@ constexpr SColorEntry kColorEntries[appColorCount] = {
 
 // Where the line editor library may lie, relative to the program's folder.
 constexpr const char* kLineEditorPlaces[] = {
-    "libVnkLed.so",
-    "../lib/libVnkLed.so",
-    "../lib/orvane/libVnkLed.so",
+    "libVnkLed.so", "../lib/libVnkLed.so", "../lib/orvane/libVnkLed.so",
     "../lineeditor/libVnkLed.so", // a program of the build tree
 };
 
@@ -119,7 +120,10 @@ CApplication::~CApplication()
         g_current = nullptr;
 }
 
-CApplication* CApplication::Current() { return g_current; }
+CApplication* CApplication::Current()
+{
+    return g_current;
+}
 
 StartOutcome CApplication::InitInstance(const SAppStartup& startup)
 {
@@ -166,7 +170,8 @@ StartOutcome CApplication::InitInstance(const SAppStartup& startup)
 
 bool CApplication::BindLineEditor()
 {
-    HRESULT hr = CoGetClassObject(CLSID_LineEdDocument, IClassFactory::kIid, m_lineEditorClass.ReleaseAndGetVoidAddress());
+    HRESULT hr =
+        CoGetClassObject(CLSID_LineEdDocument, IClassFactory::kIid, m_lineEditorClass.ReleaseAndGetVoidAddress());
     if (FAILED(hr))
     {
         // Not registered yet, or registered at a place it has left: register the copy we can find.
@@ -193,7 +198,8 @@ bool CApplication::BindLineEditor()
 
 bool CApplication::BindControls()
 {
-    if (FAILED(CoGetClassObject(CLSID_ControlsLoader, IClassFactory::kIid, m_controlsClass.ReleaseAndGetVoidAddress())) ||
+    if (FAILED(
+            CoGetClassObject(CLSID_ControlsLoader, IClassFactory::kIid, m_controlsClass.ReleaseAndGetVoidAddress())) ||
         FAILED(m_controlsClass->LockServer(true)))
     {
         m_controlsClass.Reset();
@@ -251,7 +257,10 @@ bool CApplication::CanShutDown() const
     return false;
 }
 
-int CApplication::RunningScanCount() const { return orv::RunningScanCount(); }
+int CApplication::RunningScanCount() const
+{
+    return orv::RunningScanCount();
+}
 
 void CApplication::OnActivateApp(bool active)
 {
@@ -270,7 +279,10 @@ void CApplication::OnFileChangedMessage(bool mainWindowInFront)
         m_watcher.Process();
 }
 
-ComPtr<IDispatch> CApplication::AutomationObject() { return ApplicationObject(*this); }
+ComPtr<IDispatch> CApplication::AutomationObject()
+{
+    return ApplicationObject(*this);
+}
 
 std::vector<CDocument*> CApplication::OpenDocuments() const
 {
@@ -282,14 +294,20 @@ std::vector<CDocument*> CApplication::OpenDocuments() const
     return documents;
 }
 
-CDocument* CApplication::ActiveDocumentForAutomation() const { return m_activeDocument; }
+CDocument* CApplication::ActiveDocumentForAutomation() const
+{
+    return m_activeDocument;
+}
 
 CDocument* CApplication::OpenSourceFileForAutomation(const std::shared_ptr<CScanItem>& item)
 {
     return m_sourceFiles.Open(item->PathName(), item->Results(), item, OpenCaller::automation).document;
 }
 
-void CApplication::OnDocumentCreated(CDocument& document) { m_documents.push_back(&document); }
+void CApplication::OnDocumentCreated(CDocument& document)
+{
+    m_documents.push_back(&document);
+}
 
 void CApplication::OnDocumentDestroyed(CDocument& document)
 {

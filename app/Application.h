@@ -30,9 +30,9 @@ struct SAppStartup
 
 enum class StartOutcome
 {
-    run,       // go on: open windows, process the command line
-    endedOk,   // a registration switch did its work
-    failed,    // a step failed after its message
+    run,     // go on: open windows, process the command line
+    endedOk, // a registration switch did its work
+    failed,  // a step failed after its message
 };
 
 // The colour entries the application adds to the line editor's scheme.

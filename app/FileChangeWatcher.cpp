@@ -32,7 +32,10 @@ CFileChangeWatcher::CFileChangeWatcher(SHooks hooks) : m_hooks(std::move(hooks))
     }
 }
 
-CFileChangeWatcher::~CFileChangeWatcher() { Stop(); }
+CFileChangeWatcher::~CFileChangeWatcher()
+{
+    Stop();
+}
 
 void CFileChangeWatcher::Start()
 {

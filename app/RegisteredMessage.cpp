@@ -41,7 +41,10 @@ unsigned RegisterUiMessage(std::string_view name)
     return it->second;
 }
 
-IUiMessageTarget* SetUiMessageTarget(IUiMessageTarget* target) { return g_target.exchange(target); }
+IUiMessageTarget* SetUiMessageTarget(IUiMessageTarget* target)
+{
+    return g_target.exchange(target);
+}
 
 void PostUiMessage(unsigned message, uintptr_t wParam, intptr_t lParam)
 {

@@ -23,15 +23,18 @@ TagLineStateConstants ColorSourceLine(int line, std::string_view text, TagLineSt
             continue;
         const int from = line == range.Start.iLine ? std::clamp(range.Start.iPos, 0, length) : 0;
         const int to = line == range.End.iLine ? std::clamp(range.End.iPos, 0, length) : length;
-        const uint8_t color = (tagged || tagLine) ? colors.taggedMatch[highlight.alertLevel]
-                                                  : colors.match[highlight.alertLevel];
+        const uint8_t color =
+            (tagged || tagLine) ? colors.taggedMatch[highlight.alertLevel] : colors.match[highlight.alertLevel];
         if (from < to)
             std::fill(colorsOut + from, colorsOut + to, color);
     }
     return state;
 }
 
-HRESULT CSourceColorizer::get_ColorScheme(ILineEdColorScheme** scheme) { return m_scheme.CopyTo(scheme); }
+HRESULT CSourceColorizer::get_ColorScheme(ILineEdColorScheme** scheme)
+{
+    return m_scheme.CopyTo(scheme);
+}
 
 HRESULT CSourceColorizer::putref_ColorScheme(ILineEdColorScheme* scheme)
 {
@@ -45,7 +48,8 @@ HRESULT CSourceColorizer::ApplyColor(int32_t iLineNumber, const char* pszText, u
     if (!pbColorBuf || !pdwThisLineFlags || cchText < 0 || (!pszText && cchText > 0))
         return E_POINTER;
     const std::string_view text(pszText ? pszText : "", size_t(cchText));
-    const auto previous = dwPrevLineFlags <= tagstateInsideBlock ? TagLineStateConstants(dwPrevLineFlags) : tagstateNone;
+    const auto previous =
+        dwPrevLineFlags <= tagstateInsideBlock ? TagLineStateConstants(dwPrevLineFlags) : tagstateNone;
     TagLineStateConstants state = tagstateNone;
     if (m_source)
     {

@@ -17,9 +17,9 @@ namespace orv
 // The colour identifiers the colorizer paints with.
 struct SSourceColors
 {
-    uint8_t normal = 1;     // the scheme's "Default"
-    uint8_t tagLine = 1;    // "Tag Line"
-    uint8_t taggedCode = 1; // "Tagged Code Blocks"
+    uint8_t normal = 1;                 // the scheme's "Default"
+    uint8_t tagLine = 1;                // "Tag Line"
+    uint8_t taggedCode = 1;             // "Tagged Code Blocks"
     uint8_t match[3] = {1, 1, 1};       // by alert level, Critical first
     uint8_t taggedMatch[3] = {1, 1, 1}; // the same inside tag structures
 };
@@ -34,8 +34,9 @@ struct SHighlight
 // Colours one line (colors: length + 1 entries) and returns its tag state.
 // Later highlights paint over earlier ones.
 [[nodiscard]] TagLineStateConstants ColorSourceLine(int line, std::string_view text, TagLineStateConstants previous,
-                                                    const CCommentSyntax& syntax, std::span<const SHighlight> highlights,
-                                                    const SSourceColors& colors, uint8_t* colorsOut);
+                                                    const CCommentSyntax& syntax,
+                                                    std::span<const SHighlight> highlights, const SSourceColors& colors,
+                                                    uint8_t* colorsOut);
 
 // What the colorizer asks of its document on every line.
 class ISourceColorSource

@@ -291,7 +291,10 @@ void CSourceFileDoc::OnResultsContentsChanged(CResults& results)
     (void)AttachResults(results.shared_from_this(), true, false);
 }
 
-void CSourceFileDoc::OnResultsPositionsChanged(CResults&) { UpdateAllViews(nullptr, hintSourceRefillResults); }
+void CSourceFileDoc::OnResultsPositionsChanged(CResults&)
+{
+    UpdateAllViews(nullptr, hintSourceRefillResults);
+}
 
 void CSourceFileDoc::OnFileChanged(int64_t)
 {

@@ -13,8 +13,8 @@ namespace orv
 {
 
 CSourceFileTemplate::SOpenResult CSourceFileTemplate::Open(const std::filesystem::path& path,
-                                                          const std::shared_ptr<CResults>& results,
-                                                          const std::shared_ptr<CScanItem>& item, OpenCaller caller)
+                                                           const std::shared_ptr<CResults>& results,
+                                                           const std::shared_ptr<CScanItem>& item, OpenCaller caller)
 {
     const bool automation = caller == OpenCaller::automation;
     const std::string name = path.string();

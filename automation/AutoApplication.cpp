@@ -19,8 +19,7 @@ public:
 
     explicit CAutoApplication(IAutomationHost& host) : m_host(&host) {}
 
-    template <auto Call>
-    static HRESULT Run(CAutoApplication& self, std::vector<Variant>& args, Variant& result)
+    template <auto Call> static HRESULT Run(CAutoApplication& self, std::vector<Variant>& args, Variant& result)
     {
         self.CheckAttached();
         return Call(self, args, result);
@@ -108,7 +107,10 @@ ComPtr<IDispatch> ApplicationObject(IAutomationHost& host)
     return CachedWrapper(&host, objtypeApplication, {}, [&] { return MakeWrapper<CAutoApplication>(host); });
 }
 
-IAutomationHost* CurrentAutomationHost() { return g_currentHost; }
+IAutomationHost* CurrentAutomationHost()
+{
+    return g_currentHost;
+}
 
 void ForgetAutomationHost(IAutomationHost& host)
 {

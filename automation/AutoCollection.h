@@ -19,11 +19,9 @@ struct SCollectionSource
     std::function<Variant(DISPID, std::vector<Variant>&)> extra;
 };
 
-template <class I>
-struct SCollectionTraits;
+template <class I> struct SCollectionTraits;
 
-template <class I>
-class CAutoCollection : public CAutoObject<CAutoCollection<I>, I>
+template <class I> class CAutoCollection : public CAutoObject<CAutoCollection<I>, I>
 {
 public:
     using Self = CAutoCollection<I>;
@@ -68,8 +66,7 @@ public:
         result = ComPtr<IUnknown>(MakeComObject<CEnumVariant>(std::move(items)).Get());
         return S_OK;
     }
-    template <DISPID Id>
-    static HRESULT ExtraCall(Self& self, std::vector<Variant>& args, Variant& result)
+    template <DISPID Id> static HRESULT ExtraCall(Self& self, std::vector<Variant>& args, Variant& result)
     {
         self.CheckAttached();
         result = self.m_source.extra(Id, args);
@@ -81,8 +78,7 @@ private:
 };
 
 // The Item (0), Count (1) and _NewEnum (-4) rows most collections share.
-template <class Self>
-std::vector<DispatchMember<Self>> StandardCollectionRows()
+template <class Self> std::vector<DispatchMember<Self>> StandardCollectionRows()
 {
     return {
         {"Item", DISPID_VALUE, dispPropertyGet, 1, 1, &Self::ItemCall},

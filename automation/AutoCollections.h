@@ -6,14 +6,12 @@
 namespace orv
 {
 
-#define ORV_COLLECTION_TRAITS(I, Type, Clsid)                                                                        \
-    template <>                                                                                                      \
-    struct SCollectionTraits<I>                                                                                      \
-    {                                                                                                                \
-        static constexpr ObjectTypeConstants kObjectType = Type;                                                     \
-        static constexpr const CLSID& kClsid = Clsid;                                                                \
-        template <class Self>                                                                                        \
-        static std::vector<DispatchMember<Self>> Rows();                                                             \
+#define ORV_COLLECTION_TRAITS(I, Type, Clsid)                                                                          \
+    template <> struct SCollectionTraits<I>                                                                            \
+    {                                                                                                                  \
+        static constexpr ObjectTypeConstants kObjectType = Type;                                                       \
+        static constexpr const CLSID& kClsid = Clsid;                                                                  \
+        template <class Self> static std::vector<DispatchMember<Self>> Rows();                                         \
     }
 
 ORV_COLLECTION_TRAITS(IDocuments, objtypeDocuments, CLSID_Documents);
@@ -26,42 +24,36 @@ ORV_COLLECTION_TRAITS(IApplicableFileTypes, objtypeApplicableFileTypes, CLSID_Ap
 
 #undef ORV_COLLECTION_TRAITS
 
-template <class Self>
-std::vector<DispatchMember<Self>> SCollectionTraits<IDocuments>::Rows()
+template <class Self> std::vector<DispatchMember<Self>> SCollectionTraits<IDocuments>::Rows()
 {
     return StandardCollectionRows<Self>();
 }
 
-template <class Self>
-std::vector<DispatchMember<Self>> SCollectionTraits<ITokens>::Rows()
+template <class Self> std::vector<DispatchMember<Self>> SCollectionTraits<ITokens>::Rows()
 {
     return StandardCollectionRows<Self>();
 }
 
-template <class Self>
-std::vector<DispatchMember<Self>> SCollectionTraits<ITokenSetReferences>::Rows()
+template <class Self> std::vector<DispatchMember<Self>> SCollectionTraits<ITokenSetReferences>::Rows()
 {
     return StandardCollectionRows<Self>();
 }
 
-template <class Self>
-std::vector<DispatchMember<Self>> SCollectionTraits<IFileTypes>::Rows()
+template <class Self> std::vector<DispatchMember<Self>> SCollectionTraits<IFileTypes>::Rows()
 {
     auto rows = StandardCollectionRows<Self>();
     rows.push_back({"TypesToExclude", 2, dispPropertyGet, 0, 0, &Self::template ExtraCall<2>});
     return rows;
 }
 
-template <class Self>
-std::vector<DispatchMember<Self>> SCollectionTraits<IScanItems>::Rows()
+template <class Self> std::vector<DispatchMember<Self>> SCollectionTraits<IScanItems>::Rows()
 {
     auto rows = StandardCollectionRows<Self>();
     rows.push_back({"CheckScanStateConsistency", 100, dispMethod, 0, 0, &Self::template ExtraCall<100>});
     return rows;
 }
 
-template <class Self>
-std::vector<DispatchMember<Self>> SCollectionTraits<IResults>::Rows()
+template <class Self> std::vector<DispatchMember<Self>> SCollectionTraits<IResults>::Rows()
 {
     auto rows = StandardCollectionRows<Self>();
     rows.push_back({"SearchCriteria", 2, dispPropertyGet, 0, 0, &Self::template ExtraCall<2>});
@@ -72,8 +64,7 @@ std::vector<DispatchMember<Self>> SCollectionTraits<IResults>::Rows()
 }
 
 // Its own numbering: AllFileTypes 1, Count 2, Item 3, and no _NewEnum.
-template <class Self>
-std::vector<DispatchMember<Self>> SCollectionTraits<IApplicableFileTypes>::Rows()
+template <class Self> std::vector<DispatchMember<Self>> SCollectionTraits<IApplicableFileTypes>::Rows()
 {
     return {
         {"AllFileTypes", 1, dispPropertyGet, 0, 0, &Self::template ExtraCall<1>},

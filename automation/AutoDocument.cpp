@@ -12,22 +12,19 @@ namespace
 {
 
 // Rows every document shares: FileName (1) and Title (2).
-template <class T>
-void AddDocumentRows(std::vector<DispatchMember<T>>& rows)
+template <class T> void AddDocumentRows(std::vector<DispatchMember<T>>& rows)
 {
     rows.push_back({"FileName", 1, dispPropertyGet, 0, 0, &T::template Get<[](auto& d) { return d.Path().string(); }>});
     rows.push_back({"Title", 2, dispPropertyGet, 0, 0, &T::template Get<[](auto& d) { return d.Title(); }>});
 }
 
 // A document's wrapper; the document's destruction detaches it (WrapperCache).
-template <class T, class I, class Doc>
-class CAutoDocument : public CAutoObject<T, I>
+template <class T, class I, class Doc> class CAutoDocument : public CAutoObject<T, I>
 {
 public:
     explicit CAutoDocument(Doc& document) : m_document(&document) {}
 
-    template <auto Read>
-    static HRESULT Get(T& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Get(T& self, std::vector<Variant>&, Variant& result)
     {
         self.CheckAttached();
         result = Variant(Read(*self.m_document));
@@ -109,8 +106,7 @@ public:
 
     CAutoSourceFileDocument(CDocument& document, ISourceFileModel& model) : CAutoDocument(document), m_model(&model) {}
 
-    template <auto Read>
-    static HRESULT Model(CAutoSourceFileDocument& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Model(CAutoSourceFileDocument& self, std::vector<Variant>&, Variant& result)
     {
         self.CheckAttached();
         result = Variant(Read(*self.m_model));
@@ -144,9 +140,8 @@ public:
                             }>});
             rows.push_back({"ScanItem", 53, dispPropertyGet, 0, 0,
                             &Model<[](M m) { return ObjectVariant(WrapScanItem(m.ScanItemForAutomation())); }>});
-            rows.push_back({"EditorDocument", 200, dispMethod, 0, 0, &Model<[](M m) {
-                                return ObjectVariant(ComPtr<IDispatch>(m.EditorDocument().Get()));
-                            }>});
+            rows.push_back({"EditorDocument", 200, dispMethod, 0, 0,
+                            &Model<[](M m) { return ObjectVariant(ComPtr<IDispatch>(m.EditorDocument().Get())); }>});
             rows.push_back({"GetTextAt", 201, dispMethod, 4, 4, &GetTextAt});
             return rows;
         }();
@@ -177,8 +172,7 @@ void DescribeDocumentInterfaces(std::vector<InterfaceDesc>& interfaces)
 {
     interfaces.push_back({"ITokenSetDocument", ITokenSetDocument::kIid, MemberDescsOf<CAutoTokenSetDocument>()});
     interfaces.push_back({"IScanSetDocument", IScanSetDocument::kIid, MemberDescsOf<CAutoScanSetDocument>()});
-    interfaces.push_back(
-        {"ISourceFileDocument", ISourceFileDocument::kIid, MemberDescsOf<CAutoSourceFileDocument>()});
+    interfaces.push_back({"ISourceFileDocument", ISourceFileDocument::kIid, MemberDescsOf<CAutoSourceFileDocument>()});
 }
 
 } // namespace orv

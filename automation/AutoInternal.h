@@ -22,8 +22,7 @@ template <class I>
 }
 
 // A source over a list that `list` reads afresh on every call; wrap makes the items.
-template <class List, class Wrap>
-[[nodiscard]] SCollectionSource ListSource(List list, Wrap wrap)
+template <class List, class Wrap> [[nodiscard]] SCollectionSource ListSource(List list, Wrap wrap)
 {
     SCollectionSource source;
     source.count = [list] { return list().size(); };

@@ -29,8 +29,7 @@ public:
 };
 
 // Throws the program's own error: 0x80040000 plus the text's number.
-template <class... Args>
-[[noreturn]] void RaiseAutomationError(AutomationStringId id, const Args&... args)
+template <class... Args> [[noreturn]] void RaiseAutomationError(AutomationStringId id, const Args&... args)
 {
     throw CComError(MakeItfError(id), FormatText(AutomationText(id), args...));
 }
@@ -42,14 +41,10 @@ template <class... Args>
 // T: the wrapper class; I: its default interface. T provides
 // `static constexpr ObjectTypeConstants kObjectType`, `static constexpr const CLSID& kClsid`
 // and `static std::span<const DispatchMember<T>> Members()` (without ObjectType).
-template <class T, class I>
-class CAutoObject : public CDispatchImpl<T, I, ISupportErrorInfo>, public IAutoWrapper
+template <class T, class I> class CAutoObject : public CDispatchImpl<T, I, ISupportErrorInfo>, public IAutoWrapper
 {
 public:
-    HRESULT InterfaceSupportsErrorInfo(const IID& iid) override
-    {
-        return detail::AnswersIid<I>(iid) ? S_OK : S_FALSE;
-    }
+    HRESULT InterfaceSupportsErrorInfo(const IID& iid) override { return detail::AnswersIid<I>(iid) ? S_OK : S_FALSE; }
     void Detach() override { m_detached = true; }
     IDispatch* AsDispatch() override { return static_cast<I*>(this); }
 
@@ -75,8 +70,7 @@ protected:
             RaiseObjectGone();
     }
     // The wrapped object of a weak reference, or E_UNEXPECTED when it is gone.
-    template <class U>
-    std::shared_ptr<U> Lock(const std::weak_ptr<U>& target) const
+    template <class U> std::shared_ptr<U> Lock(const std::weak_ptr<U>& target) const
     {
         auto object = target.lock();
         if (!object || m_detached)
@@ -89,8 +83,7 @@ private:
 };
 
 // The type library's view of a wrapper class's members.
-template <class T>
-std::span<const MemberDesc> MemberDescsOf()
+template <class T> std::span<const MemberDesc> MemberDescsOf()
 {
     static const std::vector<MemberDesc> members = [] {
         std::vector<MemberDesc> rows;

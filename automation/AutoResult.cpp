@@ -72,18 +72,13 @@ public:
 
     explicit CAutoResult(std::weak_ptr<CResult> result) : m_result(std::move(result)) {}
 
-    template <auto Read>
-    static HRESULT Get(CAutoResult& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Get(CAutoResult& self, std::vector<Variant>&, Variant& result)
     {
         result = Variant(Read(*self.Lock(self.m_result)));
         return S_OK;
     }
     // A one-based line or column, 0 without a position.
-    template <auto Field>
-    static int32_t OneBased(const CResult& r)
-    {
-        return r.HasPosition() ? Field(r) + 1 : 0;
-    }
+    template <auto Field> static int32_t OneBased(const CResult& r) { return r.HasPosition() ? Field(r) + 1 : 0; }
 
     static std::span<const DispatchMember<CAutoResult>> Members()
     {
@@ -151,10 +146,14 @@ ComPtr<IDispatch> WrapResults(const std::shared_ptr<CResults>& results)
             RaiseObjectGone();
         switch (id)
         {
-        case 2: return ObjectVariant(WrapSearchCriteria(locked->SearchCriteria()));
-        case 3: return ObjectVariant(WrapScanItem(locked->ScanItem()));
-        case 4: return Variant(locked->FileName());
-        default: return Variant(locked->ItemName());
+        case 2:
+            return ObjectVariant(WrapSearchCriteria(locked->SearchCriteria()));
+        case 3:
+            return ObjectVariant(WrapScanItem(locked->ScanItem()));
+        case 4:
+            return Variant(locked->FileName());
+        default:
+            return Variant(locked->ItemName());
         }
     };
     return OwnedCollection<IResults>(results.get(), results, std::move(source));

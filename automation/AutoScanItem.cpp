@@ -42,8 +42,7 @@ public:
 
     explicit CAutoScanItem(std::weak_ptr<CScanItem> item) : m_item(std::move(item)) {}
 
-    template <auto Read>
-    static HRESULT Get(CAutoScanItem& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Get(CAutoScanItem& self, std::vector<Variant>&, Variant& result)
     {
         result = Variant(Read(self.Lock(self.m_item)));
         return S_OK;
@@ -100,8 +99,7 @@ public:
     explicit CAutoSearchCriteria(std::weak_ptr<const CSearchCriteria> criteria) : m_criteria(std::move(criteria)) {}
 
     using Criteria = const std::shared_ptr<const CSearchCriteria>&;
-    template <auto Read>
-    static HRESULT Get(CAutoSearchCriteria& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Get(CAutoSearchCriteria& self, std::vector<Variant>&, Variant& result)
     {
         result = Variant(Read(self.Lock(self.m_criteria)));
         return S_OK;
@@ -127,7 +125,8 @@ public:
                      return locked ? locked->Tokens() : std::vector<std::shared_ptr<CToken>>();
                  }));
              }>},
-            {"FileTypes", 2, dispPropertyGet, 0, 0, &Get<[](Criteria c) { return ObjectVariant(CriteriaFileTypes(c)); }>},
+            {"FileTypes", 2, dispPropertyGet, 0, 0,
+             &Get<[](Criteria c) { return ObjectVariant(CriteriaFileTypes(c)); }>},
             {"ScanType", 3, dispPropertyGet, 0, 0, &Get<[](Criteria c) { return int32_t(c->ScanType()); }>},
             {"ObstructionUsed", 4, dispPropertyGet, 0, 0, &Get<[](Criteria c) { return c->ObstructionUsed(); }>},
             {"UnknownFileTypesRemoved", 5, dispPropertyGet, 0, 0,
@@ -150,12 +149,9 @@ public:
     static constexpr ObjectTypeConstants kObjectType = objtypeTokenSetReference;
     static constexpr const CLSID& kClsid = CLSID_TokenSetReference;
 
-    explicit CAutoTokenSetReference(std::weak_ptr<CTokenSetReference> reference) : m_reference(std::move(reference))
-    {
-    }
+    explicit CAutoTokenSetReference(std::weak_ptr<CTokenSetReference> reference) : m_reference(std::move(reference)) {}
 
-    template <auto Read>
-    static HRESULT Get(CAutoTokenSetReference& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Get(CAutoTokenSetReference& self, std::vector<Variant>&, Variant& result)
     {
         result = Variant(Read(*self.Lock(self.m_reference)));
         return S_OK;

@@ -18,8 +18,7 @@ public:
 
     explicit CAutoToken(std::weak_ptr<CToken> token) : m_token(std::move(token)) {}
 
-    template <auto Read>
-    static HRESULT Get(CAutoToken& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Get(CAutoToken& self, std::vector<Variant>&, Variant& result)
     {
         result = Variant(Read(*self.Lock(self.m_token)));
         return S_OK;
@@ -74,8 +73,7 @@ public:
     using Resolver = std::function<std::shared_ptr<const CFileType>()>;
     CAutoFileType(Resolver resolve, const void* identity) : m_resolve(std::move(resolve)), m_identity(identity) {}
 
-    template <auto Read>
-    static HRESULT Get(CAutoFileType& self, std::vector<Variant>&, Variant& result)
+    template <auto Read> static HRESULT Get(CAutoFileType& self, std::vector<Variant>&, Variant& result)
     {
         result = Variant(Read(*self.Target()));
         return S_OK;
@@ -132,9 +130,8 @@ ComPtr<IDispatch> WrapFileType(const std::shared_ptr<CFileType>& fileType)
     if (!fileType)
         return {};
     std::weak_ptr<const CFileType> weak = fileType;
-    return CachedWrapper(fileType.get(), objtypeFileType, fileType, [&] {
-        return MakeWrapper<CAutoFileType>([weak] { return weak.lock(); }, fileType.get());
-    });
+    return CachedWrapper(fileType.get(), objtypeFileType, fileType,
+                         [&] { return MakeWrapper<CAutoFileType>([weak] { return weak.lock(); }, fileType.get()); });
 }
 
 ComPtr<IDispatch> TokensOf(const void* owner, std::weak_ptr<const void> alive,

@@ -50,11 +50,11 @@ struct IOrvObject : IDispatch
     using base_interface = IDispatch;
 };
 
-#define ORV_AUTOMATION_INTERFACE(Name, Base, Iid)                                                                    \
-    struct Name : Base                                                                                               \
-    {                                                                                                                \
-        static constexpr IID kIid = MakeGuid(Iid);                                                                   \
-        using base_interface = Base;                                                                                 \
+#define ORV_AUTOMATION_INTERFACE(Name, Base, Iid)                                                                      \
+    struct Name : Base                                                                                                 \
+    {                                                                                                                  \
+        static constexpr IID kIid = MakeGuid(Iid);                                                                     \
+        using base_interface = Base;                                                                                   \
     }
 
 ORV_AUTOMATION_INTERFACE(IApplication, IOrvObject, "{FB0C1691-3FFF-11D2-8E1E-D27798000000}");

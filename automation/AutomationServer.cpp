@@ -84,8 +84,7 @@ constexpr EnumDesc kEnums[] = {
 
 constexpr MemberDesc kObjectMembers[] = {{"ObjectType", DISPID_OBJECTTYPE, dispPropertyGet}};
 constexpr MemberDesc kDocumentMembers[] = {{"FileName", 1, dispPropertyGet}, {"Title", 2, dispPropertyGet}};
-template <class I>
-InterfaceDesc CollectionDesc(const char* name)
+template <class I> InterfaceDesc CollectionDesc(const char* name)
 {
     return {name, I::kIid, MemberDescsOf<CAutoCollection<I>>()};
 }
@@ -132,7 +131,10 @@ ClassRegistration RegistrationOf(const SServerClass& server)
     return registration;
 }
 
-std::string AppIdKey() { return "AppID\\" + FormatGuid(APPID_Orvane); }
+std::string AppIdKey()
+{
+    return "AppID\\" + FormatGuid(APPID_Orvane);
+}
 
 } // namespace
 

@@ -28,6 +28,9 @@ const CStringTableRegistration kAutomationStrings{"automation", kEntries};
 
 } // namespace
 
-std::string AutomationText(AutomationStringId id) { return LoadString(id); }
+std::string AutomationText(AutomationStringId id)
+{
+    return LoadString(id);
+}
 
 } // namespace orv

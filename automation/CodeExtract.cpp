@@ -64,13 +64,25 @@ std::string EscapeExtractHtml(std::string_view text)
     for (char c : text)
         switch (c)
         {
-        case '&': out += "&amp"; break;
-        case '"': out += "&quot"; break;
-        case '<': out += "&lt"; break;
-        case '>': out += "&gt"; break;
-        case '\r': break;
-        case '\n': out += "\r\n"; break;
-        default: out += c;
+        case '&':
+            out += "&amp";
+            break;
+        case '"':
+            out += "&quot";
+            break;
+        case '<':
+            out += "&lt";
+            break;
+        case '>':
+            out += "&gt";
+            break;
+        case '\r':
+            break;
+        case '\n':
+            out += "\r\n";
+            break;
+        default:
+            out += c;
         }
     return out;
 }

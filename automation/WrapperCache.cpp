@@ -60,7 +60,10 @@ CWrapperCache& Cache()
 
 } // namespace
 
-void RaiseObjectGone() { throw CComError(E_UNEXPECTED, AutomationText(idsAutoObjectGone)); }
+void RaiseObjectGone()
+{
+    throw CComError(E_UNEXPECTED, AutomationText(idsAutoObjectGone));
+}
 
 Variant ObjectVariant(const ComPtr<IDispatch>& object)
 {
@@ -71,8 +74,8 @@ ComPtr<IDispatch> CachedWrapper(const void* object, int kind, std::weak_ptr<cons
                                 const std::function<ComPtr<IDispatch>()>& make)
 {
     auto& cache = Cache();
-    const bool explicitOwner = !alive.owner_before(std::weak_ptr<const void>()) &&
-                               !std::weak_ptr<const void>().owner_before(alive);
+    const bool explicitOwner =
+        !alive.owner_before(std::weak_ptr<const void>()) && !std::weak_ptr<const void>().owner_before(alive);
     const auto key = std::make_pair(object, kind);
     auto it = cache.entries.find(key);
     if (it != cache.entries.end())

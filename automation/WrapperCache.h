@@ -17,8 +17,7 @@ namespace orv
                                               const std::function<ComPtr<IDispatch>()>& make);
 
 // A new wrapper of class W as the IDispatch the cache keeps.
-template <class W, class... Args>
-[[nodiscard]] ComPtr<IDispatch> MakeWrapper(Args&&... args)
+template <class W, class... Args> [[nodiscard]] ComPtr<IDispatch> MakeWrapper(Args&&... args)
 {
     ComPtr<W> wrapper = MakeComObject<W>(std::forward<Args>(args)...);
     return ComPtr<IDispatch>(wrapper->AsDispatch());

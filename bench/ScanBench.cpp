@@ -26,13 +26,13 @@ namespace
 // every run matches the same bytes.
 const std::string& Buffer()
 {
-    static const std::string text = []
-    {
+    static const std::string text = [] {
         static constexpr std::string_view kWords[] = {
-            "int", "value", "count", "return", "if", "(", ")", "{", "}", ";", "=", "+", "0", "1",
-            "42", "1999", "2038", "year", "date", "time_t", "struct", "tm_year", "buffer", "size",
-            "const", "char", "std::string", "0x7fff", "//", "comment", "localtime", "Year", "YY",
-            "i", "j", "++", "<", ">", "2026-12-12", "12/31/99", "%y", "strftime", "getYear("};
+            "int",    "value",  "count",      "return",    "if",     "(",        ")",       "{",    "}",
+            ";",      "=",      "+",          "0",         "1",      "42",       "1999",    "2038", "year",
+            "date",   "time_t", "struct",     "tm_year",   "buffer", "size",     "const",   "char", "std::string",
+            "0x7fff", "//",     "comment",    "localtime", "Year",   "YY",       "i",       "j",    "++",
+            "<",      ">",      "2026-12-12", "12/31/99",  "%y",     "strftime", "getYear("};
         std::mt19937 random(12);
         std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
         std::uniform_int_distribution<int> lineLength(3, 14);
@@ -59,16 +59,14 @@ struct SRule
 // The 33 benchmark rules, as translated in bench/y2k-tokens.json.
 const std::vector<SRule>& Rules()
 {
-    static const std::vector<SRule> rules = []
-    {
+    static const std::vector<SRule> rules = [] {
         std::ifstream in(ORVANE_SOURCE_DIR "/bench/y2k-tokens.json");
         if (!in)
             throw std::runtime_error("cannot read bench/y2k-tokens.json");
         const auto json = nlohmann::json::parse(in);
         std::vector<SRule> out;
         for (const auto& token : json.at("tokens"))
-            out.push_back({token.at("expression").get<std::string>(),
-                           token.at("caseSensitive").get<bool>(),
+            out.push_back({token.at("expression").get<std::string>(), token.at("caseSensitive").get<bool>(),
                            token.at("wholeWord").get<bool>()});
         return out;
     }();
@@ -87,10 +85,8 @@ STrees Compile(const std::vector<SRule>& rules)
     for (const auto& rule : rules)
     {
         CGrepParser parser;
-        out.owned.push_back(parser.Parse(rule.expression,
-                                         rule.wholeWord ? GrepWholeWord::on : GrepWholeWord::off));
-        out.trees.push_back({out.owned.back().get(),
-                             rule.caseSensitive ? GrepCase::sensitive : GrepCase::insensitive});
+        out.owned.push_back(parser.Parse(rule.expression, rule.wholeWord ? GrepWholeWord::on : GrepWholeWord::off));
+        out.trees.push_back({out.owned.back().get(), rule.caseSensitive ? GrepCase::sensitive : GrepCase::insensitive});
     }
     return out;
 }
@@ -98,8 +94,8 @@ STrees Compile(const std::vector<SRule>& rules)
 // One rule per kind of first node: a literal, a case-blind literal, a word
 // edge before digits, a class, a repeat, a wildcard.
 const SRule kKinds[] = {
-    {"tm_year", true, false},  {"localtime", false, false}, {"^[^n^]", true, false},
-    {"<Yy>ear", true, false},  {"%^*< >100^]", true, false}, {"year*)", true, false},
+    {"tm_year", true, false}, {"localtime", false, false},  {"^[^n^]", true, false},
+    {"<Yy>ear", true, false}, {"%^*< >100^]", true, false}, {"year*)", true, false},
 };
 
 void Matcher(benchmark::State& state, const std::vector<SRule>& rules, MatchLoop loop)
@@ -119,7 +115,9 @@ void Matcher(benchmark::State& state, const std::vector<SRule>& rules, MatchLoop
             {
                 found[i].clear();
                 ForEachMatch(text, *compiled.trees[i].tree, compiled.trees[i].textCase,
-                             [&](std::uint32_t s, std::uint32_t e) { found[i].push_back({s, e}); });
+                             [&](std::uint32_t s, std::uint32_t e) {
+                                 found[i].push_back({s, e});
+                             });
             }
         for (const auto& list : found)
             matches += list.size();
@@ -142,8 +140,7 @@ void BM_MatcherSetSize(benchmark::State& state)
 {
     const auto& all = Rules();
     const std::vector<SRule> rules(all.begin(),
-                                   all.begin() + std::min<std::ptrdiff_t>(state.range(0),
-                                                                         std::ssize(all)));
+                                   all.begin() + std::min<std::ptrdiff_t>(state.range(0), std::ssize(all)));
     Matcher(state, rules, static_cast<MatchLoop>(state.range(1)));
 }
 BENCHMARK(BM_MatcherSetSize)->ArgsProduct({{1, 8, 16, 33}, {0, 1}})->ArgNames({"tokens", "reference"});
@@ -188,8 +185,9 @@ void BM_MatcherTree(benchmark::State& state)
                 {
                     found[i].clear();
                     ForEachMatch(text, *compiled.trees[i].tree, compiled.trees[i].textCase,
-                                 [&](std::uint32_t s, std::uint32_t e)
-                                 { found[i].push_back({s, e}); });
+                                 [&](std::uint32_t s, std::uint32_t e) {
+                                     found[i].push_back({s, e});
+                                 });
                 }
             }
             for (const auto& list : found)

@@ -25,8 +25,7 @@ std::string TreePath()
 
 SPrepareRecord MakeRecord(uint32_t options)
 {
-    static const CFileTypeRegistry registry = []
-    {
+    static const CFileTypeRegistry registry = [] {
         CFileTypeRegistry loaded;
         loaded.Load();
         return loaded;

@@ -94,8 +94,8 @@ int CCliPrompt::Ask(const std::string& text, unsigned style)
     const int fallback = PromptDefaultButton(style);
     std::string choices;
     for (int id : buttons)
-        choices += std::string(choices.empty() ? "" : "/") + "[" + PromptButtonName(id)[0] + "]" +
-                   (PromptButtonName(id) + 1);
+        choices +=
+            std::string(choices.empty() ? "" : "/") + "[" + PromptButtonName(id)[0] + "]" + (PromptButtonName(id) + 1);
     for (;;)
     {
         m_err << text << "\n" << choices << " (default " << PromptButtonName(fallback) << "): " << std::flush;

@@ -17,8 +17,7 @@ Runner SetupExpand(CLI::App& command)
     command.footer("An expression that starts with '-' goes after '--'.\n"
                    "Exit status: 0, or 1 when the expression is invalid (the \"Error: ...\" text "
                    "is still printed).");
-    return [expression]
-    {
+    return [expression] {
         const std::string text = ExpandedExpressionText(*expression);
         std::cout << text << '\n';
         // A description never starts this way: it opens with a quote, '<' or an operator name.
@@ -26,8 +25,7 @@ Runner SetupExpand(CLI::App& command)
     };
 }
 
-const bool registered =
-    RegisterCommand("expand", "Print the expanded text of a search expression", SetupExpand);
+const bool registered = RegisterCommand("expand", "Print the expanded text of a search expression", SetupExpand);
 
 } // namespace
 } // namespace orv::cli

@@ -102,24 +102,21 @@ int RunMatch(const MatchOptions& options)
     std::unique_ptr<CGrepNode> tree;
     try
     {
-        tree = CGrepParser().Parse(options.expression,
-                                   options.wholeWord ? GrepWholeWord::on : GrepWholeWord::off);
+        tree = CGrepParser().Parse(options.expression, options.wholeWord ? GrepWholeWord::on : GrepWholeWord::off);
     }
     catch (CGrepParser::Error error)
     {
         throw InputError(CGrepParser::ErrorText(error));
     }
 
-    const std::string bytes =
-        options.text ? DecodeEscapes(*options.text) : ReadWholeFile(*options.file);
+    const std::string bytes = options.text ? DecodeEscapes(*options.text) : ReadWholeFile(*options.file);
     const GrepCase textCase = options.caseSensitive ? GrepCase::sensitive : GrepCase::insensitive;
 
     if (options.at)
     {
         if (*options.at > bytes.size())
-            throw InputError("--at " + std::to_string(*options.at) +
-                             " lies beyond the end of the text (" + std::to_string(bytes.size()) +
-                             " bytes)");
+            throw InputError("--at " + std::to_string(*options.at) + " lies beyond the end of the text (" +
+                             std::to_string(bytes.size()) + " bytes)");
         CGrepTextCursor cursor(bytes, *options.at, textCase);
         const std::size_t start = cursor.Offset();
         if (!tree->Match(cursor))
@@ -160,33 +157,27 @@ Runner SetupMatch(CLI::App& command)
                                  "other backslashes kept as written")
                      ->option_text("STRING");
     auto* file =
-        command.add_option("--file", options->file, "Match against the bytes of the file PATH")
-            ->option_text("PATH");
+        command.add_option("--file", options->file, "Match against the bytes of the file PATH")->option_text("PATH");
     text->excludes(file);
     file->excludes(text);
     command.add_flag("--case", options->caseSensitive, "Case sensitive (literal runs only)");
-    command.add_flag("--whole-word", options->wholeWord,
-                     "Enclose the expression between word start and end");
+    command.add_flag("--whole-word", options->wholeWord, "Enclose the expression between word start and end");
     command
-        .add_option(
-            "--at", options->at,
-            "One anchored attempt at this 0-based byte offset; prints START<TAB>END or 'no match'")
+        .add_option("--at", options->at,
+                    "One anchored attempt at this 0-based byte offset; prints START<TAB>END or 'no match'")
         ->option_text("OFFSET");
-    command.footer(
-        "Without --at every position is tried as a scan does, and each match of at least one byte\n"
-        "is printed as START<TAB>END (0-based byte offsets, end exclusive). The text ends at its\n"
-        "first NUL byte. An expression that starts with '-' goes after '--'.\n"
-        "Exit status: 0 something matched, 1 nothing did, 2 invalid expression or input.");
-    return [options, text, file]
-    {
+    command.footer("Without --at every position is tried as a scan does, and each match of at least one byte\n"
+                   "is printed as START<TAB>END (0-based byte offsets, end exclusive). The text ends at its\n"
+                   "first NUL byte. An expression that starts with '-' goes after '--'.\n"
+                   "Exit status: 0 something matched, 1 nothing did, 2 invalid expression or input.");
+    return [options, text, file] {
         if (text->count() == 0 && file->count() == 0)
             throw InputError("match: give --text STRING or --file PATH");
         return RunMatch(*options);
     };
 }
 
-const bool registered =
-    RegisterCommand("match", "Match a search expression against a text or a file", SetupMatch);
+const bool registered = RegisterCommand("match", "Match a search expression against a text or a file", SetupMatch);
 
 } // namespace
 } // namespace orv::cli

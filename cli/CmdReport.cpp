@@ -90,7 +90,8 @@ namespace
 Runner SetupReport(CLI::App& command)
 {
     auto list = std::make_shared<bool>(false);
-    command.add_flag("--list", *list, "List the report catalogue: NUMBER, TITLE, OBJECT TYPE and FUNCTION, tab-separated");
+    command.add_flag("--list", *list,
+                     "List the report catalogue: NUMBER, TITLE, OBJECT TYPE and FUNCTION, tab-separated");
     command.footer("Reports run on a ScanSet with 'orvane-cli scan FILE.ovs --report NAME -O FILE.html',\n"
                    "or any script function with 'orvane-cli run-script'.\n" +
                    std::string(kStyleSheetHelp));

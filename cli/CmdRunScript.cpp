@@ -93,7 +93,9 @@ Runner SetupRunScript(CLI::App& command)
     command.add_option("--tokenset", options->tokenSet, "Open this TokenSet and pass it to the function")
         ->option_text("FILE.otk")
         ->excludes("--scan");
-    command.add_option("-O", options->output, "Write the report the script makes to FILE (default: print its temporary path)")
+    command
+        .add_option("-O", options->output,
+                    "Write the report the script makes to FILE (default: print its temporary path)")
         ->option_text("FILE.html");
     command.footer("The script sees the Application object's members (StartReport, EndReport, Report,\n"
                    "MessageBox, Documents, FileTypes, ...) and the type library's constants as global names.\n"

@@ -91,8 +91,7 @@ std::string Absolute(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-void CollectFiles(const std::shared_ptr<CScanItem>& item,
-                  std::vector<std::shared_ptr<CScanItem>>& files)
+void CollectFiles(const std::shared_ptr<CScanItem>& item, std::vector<std::shared_ptr<CScanItem>>& files)
 {
     if (item->IsFile())
         files.push_back(item);
@@ -117,8 +116,8 @@ public:
             return;
         m_last = now;
         m_drawn = true;
-        std::cerr << "\rorvane-cli: scanning " << doc.FilesScanned() << " / " << doc.ItemsToScan()
-                  << " items" << std::flush;
+        std::cerr << "\rorvane-cli: scanning " << doc.FilesScanned() << " / " << doc.ItemsToScan() << " items"
+                  << std::flush;
     }
 
     void Clear()
@@ -193,8 +192,7 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     CFileTypeRegistry registry;
     registry.Load();
     if (registry.Types().empty())
-        throw InputError(
-            "no file types are defined; run 'orvane-cli filetypes import-defaults' first");
+        throw InputError("no file types are defined; run 'orvane-cli filetypes import-defaults' first");
 
     // The report's object model lists documents from their creation on.
     std::optional<CCliReports> reports;
@@ -212,8 +210,7 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     if (options.tokenSets.empty())
     {
         if (options.inputs.size() != 1)
-            throw InputError(
-                "scan: give one ScanSet file, or --tokens FILE.otk with files and folders");
+            throw InputError("scan: give one ScanSet file, or --tokens FILE.otk with files and folders");
         RequireExisting(options.inputs[0], "ScanSet");
         doc.Load(options.inputs[0]);
         items = doc.Items();
@@ -257,10 +254,9 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 
     const auto setup = doc.StartScan(environment, items);
     if (setup != setupStarted)
-        throw InputError("the scan did not start: " +
-                         std::string(setup == setupTokensFailed
-                                         ? "the TokenSets could not be read"
-                                         : "the items could not be prepared"));
+        throw InputError("the scan did not start: " + std::string(setup == setupTokensFailed
+                                                                      ? "the TokenSets could not be read"
+                                                                      : "the items could not be prepared"));
     output.Begin(*doc.SearchCriteria());
     scan.Run();
     progress.Clear();
@@ -297,8 +293,7 @@ int RunScanCommand(const SScanOptions& options)
     const SScanSummary summary = RunScan(options, *output);
     out.flush();
     if (!out)
-        throw InputError("cannot write the output" +
-                         (options.output ? ": " + *options.output : std::string()));
+        throw InputError("cannot write the output" + (options.output ? ": " + *options.output : std::string()));
     if (options.failOnName)
         for (uint32_t level = 0; level <= ValueOf(kLevels, *options.failOnName); ++level)
             if (summary.totals[level] != 0)
@@ -310,39 +305,32 @@ Runner SetupScan(CLI::App& command)
 {
     auto options = std::make_shared<SScanOptions>();
     command
-        .add_option("INPUT", options->inputs,
-                    "A ScanSet file (.ovs), or with --tokens the files and folders to scan")
+        .add_option("INPUT", options->inputs, "A ScanSet file (.ovs), or with --tokens the files and folders to scan")
         ->required();
     command
-        .add_option(
-            "--tokens", options->tokenSets,
-            "A TokenSet file (.otk) to scan the given paths with; repeat it, or list further .otk "
-            "files after it")
+        .add_option("--tokens", options->tokenSets,
+                    "A TokenSet file (.otk) to scan the given paths with; repeat it, or list further .otk "
+                    "files after it")
         ->allow_extra_args(false)
         ->option_text("FILE.otk");
     command.add_option("--type", options->typeName, "Scan type: strict, smart (default) or fast")
         ->check(CLI::IsMember(Names(kScanTypes), CLI::ignore_case))
         ->option_text("TYPE");
-    command.add_flag(
-        "--no-obstruction", options->noObstruction,
-        "Keep matches that lie inside other matches (obstruction removal is on by default)");
+    command.add_flag("--no-obstruction", options->noObstruction,
+                     "Keep matches that lie inside other matches (obstruction removal is on by default)");
     command.add_flag("--hide-unknown", options->hideUnknown,
                      "Leave files of unknown type in scanned folders out of the scan");
     command.add_flag("--show-tagged", options->showTagged,
                      "Report matches in tagged code as ordinary matches (skips the tag checks)");
-    command
-        .add_option("--format", options->formatName,
-                    "Output format: text (default), json, sarif or count")
+    command.add_option("--format", options->formatName, "Output format: text (default), json, sarif or count")
         ->check(CLI::IsMember(Names(kFormats), CLI::ignore_case))
         ->option_text("FORMAT");
-    command
-        .add_option("-o,--output", options->output, "Write the output to FILE instead of stdout")
+    command.add_option("-o,--output", options->output, "Write the output to FILE instead of stdout")
         ->option_text("FILE");
     command
-        .add_option(
-            "--fail-on", options->failOnName,
-            "Exit 1 when a reported result has this alert level (critical, warning, informational) "
-            "or a more severe one")
+        .add_option("--fail-on", options->failOnName,
+                    "Exit 1 when a reported result has this alert level (critical, warning, informational) "
+                    "or a more severe one")
         ->check(CLI::IsMember(Names(kLevels), CLI::ignore_case))
         ->option_text("LEVEL");
     command
@@ -358,41 +346,34 @@ Runner SetupScan(CLI::App& command)
     command.add_option("-O", options->reportOutput, "Write the --report report to FILE.html")
         ->option_text("FILE.html")
         ->needs("--report");
-    command.footer(
-        "Without --tokens, INPUT is one ScanSet whose items and TokenSets are scanned. With "
-        "--tokens, the\n"
-        "files and folders given are scanned (folders with their sub-folders). Defaults are those "
-        "of a new\n"
-        "ScanSet: Smart scan, obstruction removal on. Text output has one line per reported "
-        "result\n"
-        "(errors, Requires Review tags and untagged matches), then totals; JSON lists every result "
-        "of every\n"
-        "file; SARIF 2.1.0 lists the reported results; count gives PATH:N for each file with N "
-        "reported\n"
-        "results, then totals. Progress goes to stderr when it is a "
-        "terminal.\n"
-        "Exit status: 0 done, 1 a result reached the --fail-on level, 2 bad input or usage.");
-    return [options]
-    {
+    command.footer("Without --tokens, INPUT is one ScanSet whose items and TokenSets are scanned. With "
+                   "--tokens, the\n"
+                   "files and folders given are scanned (folders with their sub-folders). Defaults are those "
+                   "of a new\n"
+                   "ScanSet: Smart scan, obstruction removal on. Text output has one line per reported "
+                   "result\n"
+                   "(errors, Requires Review tags and untagged matches), then totals; JSON lists every result "
+                   "of every\n"
+                   "file; SARIF 2.1.0 lists the reported results; count gives PATH:N for each file with N "
+                   "reported\n"
+                   "results, then totals. Progress goes to stderr when it is a "
+                   "terminal.\n"
+                   "Exit status: 0 done, 1 a result reached the --fail-on level, 2 bad input or usage.");
+    return [options] {
         // "--tokens a.otk b.otk src": the .otk files after the first are TokenSets too.
         if (!options->tokenSets.empty())
-            std::erase_if(options->inputs,
-                          [&](const std::string& input)
-                          {
-                              const bool tokenSet =
-                                  input.size() > 4 &&
-                                  EqualsNoCase(std::string_view(input).substr(input.size() - 4),
-                                               ".otk");
-                              if (tokenSet)
-                                  options->tokenSets.push_back(input);
-                              return tokenSet;
-                          });
+            std::erase_if(options->inputs, [&](const std::string& input) {
+                const bool tokenSet =
+                    input.size() > 4 && EqualsNoCase(std::string_view(input).substr(input.size() - 4), ".otk");
+                if (tokenSet)
+                    options->tokenSets.push_back(input);
+                return tokenSet;
+            });
         return RunScanCommand(*options);
     };
 }
 
-const bool registered =
-    RegisterCommand("scan", "Scan a ScanSet, or files and folders with TokenSets", SetupScan);
+const bool registered = RegisterCommand("scan", "Scan a ScanSet, or files and folders with TokenSets", SetupScan);
 
 } // namespace
 } // namespace orv::cli

@@ -66,8 +66,8 @@ bool IsFolder(const std::string& path, const std::string& option)
 
 // A TokenSet file that exists is referred to relative to the ScanSet; a bare
 // name found in a TokenSet search folder is a common TokenSet.
-std::shared_ptr<CTokenSetReference>
-TokenSetReferenceFor(const std::string& path, const std::vector<std::string>& searchFolders)
+std::shared_ptr<CTokenSetReference> TokenSetReferenceFor(const std::string& path,
+                                                         const std::vector<std::string>& searchFolders)
 {
     struct stat info
     {
@@ -82,8 +82,7 @@ TokenSetReferenceFor(const std::string& path, const std::vector<std::string>& se
     {
         auto common = CTokenSetReference::OnSearchPath(path);
         std::string resolved, error;
-        if (CFileReference(refSearchPath, path)
-                .Resolve({{}, searchFolders, {}}, ResolveWant::file, resolved, error))
+        if (CFileReference(refSearchPath, path).Resolve({{}, searchFolders, {}}, ResolveWant::file, resolved, error))
             return common;
     }
     throw InputError("--tokenset " + path + ": " + std::strerror(ENOENT) +
@@ -102,8 +101,7 @@ int RunNew(const SNewOptions& options)
     for (const auto& item : options.items)
     {
         const bool folder = IsFolder(item, "--item");
-        doc.InsertItem(doc.Items().size(),
-                       std::make_shared<CScanItem>(CreateItemComponent(Absolute(item), folder)));
+        doc.InsertItem(doc.Items().size(), std::make_shared<CScanItem>(CreateItemComponent(Absolute(item), folder)));
     }
     for (const auto& tokenSet : options.tokenSets)
         doc.AddTokenSet(TokenSetReferenceFor(tokenSet, doc.TokenSearchFolders()));
@@ -168,10 +166,7 @@ Json ToJson(CProjectDoc& doc)
                              {"isCommon", reference->IsCommon()},
                              {"resolvedPath", resolved.empty() ? Json(nullptr) : Json(resolved)}});
     }
-    return {{"author", doc.Author()},
-            {"comment", doc.Comment()},
-            {"items", items},
-            {"tokenSets", tokenSets}};
+    return {{"author", doc.Author()}, {"comment", doc.Comment()}, {"items", items}, {"tokenSets", tokenSets}};
 }
 
 void ShowText(CProjectDoc& doc)
@@ -179,13 +174,12 @@ void ShowText(CProjectDoc& doc)
     std::cout << "Author:  " << doc.Author() << '\n' << "Comment: " << doc.Comment() << '\n';
     std::cout << "Items (" << doc.Items().size() << "):\n";
     for (const auto& item : doc.Items())
-        std::cout << "  " << (item->IsFile() ? "file  " : "folder") << "  " << item->DisplayName()
-                  << "  " << item->PathName() << (PathExists(item->PathName()) ? "" : "  (missing)")
+        std::cout << "  " << (item->IsFile() ? "file  " : "folder") << "  " << item->DisplayName() << "  "
+                  << item->PathName() << (PathExists(item->PathName()) ? "" : "  (missing)")
                   << (item->IsActive() ? "  [active]" : "") << '\n';
     std::cout << "TokenSets (" << doc.TokenSets().size() << "):\n";
     for (const auto& reference : doc.TokenSets())
-        std::cout << "  " << reference->DisplayName() << (reference->IsCommon() ? "  [common]" : "")
-                  << '\n';
+        std::cout << "  " << reference->DisplayName() << (reference->IsCommon() ? "  [common]" : "") << '\n';
 }
 
 int RunShow(const SShowOptions& options)
@@ -208,24 +202,20 @@ Runner SetupScanSet(CLI::App& command)
     create->add_option("FILE.ovs", newOptions->path, "The ScanSet file to create")->required();
     create->add_option("--author", newOptions->author, "Author (default: the user name)");
     create->add_option("--comment", newOptions->comment, "Comment");
-    create->add_option(
-        "--item", newOptions->items,
-        "A file or folder to scan (repeatable); folders are scanned with their sub-folders");
-    create->add_option(
-        "--tokenset", newOptions->tokenSets,
-        "A TokenSet file, stored relative to the ScanSet's folder, or the name of a TokenSet in "
-        "the TokenSet search folders (repeatable)");
+    create->add_option("--item", newOptions->items,
+                       "A file or folder to scan (repeatable); folders are scanned with their sub-folders");
+    create->add_option("--tokenset", newOptions->tokenSets,
+                       "A TokenSet file, stored relative to the ScanSet's folder, or the name of a TokenSet in "
+                       "the TokenSet search folders (repeatable)");
     create->add_flag("--force", newOptions->force, "Replace an existing file");
 
     auto showOptions = std::make_shared<SShowOptions>();
-    CLI::App* show =
-        command.add_subcommand("show", "Print a ScanSet's items and TokenSet references; items "
-                                       "that no longer exist are reported on stderr");
+    CLI::App* show = command.add_subcommand("show", "Print a ScanSet's items and TokenSet references; items "
+                                                    "that no longer exist are reported on stderr");
     show->add_option("FILE.ovs", showOptions->path, "The ScanSet file")->required();
     show->add_flag("--json", showOptions->json, "Print JSON instead of a table");
 
-    return [=]
-    {
+    return [=] {
         if (create->parsed())
             return RunNew(*newOptions);
         return RunShow(*showOptions);

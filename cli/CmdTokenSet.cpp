@@ -117,8 +117,7 @@ public:
             Fail("", "an object");
     }
 
-    template <class T>
-    T Get(const char* key, T fallback) const
+    template <class T> T Get(const char* key, T fallback) const
     {
         const auto found = m_object.find(key);
         if (found == m_object.end() || found->is_null())
@@ -143,8 +142,7 @@ public:
     }
 
 private:
-    template <class T>
-    static const char* TypeName()
+    template <class T> static const char* TypeName()
     {
         if constexpr (std::is_same_v<T, bool>)
             return "true or false";
@@ -388,7 +386,7 @@ Runner SetupTokenSet(CLI::App& command)
     auto out = std::make_shared<std::string>();
     CLI::App* import = command.add_subcommand(
         "import", "Write a TokenSet file from the JSON that export prints (a file stored with the current "
-        "schema and UTF-8 texts comes back byte for byte)");
+                  "schema and UTF-8 texts comes back byte for byte)");
     import->add_option("FILE.json", *jsonPath, "The JSON file")->required();
     import->add_option("-o,--output", *out, "The TokenSet file to write")->required();
 
@@ -407,7 +405,8 @@ Runner SetupTokenSet(CLI::App& command)
     };
 }
 
-const bool registered = RegisterCommand("tokenset", "Create, extend, show, export and import TokenSet files", SetupTokenSet);
+const bool registered =
+    RegisterCommand("tokenset", "Create, extend, show, export and import TokenSet files", SetupTokenSet);
 
 } // namespace
 } // namespace orv::cli

@@ -34,10 +34,7 @@ private:
 class CHeadlessScan::CSink final : public IScanNotificationSink
 {
 public:
-    CSink(CHeadlessScan& scan, CProjectDoc& document)
-        : m_scan(scan), m_document(CScanEngine::DocumentSink(document))
-    {
-    }
+    CSink(CHeadlessScan& scan, CProjectDoc& document) : m_scan(scan), m_document(CScanEngine::DocumentSink(document)) {}
 
     void OnScanNotification(const CScanNotification& notification) override
     {
@@ -81,13 +78,13 @@ CHeadlessScan::~CHeadlessScan()
 
 ScanStarter CHeadlessScan::Starter()
 {
-    return [this](CProjectDoc& owner, std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun>
-    {
+    return [this](CProjectDoc& owner, std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun> {
         if (m_engine)
             throw std::logic_error("a headless scan runs once");
         m_engine = std::make_shared<CScanEngine>(m_jobs);
-        m_start = [this, sink = std::make_shared<CSink>(*this, owner), job = std::move(job)]
-        { m_engine->Start(sink, job); };
+        m_start = [this, sink = std::make_shared<CSink>(*this, owner), job = std::move(job)] {
+            m_engine->Start(sink, job);
+        };
         return std::make_unique<CSharedRun>(m_engine);
     };
 }
@@ -112,6 +109,9 @@ void CHeadlessScan::Run()
         std::rethrow_exception(m_error);
 }
 
-uint32_t CHeadlessScan::MatchCount() const { return m_engine ? m_engine->MatchCount() : 0; }
+uint32_t CHeadlessScan::MatchCount() const
+{
+    return m_engine ? m_engine->MatchCount() : 0;
+}
 
 } // namespace orv::cli

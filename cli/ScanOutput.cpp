@@ -88,11 +88,10 @@ private:
 };
 
 // Writes one line or element per reported result of a file, in chunks.
-template <class Append>
-void WriteReported(std::ostream& out, const CResults& results, Append append)
+template <class Append> void WriteReported(std::ostream& out, const CResults& results, Append append)
 {
-    CChunkedWriter text([&out](std::string_view chunk)
-                        { out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())); });
+    CChunkedWriter text(
+        [&out](std::string_view chunk) { out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())); });
     for (const auto& result : results.Items())
     {
         if (!IsReported(*result))
@@ -123,15 +122,9 @@ class CArrayElements
 public:
     explicit CArrayElements(std::size_t depth) : m_depth(depth) {}
     // The separator and indentation before the next element.
-    [[nodiscard]] std::string Next()
-    {
-        return (m_count++ ? ",\n" : "\n") + std::string(m_depth, ' ');
-    }
+    [[nodiscard]] std::string Next() { return (m_count++ ? ",\n" : "\n") + std::string(m_depth, ' '); }
     // What goes between the last element and the "]".
-    [[nodiscard]] std::string Close() const
-    {
-        return m_count ? "\n" + std::string(m_depth - 2, ' ') : std::string();
-    }
+    [[nodiscard]] std::string Close() const { return m_count ? "\n" + std::string(m_depth - 2, ' ') : std::string(); }
     [[nodiscard]] std::string Element(const Json& json) { return Next() + Dump(json, m_depth); }
 
 private:
@@ -150,9 +143,7 @@ Json ResultJson(const CResult& result)
 {
     Json token = nullptr;
     if (const auto& t = result.Token())
-        token = Json{{"name", t->Name()},
-                     {"expression", t->Expression()},
-                     {"tokenSet", t->SourceTokenSet()}};
+        token = Json{{"name", t->Name()}, {"expression", t->Expression()}, {"tokenSet", t->SourceTokenSet()}};
     return Json{{"code", result.Code()},
                 {"alertLevel", CToken::AlertLevelText(result.AlertLevel())},
                 {"description", result.Description()},
@@ -173,9 +164,9 @@ public:
 
     void End(const SScanSummary& summary) override
     {
-        m_out << "Totals: " << summary.totals[0] << " Critical, " << summary.totals[1]
-              << " Warning, " << summary.totals[2] << " Informational; " << summary.matches
-              << " matches in " << summary.files << " files\n";
+        m_out << "Totals: " << summary.totals[0] << " Critical, " << summary.totals[1] << " Warning, "
+              << summary.totals[2] << " Informational; " << summary.matches << " matches in " << summary.files
+              << " files\n";
     }
 
 protected:
@@ -192,35 +183,32 @@ public:
         if (!results)
             return;
         // Piece by piece: a scan may write millions of these lines.
-        WriteReported(m_out, *results,
-                      [&path](CChunkedWriter& text, const CResult& result)
-                      {
-                          text += path;
-                          if (result.HasPosition())
-                          {
-                              char number[16];
-                              const auto end =
-                                  std::to_chars(number, std::end(number), result.Start().line + 1);
-                              text += '(';
-                              text += std::string_view(number, end.ptr);
-                              text += ')';
-                          }
-                          text += ": ";
-                          text += CToken::AlertLevelText(result.AlertLevel());
-                          text += ": ";
-                          if (const auto& token = result.Token())
-                          {
-                              text += result.LineText();
-                              text += " [";
-                              text += token->Name();
-                              text += "]\n";
-                          }
-                          else
-                          {
-                              text += result.Description();
-                              text += '\n';
-                          }
-                      });
+        WriteReported(m_out, *results, [&path](CChunkedWriter& text, const CResult& result) {
+            text += path;
+            if (result.HasPosition())
+            {
+                char number[16];
+                const auto end = std::to_chars(number, std::end(number), result.Start().line + 1);
+                text += '(';
+                text += std::string_view(number, end.ptr);
+                text += ')';
+            }
+            text += ": ";
+            text += CToken::AlertLevelText(result.AlertLevel());
+            text += ": ";
+            if (const auto& token = result.Token())
+            {
+                text += result.LineText();
+                text += " [";
+                text += token->Name();
+                text += "]\n";
+            }
+            else
+            {
+                text += result.Description();
+                text += '\n';
+            }
+        });
     }
 };
 
@@ -253,13 +241,10 @@ public:
     void File(const std::string& path, const CResults* results, std::size_t) override
     {
         const CFileType* type = results ? results->FileType() : nullptr;
-        CChunkedWriter text(
-            [this](std::string_view chunk)
-            {
-                if (std::fwrite(chunk.data(), 1, chunk.size(), m_files.get()) != chunk.size())
-                    throw InputError(std::string("cannot write a temporary file: ") +
-                                     std::strerror(errno));
-            });
+        CChunkedWriter text([this](std::string_view chunk) {
+            if (std::fwrite(chunk.data(), 1, chunk.size(), m_files.get()) != chunk.size())
+                throw InputError(std::string("cannot write a temporary file: ") + std::strerror(errno));
+        });
         text += m_elements.Next() + "{\n      \"path\": " + Dump(path) +
                 ",\n      \"fileType\": " + (type ? Dump(type->Name()) : std::string("null")) +
                 ",\n      \"failed\": " + (results && results->HasFailed() ? "true" : "false") +
@@ -277,17 +262,16 @@ public:
 
     void End(const SScanSummary& summary) override
     {
-        const Json document{{"scanType", CToken::ScanTypeText(summary.scanType)},
-                            {"options",
-                             {{"obstruction", (summary.options & scanoptRemoveObstructed) != 0},
-                              {"hideUnknown", (summary.options & scanoptHideUnknownFileTypes) != 0},
-                              {"showTagged", (summary.options & scanoptShowTaggedMatches) != 0}}},
-                            {"matches", summary.matches},
-                            {"files", Json::array()},
-                            {"totals",
-                             {{"Critical", summary.totals[0]},
-                              {"Warning", summary.totals[1]},
-                              {"Informational", summary.totals[2]}}}};
+        const Json document{
+            {"scanType", CToken::ScanTypeText(summary.scanType)},
+            {"options",
+             {{"obstruction", (summary.options & scanoptRemoveObstructed) != 0},
+              {"hideUnknown", (summary.options & scanoptHideUnknownFileTypes) != 0},
+              {"showTagged", (summary.options & scanoptShowTaggedMatches) != 0}}},
+            {"matches", summary.matches},
+            {"files", Json::array()},
+            {"totals",
+             {{"Critical", summary.totals[0]}, {"Warning", summary.totals[1]}, {"Informational", summary.totals[2]}}}};
         const auto frame = CutAtEmptyArray(Dump(document), "files");
         m_out << frame.head;
         std::rewind(m_files.get());
@@ -359,17 +343,16 @@ public:
         }
         for (const auto& rule : kFixedRules)
             rules.push_back(Json{{"id", rule.id}, {"shortDescription", {{"text", rule.text}}}});
-        const Json log{{"version", "2.1.0"},
-                       {"$schema",
-                        "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/"
+        const Json log{
+            {"version", "2.1.0"},
+            {"$schema", "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/"
                         "sarif-schema-2.1.0.json"},
-                       {"runs", Json::array({Json{{"tool",
-                                                   {{"driver",
-                                                     {{"name", "orvane-cli"},
-                                                      {"version", ORVANE_VERSION},
-                                                      {"rules", std::move(rules)}}}}},
-                                                  {"columnKind", "unicodeCodePoints"},
-                                                  {"results", Json::array()}}})}};
+            {"runs",
+             Json::array({Json{
+                 {"tool",
+                  {{"driver", {{"name", "orvane-cli"}, {"version", ORVANE_VERSION}, {"rules", std::move(rules)}}}}},
+                 {"columnKind", "unicodeCodePoints"},
+                 {"results", Json::array()}}})}};
         auto frame = CutAtEmptyArray(Dump(log), "results");
         m_out << frame.head;
         m_tail = std::move(frame.tail);
@@ -380,32 +363,27 @@ public:
         static constexpr const char* kSarifLevels[] = {"error", "warning", "note", "none"};
         if (!results)
             return;
-        WriteReported(m_out, *results,
-                      [this, &path](CChunkedWriter& text, const CResult& result)
-                      {
-                          std::string ruleId;
-                          if (const auto& token = result.Token())
-                              ruleId = m_ruleIds[token.get()];
-                          else
-                              for (const auto& rule : kFixedRules)
-                                  if (result.Code() & rule.codes)
-                                      ruleId = rule.id;
-                          Json location{{"physicalLocation",
-                                         {{"artifactLocation", {{"uri", ArtifactUri(path)}}}}}};
-                          if (result.HasPosition())
-                              location["physicalLocation"]["region"] = {
-                                  {"startLine", result.Start().line + 1},
-                                  {"startColumn", result.Start().column + 1},
-                                  {"endLine", result.End().line + 1},
-                                  {"endColumn", result.End().column + 1}};
-                          std::string message(result.Token() ? result.Token()->Name() + ": " : "");
-                          message += result.Token() ? result.LineText() : result.Description();
-                          text +=
-                              m_elements.Element(Json{{"ruleId", ruleId},
-                                                      {"level", kSarifLevels[result.AlertLevel()]},
-                                                      {"message", {{"text", message}}},
-                                                      {"locations", Json::array({location})}});
-                      });
+        WriteReported(m_out, *results, [this, &path](CChunkedWriter& text, const CResult& result) {
+            std::string ruleId;
+            if (const auto& token = result.Token())
+                ruleId = m_ruleIds[token.get()];
+            else
+                for (const auto& rule : kFixedRules)
+                    if (result.Code() & rule.codes)
+                        ruleId = rule.id;
+            Json location{{"physicalLocation", {{"artifactLocation", {{"uri", ArtifactUri(path)}}}}}};
+            if (result.HasPosition())
+                location["physicalLocation"]["region"] = {{"startLine", result.Start().line + 1},
+                                                          {"startColumn", result.Start().column + 1},
+                                                          {"endLine", result.End().line + 1},
+                                                          {"endColumn", result.End().column + 1}};
+            std::string message(result.Token() ? result.Token()->Name() + ": " : "");
+            message += result.Token() ? result.LineText() : result.Description();
+            text += m_elements.Element(Json{{"ruleId", ruleId},
+                                            {"level", kSarifLevels[result.AlertLevel()]},
+                                            {"message", {{"text", message}}},
+                                            {"locations", Json::array({location})}});
+        });
     }
 
     void End(const SScanSummary&) override { m_out << m_elements.Close() << m_tail << '\n'; }

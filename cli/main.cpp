@@ -33,7 +33,10 @@ bool RegisterCommand(const char* name, const char* summary, SetupFn setup)
     return true;
 }
 
-void PrintError(const std::string& message) { std::cerr << "orvane-cli: " << message << '\n'; }
+void PrintError(const std::string& message)
+{
+    std::cerr << "orvane-cli: " << message << '\n';
+}
 
 } // namespace orv::cli
 
@@ -48,8 +51,7 @@ int main(int argc, char** argv)
     app.fallthrough(); // global options such as --answer may follow the command
 
     auto commands = Registry();
-    std::sort(commands.begin(), commands.end(),
-              [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     std::vector<std::pair<CLI::App*, Runner>> runners;
     for (const auto& command : commands)
     {

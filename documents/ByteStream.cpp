@@ -38,7 +38,9 @@ CFileSource::CFileSource(const std::filesystem::path& path) : m_path(path.string
     m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
         throw CFileException(m_path, std::strerror(errno));
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
@@ -48,7 +50,10 @@ CFileSource::CFileSource(const std::filesystem::path& path) : m_path(path.string
     m_size = static_cast<uint64_t>(info.st_size);
 }
 
-CFileSource::~CFileSource() { ::close(m_fd); }
+CFileSource::~CFileSource()
+{
+    ::close(m_fd);
+}
 
 size_t CFileSource::Read(void* buffer, size_t size)
 {

@@ -23,8 +23,8 @@ int ChooseComClass(SChooseComClass& record)
             choice.name = description;
         choices.push_back(std::move(choice));
     }
-    const auto picked = record.owner->ChooseClass(record.title ? record.title : "",
-                                                  record.label ? record.label : "", choices);
+    const auto picked =
+        record.owner->ChooseClass(record.title ? record.title : "", record.label ? record.label : "", choices);
     if (!picked || *picked >= choices.size())
         return 0;
     record.chosen = choices[*picked].clsid;

@@ -45,8 +45,7 @@ enum PayloadForm
 // One object reference.
 [[nodiscard]] std::string StorePayload(CPersistent& object);
 // One object list: a count, then the references.
-template <class T>
-[[nodiscard]] std::string StoreListPayload(const std::vector<std::shared_ptr<T>>& objects)
+template <class T> [[nodiscard]] std::string StoreListPayload(const std::vector<std::shared_ptr<T>>& objects)
 {
     CMemorySink sink;
     CObjectStream stream(sink);
@@ -56,16 +55,14 @@ template <class T>
 }
 
 // Reading fails with CStreamException; the caller then inserts nothing.
-template <class T>
-[[nodiscard]] std::shared_ptr<T> LoadPayload(std::string_view bytes)
+template <class T> [[nodiscard]] std::shared_ptr<T> LoadPayload(std::string_view bytes)
 {
     CMemorySource source(bytes);
     CObjectStream stream(source);
     return stream.ReadObjectOf<T>();
 }
 
-template <class T>
-[[nodiscard]] std::vector<std::shared_ptr<T>> LoadListPayload(std::string_view bytes)
+template <class T> [[nodiscard]] std::vector<std::shared_ptr<T>> LoadListPayload(std::string_view bytes)
 {
     CMemorySource source(bytes);
     CObjectStream stream(source);
@@ -75,16 +72,14 @@ template <class T>
 }
 
 // Places the objects as one list payload of their class; nothing for an empty list.
-template <class T>
-void CopyToClipboard(IClipboard& clipboard, const std::vector<std::shared_ptr<T>>& objects)
+template <class T> void CopyToClipboard(IClipboard& clipboard, const std::vector<std::shared_ptr<T>>& objects)
 {
     if (!objects.empty())
         clipboard.SetData(PayloadFormat(T::Class.name, payloadList), StoreListPayload(objects));
 }
 
 // The list payload of the class; empty when there is none or it does not load.
-template <class T>
-[[nodiscard]] std::vector<std::shared_ptr<T>> PasteFromClipboard(const IClipboard& clipboard)
+template <class T> [[nodiscard]] std::vector<std::shared_ptr<T>> PasteFromClipboard(const IClipboard& clipboard)
 {
     const auto bytes = clipboard.GetData(PayloadFormat(T::Class.name, payloadList));
     if (!bytes)

@@ -8,9 +8,8 @@
 namespace orv
 {
 
-void ExchangeComponentBody(
-    CObjectStream& stream, uint16_t version,
-    const std::function<void(CObjectStream& body, uint16_t storedVersion)>& fields)
+void ExchangeComponentBody(CObjectStream& stream, uint16_t version,
+                           const std::function<void(CObjectStream& body, uint16_t storedVersion)>& fields)
 {
     if (stream.IsStoring())
     {

@@ -13,8 +13,7 @@ class CObjectStream;
 // Stores (version, length, fields) or loads them; `fields` exchanges the fields
 // through a stream over the body alone and is told the stored version.
 // Version 0 or a body longer than the stream fails the load.
-void ExchangeComponentBody(
-    CObjectStream& stream, uint16_t version,
-    const std::function<void(CObjectStream& body, uint16_t storedVersion)>& fields);
+void ExchangeComponentBody(CObjectStream& stream, uint16_t version,
+                           const std::function<void(CObjectStream& body, uint16_t storedVersion)>& fields);
 
 } // namespace orv

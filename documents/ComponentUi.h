@@ -33,9 +33,8 @@ public:
     virtual ~IComponentUi() = default;
 
     // Lets the user pick one of the classes; nullopt when the user cancels.
-    [[nodiscard]] virtual std::optional<size_t>
-    ChooseClass(const std::string& title, const std::string& label,
-                const std::vector<SClassChoice>& classes) = 0;
+    [[nodiscard]] virtual std::optional<size_t> ChooseClass(const std::string& title, const std::string& label,
+                                                            const std::vector<SClassChoice>& classes) = 0;
 
     // Shows the properties (read-only: nothing may change); true when the user
     // confirmed a change, which is then in `properties`.

@@ -20,7 +20,10 @@ std::vector<IDocumentLifetimeObserver*>& LifetimeObservers()
 }
 } // namespace
 
-void AddDocumentLifetimeObserver(IDocumentLifetimeObserver* observer) { LifetimeObservers().push_back(observer); }
+void AddDocumentLifetimeObserver(IDocumentLifetimeObserver* observer)
+{
+    LifetimeObservers().push_back(observer);
+}
 
 void RemoveDocumentLifetimeObserver(IDocumentLifetimeObserver* observer)
 {
@@ -46,7 +49,10 @@ void CDocument::AddView(IDocumentView& view)
         m_views.push_back(&view);
 }
 
-void CDocument::RemoveView(IDocumentView& view) { std::erase(m_views, &view); }
+void CDocument::RemoveView(IDocumentView& view)
+{
+    std::erase(m_views, &view);
+}
 
 void CDocument::UpdateAllViews(IDocumentView* sender, int hint, const void* object)
 {

@@ -43,7 +43,7 @@ void RemoveDocumentLifetimeObserver(IDocumentLifetimeObserver* observer);
 
 enum DocumentHint : int
 {
-    hintDocumentAll = 0, // everything may have changed (new, loaded)
+    hintDocumentAll = 0,      // everything may have changed (new, loaded)
     hintDocumentFirstOwn = 1, // documents number their own hints from here
 };
 

@@ -66,12 +66,11 @@ std::string CFileReference::DisplayText() const
 
 bool operator==(const CFileReference& a, const CFileReference& b)
 {
-    return a.m_kind == b.m_kind && a.m_path == b.m_path &&
-           (a.m_kind != refSpecial || a.m_special == b.m_special);
+    return a.m_kind == b.m_kind && a.m_path == b.m_path && (a.m_kind != refSpecial || a.m_special == b.m_special);
 }
 
-bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want,
-                             std::string& resolved, std::string& error) const
+bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want, std::string& resolved,
+                             std::string& error) const
 {
     const bool wantFolder = want == ResolveWant::folder;
     resolved.clear();

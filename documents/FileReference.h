@@ -57,8 +57,8 @@ public:
 
     // Never throws: false with `error` set when the reference does not lead to
     // an existing file or folder of the wanted kind.
-    [[nodiscard]] bool Resolve(const SResolveContext& context, ResolveWant want,
-                               std::string& resolved, std::string& error) const;
+    [[nodiscard]] bool Resolve(const SResolveContext& context, ResolveWant want, std::string& resolved,
+                               std::string& error) const;
 
     // Stores or loads the reference. A relative reference also stores its path
     // relative to documentFolder and, on loading, follows it when the file is

@@ -88,8 +88,7 @@ struct SFileDescriptor
 // entries of unknown type are looked up. The entries are read straight into a
 // buffer on the stack: opendir's heap buffer cost as much as the reading in a
 // tree of small folders. Returns 0 or the errno.
-int ListFolder(const std::string& folderPath, const std::string& prefix, bool withFolders,
-               std::vector<SChild>& found)
+int ListFolder(const std::string& folderPath, const std::string& prefix, bool withFolders, std::vector<SChild>& found)
 {
     const SFileDescriptor folder{open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd < 0)
@@ -143,21 +142,16 @@ HRESULT CFolderItem::GetSubItems(std::vector<ComPtr<IScanItemComponent>>& childr
     std::vector<SChild> found;
     if (const int error = ListFolder(m_path, prefix, (m_options & optionRecursive) != 0, found))
         return HRESULT_FROM_WIN32(error);
-    std::sort(found.begin(), found.end(),
-              [named = prefix.size()](const SChild& a, const SChild& b)
-              {
-                  return NameLess(std::string_view(a.path).substr(named),
-                                  std::string_view(b.path).substr(named));
-              });
+    std::sort(found.begin(), found.end(), [named = prefix.size()](const SChild& a, const SChild& b) {
+        return NameLess(std::string_view(a.path).substr(named), std::string_view(b.path).substr(named));
+    });
     children.reserve(found.size());
     for (auto& child : found)
     {
         if (child.folder)
-            children.push_back(
-                ComPtr<IScanItemComponent>(MakeComObject<CFolderItem>(std::move(child.path))));
+            children.push_back(ComPtr<IScanItemComponent>(MakeComObject<CFolderItem>(std::move(child.path))));
         else
-            children.push_back(
-                ComPtr<IScanItemComponent>(MakeComObject<CFileItem>(std::move(child.path))));
+            children.push_back(ComPtr<IScanItemComponent>(MakeComObject<CFileItem>(std::move(child.path))));
     }
     return S_OK;
 }
@@ -170,8 +164,7 @@ HRESULT CFolderItem::GetRecursive(bool& recursive)
 
 HRESULT CFolderItem::PutRecursive(bool recursive)
 {
-    m_options =
-        recursive ? (m_options | optionRecursive) : (m_options & ~uint32_t(optionRecursive));
+    m_options = recursive ? (m_options | optionRecursive) : (m_options & ~uint32_t(optionRecursive));
     return S_OK;
 }
 

@@ -16,8 +16,7 @@ namespace orv
 {
 
 template <class... Extra>
-class CItemComponentImpl
-    : public CComObjectImpl<IScanItemComponent, IScanItemPath, IStreamComponent, Extra...>
+class CItemComponentImpl : public CComObjectImpl<IScanItemComponent, IScanItemPath, IStreamComponent, Extra...>
 {
 public:
     CItemComponentImpl() = default;
@@ -45,12 +44,10 @@ public:
     }
     void Serialize(CObjectStream& stream) override
     {
-        ExchangeComponentBody(stream, kVersion,
-                              [this](CObjectStream& body, uint16_t storedVersion)
-                              {
-                                  body.Exchange(m_path);
-                                  ExchangeFields(body, storedVersion);
-                              });
+        ExchangeComponentBody(stream, kVersion, [this](CObjectStream& body, uint16_t storedVersion) {
+            body.Exchange(m_path);
+            ExchangeFields(body, storedVersion);
+        });
     }
 
 protected:

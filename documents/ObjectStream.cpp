@@ -19,7 +19,10 @@ constexpr uint32_t kWordEscape = 0xFFFF;
 constexpr size_t kMaxClassName = 63;
 constexpr size_t kGuidSize = 16;
 
-[[noreturn]] void Fail(StreamFailure kind) { throw CStreamException(kind); }
+[[noreturn]] void Fail(StreamFailure kind)
+{
+    throw CStreamException(kind);
+}
 
 void AppendUtf8(std::string& out, uint32_t code)
 {
@@ -55,8 +58,7 @@ std::string Utf16ToUtf8(const std::vector<uint16_t>& units)
     for (size_t i = 0; i < units.size(); ++i)
     {
         const uint32_t unit = units[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000)
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
         {
             AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
@@ -125,7 +127,10 @@ void CObjectStream::Flush()
     m_pos = 0;
 }
 
-void CObjectStream::WriteByte(uint8_t value) { WriteBytes(&value, 1); }
+void CObjectStream::WriteByte(uint8_t value)
+{
+    WriteBytes(&value, 1);
+}
 
 void CObjectStream::WriteWord(uint16_t value)
 {
@@ -235,7 +240,10 @@ void CObjectStream::WriteComponent(const CComponentValue& value)
 
 // ---- loading
 
-uint64_t CObjectStream::BytesLeft() const { return (m_end - m_pos) + (m_source ? m_source->Remaining() : 0); }
+uint64_t CObjectStream::BytesLeft() const
+{
+    return (m_end - m_pos) + (m_source ? m_source->Remaining() : 0);
+}
 
 void CObjectStream::Need(uint64_t size) const
 {
@@ -358,7 +366,7 @@ const CPersistentClass& CObjectStream::ReadClassRecord(uint16_t& schema)
 std::shared_ptr<CPersistent> CObjectStream::ReadObject(const CPersistentClass* expected)
 {
     const uint16_t tag = ReadWord();
-    const uint32_t d = tag == kBigIndexTag ? ReadDword()
+    const uint32_t d = tag == kBigIndexTag    ? ReadDword()
                        : (tag & kClassTagBit) ? (kClassBit | (tag & ~kClassTagBit))
                                               : tag;
     if (!(d & kClassBit))

@@ -53,8 +53,7 @@ public:
     void WriteStringList(const std::vector<std::string>& list);
     // Null, a back-reference to an object already in this stream, or a new object.
     void WriteObject(CPersistent* object);
-    template <class T>
-    void WriteObjectList(const std::vector<std::shared_ptr<T>>& list);
+    template <class T> void WriteObjectList(const std::vector<std::shared_ptr<T>>& list);
     void WriteComponent(const CComponentValue& value);
     // Hands the buffered bytes to the sink; call once storing is complete.
     void Flush();
@@ -70,11 +69,9 @@ public:
     [[nodiscard]] std::vector<std::string> ReadStringList();
     // expected: the class (or a base of it) the object must have; null accepts any.
     [[nodiscard]] std::shared_ptr<CPersistent> ReadObject(const CPersistentClass* expected = nullptr);
-    template <class T>
-    [[nodiscard]] std::shared_ptr<T> ReadObjectOf();
+    template <class T> [[nodiscard]] std::shared_ptr<T> ReadObjectOf();
     // Empties the list, then reads it; null references are dropped.
-    template <class T>
-    void ReadObjectList(std::vector<std::shared_ptr<T>>& list);
+    template <class T> void ReadObjectList(std::vector<std::shared_ptr<T>>& list);
     [[nodiscard]] CComponentValue ReadComponent();
     // The stored schema of the object whose fields are being read.
     [[nodiscard]] uint16_t ObjectSchema() const { return m_objectSchema; }
@@ -84,8 +81,7 @@ public:
     void Exchange(uint32_t& value);
     void Exchange(std::string& text);
     void Exchange(std::vector<std::string>& list);
-    template <class T>
-    void ExchangeObjects(std::vector<std::shared_ptr<T>>& list);
+    template <class T> void ExchangeObjects(std::vector<std::shared_ptr<T>>& list);
 
 private:
     struct LoadEntry
@@ -118,22 +114,19 @@ private:
     StreamComponentFactory m_componentFactory;
 };
 
-template <class T>
-void CObjectStream::WriteObjectList(const std::vector<std::shared_ptr<T>>& list)
+template <class T> void CObjectStream::WriteObjectList(const std::vector<std::shared_ptr<T>>& list)
 {
     WriteCount(list.size());
     for (const auto& object : list)
         WriteObject(object.get());
 }
 
-template <class T>
-std::shared_ptr<T> CObjectStream::ReadObjectOf()
+template <class T> std::shared_ptr<T> CObjectStream::ReadObjectOf()
 {
     return std::static_pointer_cast<T>(ReadObject(&T::Class));
 }
 
-template <class T>
-void CObjectStream::ReadObjectList(std::vector<std::shared_ptr<T>>& list)
+template <class T> void CObjectStream::ReadObjectList(std::vector<std::shared_ptr<T>>& list)
 {
     list.clear();
     const uint32_t count = ReadCount(sizeof(uint16_t));
@@ -142,8 +135,7 @@ void CObjectStream::ReadObjectList(std::vector<std::shared_ptr<T>>& list)
             list.push_back(std::move(object));
 }
 
-template <class T>
-void CObjectStream::ExchangeObjects(std::vector<std::shared_ptr<T>>& list)
+template <class T> void CObjectStream::ExchangeObjects(std::vector<std::shared_ptr<T>>& list)
 {
     if (IsStoring())
         WriteObjectList(list);

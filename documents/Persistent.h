@@ -17,9 +17,9 @@ class CPersistent;
 struct CPersistentClass
 {
     std::string_view name;
-    uint16_t schema;          // the number written
-    uint16_t oldestSchema;    // versioned classes read oldestSchema..schema
-    bool versioned;           // fixed classes accept only `schema`
+    uint16_t schema;       // the number written
+    uint16_t oldestSchema; // versioned classes read oldestSchema..schema
+    bool versioned;        // fixed classes accept only `schema`
     std::shared_ptr<CPersistent> (*create)();
     const CPersistentClass* base = nullptr;
 
@@ -46,8 +46,7 @@ public:
 };
 
 // Implements the factory of a persistent class T.
-template <class T>
-std::shared_ptr<CPersistent> CreatePersistent()
+template <class T> std::shared_ptr<CPersistent> CreatePersistent()
 {
     return std::make_shared<T>();
 }

@@ -32,8 +32,7 @@ constexpr std::string_view kTokenSetExtension = ".otk";
 bool HasTokenSetExtension(const std::string& name)
 {
     return name.size() > kTokenSetExtension.size() &&
-           EqualsNoCase(std::string_view(name).substr(name.size() - kTokenSetExtension.size()),
-                        kTokenSetExtension);
+           EqualsNoCase(std::string_view(name).substr(name.size() - kTokenSetExtension.size()), kTokenSetExtension);
 }
 
 // The TokenSet files of one search folder, by name.
@@ -41,8 +40,7 @@ std::vector<std::string> TokenSetNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec))
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     {
         const std::string name = it->path().filename().string();
         if (HasTokenSetExtension(name) && it->is_regular_file(ec))
@@ -242,8 +240,7 @@ void CProjectDoc::InsertItem(size_t position, std::shared_ptr<CScanItem> item)
 {
     position = std::min(position, m_items.size());
     InsertItemAt(position, item);
-    Undo().Add(
-        std::make_unique<CItemEntry>(*this, CItemEntry::entryInsert, std::move(item), position));
+    Undo().Add(std::make_unique<CItemEntry>(*this, CItemEntry::entryInsert, std::move(item), position));
 }
 
 void CProjectDoc::DeleteItem(const std::shared_ptr<CScanItem>& item)
@@ -264,8 +261,7 @@ bool CProjectDoc::EditItemProperties(const std::shared_ptr<CScanItem>& item, ICo
     }
     if (item->IsPrepared() && !(item->Flags() & itemChangedSinceScan))
     {
-        const int answer =
-            Prompt(ScanSetText(idsItemClearResultsFirst), MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = Prompt(ScanSetText(idsItemClearResultsFirst), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return false;
         if (answer == IDYES)
@@ -279,15 +275,13 @@ bool CProjectDoc::EditItemProperties(const std::shared_ptr<CScanItem>& item, ICo
     if (item->IsTopLevel() && item->IsPrepared())
         item->SetFlag(itemChangedSinceScan, true);
     if (snapshot)
-        Undo().Add(std::make_unique<CItemEntry>(*this, CItemEntry::entryEdit, item, IndexOf(item),
-                                                snapshot));
+        Undo().Add(std::make_unique<CItemEntry>(*this, CItemEntry::entryEdit, item, IndexOf(item), snapshot));
     UpdateAllViews(nullptr, hintItemChanged, item.get());
     SetModified();
     return true;
 }
 
-std::shared_ptr<CScanItem> CProjectDoc::InsertPaths(size_t position,
-                                                    const std::vector<std::string>& paths)
+std::shared_ptr<CScanItem> CProjectDoc::InsertPaths(size_t position, const std::vector<std::string>& paths)
 {
     if (IsScanning())
         return nullptr;
@@ -363,8 +357,7 @@ std::shared_ptr<CScanItem> CProjectDoc::NewItem(size_t position, IComponentUi& u
 
 std::shared_ptr<CScanItem> CProjectDoc::ActiveItem() const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(),
-                                 [](const auto& item) { return item->IsActive(); });
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [](const auto& item) { return item->IsActive(); });
     return it == m_items.end() ? nullptr : *it;
 }
 
@@ -428,9 +421,8 @@ std::vector<STokenSetChoice> CProjectDoc::BuildTokenSetChoices()
             }
     for (const auto& own : m_tokenSets)
     {
-        const auto listed =
-            std::find_if(choices.begin(), choices.end(),
-                         [&](const STokenSetChoice& c) { return c.reference->Refers(*own); });
+        const auto listed = std::find_if(choices.begin(), choices.end(),
+                                         [&](const STokenSetChoice& c) { return c.reference->Refers(*own); });
         if (listed != choices.end())
             listed->checked = true;
         else
@@ -439,11 +431,9 @@ std::vector<STokenSetChoice> CProjectDoc::BuildTokenSetChoices()
     return choices;
 }
 
-bool CProjectDoc::ValidateTokenSetChoices(const std::vector<STokenSetChoice>& choices,
-                                          TokenPageSheet sheet) const
+bool CProjectDoc::ValidateTokenSetChoices(const std::vector<STokenSetChoice>& choices, TokenPageSheet sheet) const
 {
-    const bool anyChecked =
-        std::any_of(choices.begin(), choices.end(), [](const auto& c) { return c.checked; });
+    const bool anyChecked = std::any_of(choices.begin(), choices.end(), [](const auto& c) { return c.checked; });
     if (!anyChecked)
     {
         if (sheet == TokenPageSheet::scanSettings)
@@ -451,12 +441,10 @@ bool CProjectDoc::ValidateTokenSetChoices(const std::vector<STokenSetChoice>& ch
             Prompt(ScanSetText(idsScanSetNoTokenSetsForScan), MB_OK | MB_ICONINFORMATION);
             return false;
         }
-        return Prompt(ScanSetText(idsScanSetNoTokenSetsConfirm),
-                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        return Prompt(ScanSetText(idsScanSetNoTokenSetsConfirm), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     }
-    const bool anyMissing =
-        std::any_of(choices.begin(), choices.end(),
-                    [](const auto& c) { return c.checked && c.reference->IsMissing(); });
+    const bool anyMissing = std::any_of(choices.begin(), choices.end(),
+                                        [](const auto& c) { return c.checked && c.reference->IsMissing(); });
     if (anyMissing)
         Prompt(ScanSetText(idsScanSetMissingTokenSets), MB_OK | MB_ICONWARNING);
     return true;
@@ -469,9 +457,8 @@ void CProjectDoc::ApplyTokenSetChoices(const std::vector<STokenSetChoice>& choic
     {
         if (!choice.checked)
             continue;
-        const auto existing =
-            std::find_if(m_tokenSets.begin(), m_tokenSets.end(),
-                         [&](const auto& own) { return own->Refers(*choice.reference); });
+        const auto existing = std::find_if(m_tokenSets.begin(), m_tokenSets.end(),
+                                           [&](const auto& own) { return own->Refers(*choice.reference); });
         auto reference = existing != m_tokenSets.end() ? *existing : choice.reference->Copy();
         reference->SetOwner(this);
         reference->SetSelected(true);
@@ -484,8 +471,7 @@ void CProjectDoc::ApplyTokenSetChoices(const std::vector<STokenSetChoice>& choic
     }
 }
 
-void CProjectDoc::ApplyProperties(std::string author, std::string comment,
-                                  const std::vector<STokenSetChoice>& choices)
+void CProjectDoc::ApplyProperties(std::string author, std::string comment, const std::vector<STokenSetChoice>& choices)
 {
     if (IsScanning())
         Prompt(ScanSetText(idsScanSetSettingsNotUsed), MB_OK | MB_ICONINFORMATION);
@@ -537,8 +523,7 @@ ScanSetupResult CProjectDoc::StartScan(const SScanEnvironment& environment,
     // 3. Fresh criteria and counters.
     m_criteria.reset();
     m_filesScanned = m_itemsToScan = m_itemsSkipped = 0;
-    auto criteria =
-        std::make_shared<CSearchCriteria>(m_scanType, m_scanOptions, environment.fileTypes);
+    auto criteria = std::make_shared<CSearchCriteria>(m_scanType, m_scanOptions, environment.fileTypes);
 
     // 4. Tokens.
     if (!GatherTokens(*criteria, environment))
@@ -598,14 +583,12 @@ bool CProjectDoc::GatherTokens(CSearchCriteria& criteria, const SScanEnvironment
         std::string resolved, error;
         if (!reference->Resolve(resolved, error))
         {
-            const auto text = ScanSetFormat(idsGatherMissingTokenSet,
-                                            reference->Reference().DisplayText(), error);
+            const auto text = ScanSetFormat(idsGatherMissingTokenSet, reference->Reference().DisplayText(), error);
             if (Prompt(text, MB_YESNO | MB_ICONERROR) == IDYES)
                 continue;
             return false;
         }
-        if (environment.saveOpenTokenSet &&
-            !environment.saveOpenTokenSet(resolved, environment.autoSaveTokenFiles))
+        if (environment.saveOpenTokenSet && !environment.saveOpenTokenSet(resolved, environment.autoSaveTokenFiles))
             return false;
 
         CTokenDoc tokenSet;
@@ -622,17 +605,15 @@ bool CProjectDoc::GatherTokens(CSearchCriteria& criteria, const SScanEnvironment
         if (!allFileTypes)
             for (const auto& name : tokenSet.FileTypes())
             {
-                const bool known = std::any_of(
-                    environment.fileTypes.begin(), environment.fileTypes.end(),
-                    [&](const CFileType& type) { return EqualsNoCase(type.Name(), name); });
+                const bool known = std::any_of(environment.fileTypes.begin(), environment.fileTypes.end(),
+                                               [&](const CFileType& type) { return EqualsNoCase(type.Name(), name); });
                 if (!known && Prompt(ScanSetFormat(idsGatherUnknownFileType, resolved, name),
                                      MB_YESNO | MB_ICONINFORMATION) != IDYES)
                     return false;
             }
         for (const auto& token : tokenSet.Tokens())
             if (token->ScanTypes() & criteria.ScanType())
-                if (!criteria.AddToken(*token, resolved, allFileTypes, tokenSet.FileTypes())
-                         ->Prepare())
+                if (!criteria.AddToken(*token, resolved, allFileTypes, tokenSet.FileTypes())->Prepare())
                     return false;
     }
     return true;
@@ -644,8 +625,7 @@ void CProjectDoc::CancelScan()
         m_runningScan->Cancel();
 }
 
-void CProjectDoc::OnScanItemResults(const std::shared_ptr<CScanItem>& item,
-                                    std::shared_ptr<CResults> results)
+void CProjectDoc::OnScanItemResults(const std::shared_ptr<CScanItem>& item, std::shared_ptr<CResults> results)
 {
     if (!m_runningScan || m_runningScan->IsCancelled())
         return;
@@ -669,8 +649,7 @@ void CProjectDoc::OnScanFinished()
         return;
     m_runningScan->WaitUntilFinished();
     if (!m_runningScan->IsCancelled() && m_showFinishedMessage)
-        Prompt(ScanSetFormat(idsScanSetScanFinished,
-                             static_cast<int64_t>(m_runningScan->MatchCount())),
+        Prompt(ScanSetFormat(idsScanSetScanFinished, static_cast<int64_t>(m_runningScan->MatchCount())),
                MB_OK | MB_ICONINFORMATION);
     m_runningScan.reset();
     --g_runningScans;

@@ -46,8 +46,7 @@ public:
 };
 
 class CProjectDoc;
-using ScanStarter = std::function<std::unique_ptr<IScanRun>(CProjectDoc& owner,
-                                                            std::shared_ptr<const SScanJob> job)>;
+using ScanStarter = std::function<std::unique_ptr<IScanRun>(CProjectDoc& owner, std::shared_ptr<const SScanJob> job)>;
 
 // The application's side of a scan set-up: settings, questions it cannot ask
 // in the model, and the engine.
@@ -128,24 +127,15 @@ public:
     [[nodiscard]] const std::string& DocumentFolder() const { return m_documentFolder; }
     // The document folder with the TokenSet search folders.
     [[nodiscard]] SResolveContext ResolveContext() const;
-    [[nodiscard]] const std::vector<std::string>& TokenSearchFolders() const
-    {
-        return m_tokenSearchFolders;
-    }
-    void SetTokenSearchFolders(std::vector<std::string> folders)
-    {
-        m_tokenSearchFolders = std::move(folders);
-    }
+    [[nodiscard]] const std::vector<std::string>& TokenSearchFolders() const { return m_tokenSearchFolders; }
+    void SetTokenSearchFolders(std::vector<std::string> folders) { m_tokenSearchFolders = std::move(folders); }
 
     [[nodiscard]] const std::string& Author() const { return m_author; }
     void SetAuthor(std::string author) { m_author = std::move(author); }
     [[nodiscard]] const std::string& Comment() const { return m_comment; }
     void SetComment(std::string comment) { m_comment = std::move(comment); }
 
-    [[nodiscard]] const std::vector<std::shared_ptr<CTokenSetReference>>& TokenSets() const
-    {
-        return m_tokenSets;
-    }
+    [[nodiscard]] const std::vector<std::shared_ptr<CTokenSetReference>>& TokenSets() const { return m_tokenSets; }
     // Appends a reference owned by this ScanSet.
     void AddTokenSet(std::shared_ptr<CTokenSetReference> reference);
     [[nodiscard]] const std::vector<std::shared_ptr<CScanItem>>& Items() const { return m_items; }
@@ -191,20 +181,15 @@ public:
     // unless the ScanSet refers to it), then the ScanSet's own references.
     [[nodiscard]] std::vector<STokenSetChoice> BuildTokenSetChoices();
     // The page's checks on OK, asking as the sheet requires; false keeps the page open.
-    [[nodiscard]] bool ValidateTokenSetChoices(const std::vector<STokenSetChoice>& choices,
-                                               TokenPageSheet sheet) const;
+    [[nodiscard]] bool ValidateTokenSetChoices(const std::vector<STokenSetChoice>& choices, TokenPageSheet sheet) const;
     // The checked references become the ScanSet's (kept or copied); the others are dropped.
     void ApplyTokenSetChoices(const std::vector<STokenSetChoice>& choices);
     // The properties sheet's OK: warns when a scan runs, then takes the values.
-    void ApplyProperties(std::string author, std::string comment,
-                         const std::vector<STokenSetChoice>& choices);
+    void ApplyProperties(std::string author, std::string comment, const std::vector<STokenSetChoice>& choices);
 
     // ---- scans
     [[nodiscard]] bool IsScanning() const { return m_runningScan != nullptr; }
-    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const
-    {
-        return m_criteria;
-    }
+    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const { return m_criteria; }
     [[nodiscard]] size_t FilesScanned() const { return m_filesScanned; }
     [[nodiscard]] size_t ItemsToScan() const { return m_itemsToScan; }
     [[nodiscard]] size_t ItemsSkipped() const { return m_itemsSkipped; }
@@ -215,16 +200,14 @@ public:
     [[nodiscard]] bool CanStartScan() const { return !IsScanning() && !m_items.empty(); }
 
     // Steps 1-6 of starting a scan of `items` (empty: ItemsToScanNow()).
-    ScanSetupResult StartScan(const SScanEnvironment& environment,
-                              std::vector<std::shared_ptr<CScanItem>> items = {});
+    ScanSetupResult StartScan(const SScanEnvironment& environment, std::vector<std::shared_ptr<CScanItem>> items = {});
     // Reads the selected TokenSets into the criteria, asking what the user
     // must decide; false when the set-up must end.
     [[nodiscard]] bool GatherTokens(CSearchCriteria& criteria, const SScanEnvironment& environment);
     void CancelScan();
 
     // ---- the engine's notifications (UI thread)
-    void OnScanItemResults(const std::shared_ptr<CScanItem>& item,
-                           std::shared_ptr<CResults> results);
+    void OnScanItemResults(const std::shared_ptr<CScanItem>& item, std::shared_ptr<CResults> results);
     void OnScanItemFinished(const std::shared_ptr<CScanItem>& item);
     void OnScanFinished();
 

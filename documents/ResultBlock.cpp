@@ -15,8 +15,8 @@ std::shared_ptr<CResultBlock> CResultBlock::Create(std::size_t capacity, std::si
 }
 
 CResultBlock::CResultBlock(std::size_t capacity, std::size_t tokenCount)
-    : m_results(std::allocator<CResult>().allocate(capacity)), m_capacity(capacity),
-      m_tokens(tokenCount), m_levels(tokenCount)
+    : m_results(std::allocator<CResult>().allocate(capacity)), m_capacity(capacity), m_tokens(tokenCount),
+      m_levels(tokenCount)
 {
 }
 

@@ -21,8 +21,7 @@ class CResultBlock
 {
 public:
     // Room for `capacity` matches of the tokens numbered 0 to tokenCount - 1.
-    [[nodiscard]] static std::shared_ptr<CResultBlock> Create(std::size_t capacity,
-                                                              std::size_t tokenCount);
+    [[nodiscard]] static std::shared_ptr<CResultBlock> Create(std::size_t capacity, std::size_t tokenCount);
     ~CResultBlock();
     CResultBlock(const CResultBlock&) = delete;
     CResultBlock& operator=(const CResultBlock&) = delete;
@@ -33,17 +32,16 @@ public:
     [[nodiscard]] char* AddText(std::size_t size);
     // A match of token number `tokenIndex`, which is `token`, for a list to
     // insert along with the block; throws std::length_error when the block is full.
-    CResult& AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token,
-                      SResultPosition start, SResultPosition end, const char* lineText, bool tagged)
+    CResult& AddMatch(std::size_t tokenIndex, const std::shared_ptr<CToken>& token, SResultPosition start,
+                      SResultPosition end, const char* lineText, bool tagged)
     {
         // Inline, with the checks and a token's first match out of line: a
         // scan adds one per match.
         if (m_count == m_capacity || tokenIndex >= m_tokens.size() || !m_tokens[tokenIndex])
             PrepareMatch(tokenIndex, token);
         const auto level = m_levels[tokenIndex];
-        auto* result = new (m_results + m_count)
-            CResult(CResult::kindMatch, level, CResult::MatchCode(level, tagged), lineText,
-                    &m_tokens[tokenIndex], tagged, start, end);
+        auto* result = new (m_results + m_count) CResult(CResult::kindMatch, level, CResult::MatchCode(level, tagged),
+                                                         lineText, &m_tokens[tokenIndex], tagged, start, end);
         ++m_count;
         return *result;
     }

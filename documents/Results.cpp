@@ -11,21 +11,18 @@ namespace orv
 // A result made on its own keeps its text and token beside it.
 struct CResult::SAlone
 {
-    SAlone(Kind kind, AlertLevelConstants level, uint32_t code, std::string ownText,
-           std::shared_ptr<CToken> ownToken, bool tagged, SResultPosition start,
-           SResultPosition end)
+    SAlone(Kind kind, AlertLevelConstants level, uint32_t code, std::string ownText, std::shared_ptr<CToken> ownToken,
+           bool tagged, SResultPosition start, SResultPosition end)
         : text(std::move(ownText)), token(std::move(ownToken)),
           result(kind, level, code, text.c_str(), token ? &token : nullptr, tagged, start, end)
     {
     }
 
-    [[nodiscard]] static std::shared_ptr<CResult> Make(Kind kind, AlertLevelConstants level,
-                                                       uint32_t code, std::string text,
-                                                       std::shared_ptr<CToken> token, bool tagged,
+    [[nodiscard]] static std::shared_ptr<CResult> Make(Kind kind, AlertLevelConstants level, uint32_t code,
+                                                       std::string text, std::shared_ptr<CToken> token, bool tagged,
                                                        SResultPosition start, SResultPosition end)
     {
-        auto alone = std::make_shared<SAlone>(kind, level, code, std::move(text), std::move(token),
-                                              tagged, start, end);
+        auto alone = std::make_shared<SAlone>(kind, level, code, std::move(text), std::move(token), tagged, start, end);
         CResult* result = &alone->result;
         return {std::move(alone), result};
     }
@@ -46,26 +43,23 @@ AlertLevelConstants CResult::MatchLevel(const CToken& token)
     return static_cast<AlertLevelConstants>(std::min<uint32_t>(token.AlertLevel(), alertIgnore));
 }
 
-std::shared_ptr<CResult> CResult::MakeError(AlertLevelConstants level, uint32_t code,
-                                            std::string description)
+std::shared_ptr<CResult> CResult::MakeError(AlertLevelConstants level, uint32_t code, std::string description)
 {
     return SAlone::Make(kindError, level, code, std::move(description), nullptr, false, {}, {});
 }
 
-std::shared_ptr<CResult> CResult::MakeMessage(AlertLevelConstants level, uint32_t code,
-                                              std::string description, SResultPosition start,
-                                              SResultPosition end)
+std::shared_ptr<CResult> CResult::MakeMessage(AlertLevelConstants level, uint32_t code, std::string description,
+                                              SResultPosition start, SResultPosition end)
 {
-    return SAlone::Make(kindMessage, level, code, std::move(description), nullptr, false, start,
-                        end);
+    return SAlone::Make(kindMessage, level, code, std::move(description), nullptr, false, start, end);
 }
 
-std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
-                                            SResultPosition end, std::string lineText, bool tagged)
+std::shared_ptr<CResult> CResult::MakeMatch(std::shared_ptr<CToken> token, SResultPosition start, SResultPosition end,
+                                            std::string lineText, bool tagged)
 {
     const auto level = MatchLevel(*token);
-    return SAlone::Make(kindMatch, level, MatchCode(level, tagged), std::move(lineText),
-                        std::move(token), tagged, start, end);
+    return SAlone::Make(kindMatch, level, MatchCode(level, tagged), std::move(lineText), std::move(token), tagged,
+                        start, end);
 }
 
 void CResult::SetRange(SResultPosition start, SResultPosition end)
@@ -88,8 +82,7 @@ std::string CResult::PositionAsString() const
 {
     if (!HasPosition())
         return {};
-    return ScanSetFormat(idsResultPosition, m_start.line + 1, m_start.column + 1) +
-           ScanSetText(idsResultPositionTo) +
+    return ScanSetFormat(idsResultPosition, m_start.line + 1, m_start.column + 1) + ScanSetText(idsResultPositionTo) +
            ScanSetFormat(idsResultPosition, m_end.line + 1, m_end.column + 1);
 }
 
@@ -98,10 +91,7 @@ std::shared_ptr<CResults> CResults::Create(std::shared_ptr<const CSearchCriteria
     return std::shared_ptr<CResults>(new CResults(std::move(criteria)));
 }
 
-CResults::CResults(std::shared_ptr<const CSearchCriteria> criteria)
-    : m_criteria(std::move(criteria))
-{
-}
+CResults::CResults(std::shared_ptr<const CSearchCriteria> criteria) : m_criteria(std::move(criteria)) {}
 
 CResults::~CResults()
 {
@@ -112,8 +102,8 @@ void CResults::Disown()
 {
     // Records whose storage only the list holds go with it: nobody can ask
     // them for their owner any more.
-    const bool anyShared = std::any_of(m_storage.begin(), m_storage.end(),
-                                       [](const auto& storage) { return storage.use_count() > 1; });
+    const bool anyShared =
+        std::any_of(m_storage.begin(), m_storage.end(), [](const auto& storage) { return storage.use_count() > 1; });
     if (!anyShared)
         return;
     for (auto* result : m_results)
@@ -186,8 +176,8 @@ void CResults::InsertByStart(std::span<const SStoredRecords> runs)
         const auto storageIndex = StorageIndex(run.storage);
         for (auto& record : run.records)
         {
-            for (; old < m_results.size() &&
-                   !(m_results[old]->HasPosition() && m_results[old]->Start() > record.Start());
+            for (;
+                 old < m_results.size() && !(m_results[old]->HasPosition() && m_results[old]->Start() > record.Start());
                  ++old)
             {
                 merged.push_back(m_results[old]);
@@ -198,10 +188,8 @@ void CResults::InsertByStart(std::span<const SStoredRecords> runs)
             Own(record);
         }
     }
-    merged.insert(merged.end(), m_results.begin() + static_cast<std::ptrdiff_t>(old),
-                  m_results.end());
-    storageOf.insert(storageOf.end(), m_storageOf.begin() + static_cast<std::ptrdiff_t>(old),
-                     m_storageOf.end());
+    merged.insert(merged.end(), m_results.begin() + static_cast<std::ptrdiff_t>(old), m_results.end());
+    storageOf.insert(storageOf.end(), m_storageOf.begin() + static_cast<std::ptrdiff_t>(old), m_storageOf.end());
     m_results.swap(merged);
     m_storageOf.swap(storageOf);
 }
@@ -209,8 +197,7 @@ void CResults::InsertByStart(std::span<const SStoredRecords> runs)
 std::uint32_t CResults::StorageIndex(const std::shared_ptr<const void>& storage)
 {
     // A block's records arrive one after another, so the last store is the one to try.
-    if (!m_storage.empty() && !m_storage.back().owner_before(storage) &&
-        !storage.owner_before(m_storage.back()))
+    if (!m_storage.empty() && !m_storage.back().owner_before(storage) && !storage.owner_before(m_storage.back()))
         return static_cast<std::uint32_t>(m_storage.size() - 1);
     m_storage.push_back(storage);
     return static_cast<std::uint32_t>(m_storage.size() - 1);
@@ -223,9 +210,8 @@ std::shared_ptr<CResult> CResults::Item(size_t index) const
 
 size_t CResults::CountPassing(uint32_t mask) const
 {
-    return static_cast<size_t>(std::count_if(m_results.begin(), m_results.end(),
-                                             [mask](const auto& r)
-                                             { return r->PassesFilter(mask); }));
+    return static_cast<size_t>(
+        std::count_if(m_results.begin(), m_results.end(), [mask](const auto& r) { return r->PassesFilter(mask); }));
 }
 
 void CResults::Clear()

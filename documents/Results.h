@@ -64,21 +64,18 @@ public:
         kindMessage, // a positioned message: tag blocks and tag errors
     };
 
-    [[nodiscard]] static std::shared_ptr<CResult> MakeError(AlertLevelConstants level,
-                                                            uint32_t code, std::string description);
-    [[nodiscard]] static std::shared_ptr<CResult>
-    MakeMessage(AlertLevelConstants level, uint32_t code, std::string description,
-                SResultPosition start, SResultPosition end);
+    [[nodiscard]] static std::shared_ptr<CResult> MakeError(AlertLevelConstants level, uint32_t code,
+                                                            std::string description);
+    [[nodiscard]] static std::shared_ptr<CResult> MakeMessage(AlertLevelConstants level, uint32_t code,
+                                                              std::string description, SResultPosition start,
+                                                              SResultPosition end);
     // The alert level is the token's; the code follows from it and `tagged`.
-    [[nodiscard]] static std::shared_ptr<CResult> MakeMatch(std::shared_ptr<CToken> token,
-                                                            SResultPosition start,
-                                                            SResultPosition end,
-                                                            std::string lineText, bool tagged);
+    [[nodiscard]] static std::shared_ptr<CResult> MakeMatch(std::shared_ptr<CToken> token, SResultPosition start,
+                                                            SResultPosition end, std::string lineText, bool tagged);
     // 0x1000 shifted left by the level, and by 4 more when tagged.
     [[nodiscard]] static uint32_t MatchCode(AlertLevelConstants level, bool tagged)
     {
-        return uint32_t(rescodeCriticalMatch)
-               << (level < alertIgnore ? level : alertIgnore) << (tagged ? 4 : 0);
+        return uint32_t(rescodeCriticalMatch) << (level < alertIgnore ? level : alertIgnore) << (tagged ? 4 : 0);
     }
 
     CResult(const CResult&) = delete;
@@ -86,30 +83,18 @@ public:
 
     [[nodiscard]] Kind GetKind() const { return m_kind; }
     [[nodiscard]] uint32_t Code() const { return m_code; }
-    [[nodiscard]] AlertLevelConstants AlertLevel() const
-    {
-        return static_cast<AlertLevelConstants>(m_level);
-    }
+    [[nodiscard]] AlertLevelConstants AlertLevel() const { return static_cast<AlertLevelConstants>(m_level); }
     // Error and message results; empty for matches. Texts end at their first NUL.
-    [[nodiscard]] std::string_view Description() const
-    {
-        return m_kind != kindMatch ? Text() : std::string_view();
-    }
+    [[nodiscard]] std::string_view Description() const { return m_kind != kindMatch ? Text() : std::string_view(); }
     // Match results; empty for the others.
-    [[nodiscard]] std::string_view LineText() const
-    {
-        return m_kind == kindMatch ? Text() : std::string_view();
-    }
+    [[nodiscard]] std::string_view LineText() const { return m_kind == kindMatch ? Text() : std::string_view(); }
     [[nodiscard]] bool HasPosition() const { return m_kind != kindError; }
     [[nodiscard]] SResultPosition Start() const { return m_start; }
     [[nodiscard]] SResultPosition End() const { return m_end; }
     // Moves a positioned result (the source window keeps results on edited text).
     void SetRange(SResultPosition start, SResultPosition end);
     // The matching token; null for results that are not matches.
-    [[nodiscard]] const std::shared_ptr<CToken>& Token() const
-    {
-        return m_token ? *m_token : NoToken();
-    }
+    [[nodiscard]] const std::shared_ptr<CToken>& Token() const { return m_token ? *m_token : NoToken(); }
     [[nodiscard]] bool IsTagged() const { return m_tagged; }
     // The list that holds the result, while it lives.
     [[nodiscard]] std::shared_ptr<CResults> Owner() const;
@@ -127,18 +112,14 @@ private:
     // `text` and `token` point into the storage that keeps the result alive
     // (a CResultBlock, or the result's own allocation); null for none.
     // Inline: a scan makes one per match.
-    CResult(Kind kind, AlertLevelConstants level, uint32_t code, const char* text,
-            const std::shared_ptr<CToken>* token, bool tagged, SResultPosition start,
-            SResultPosition end)
-        : m_kind(kind), m_level(static_cast<std::uint8_t>(level)), m_tagged(tagged), m_code(code),
-          m_start(start), m_end(end), m_text(text), m_token(token)
+    CResult(Kind kind, AlertLevelConstants level, uint32_t code, const char* text, const std::shared_ptr<CToken>* token,
+            bool tagged, SResultPosition start, SResultPosition end)
+        : m_kind(kind), m_level(static_cast<std::uint8_t>(level)), m_tagged(tagged), m_code(code), m_start(start),
+          m_end(end), m_text(text), m_token(token)
     {
     }
 
-    [[nodiscard]] std::string_view Text() const
-    {
-        return m_text ? std::string_view(m_text) : std::string_view();
-    }
+    [[nodiscard]] std::string_view Text() const { return m_text ? std::string_view(m_text) : std::string_view(); }
     [[nodiscard]] static const std::shared_ptr<CToken>& NoToken();
     // Levels past Ignore come only from damaged files; they count as Ignore.
     [[nodiscard]] static AlertLevelConstants MatchLevel(const CToken& token);
@@ -170,17 +151,13 @@ public:
 class CResults : public std::enable_shared_from_this<CResults>
 {
 public:
-    [[nodiscard]] static std::shared_ptr<CResults>
-    Create(std::shared_ptr<const CSearchCriteria> criteria);
+    [[nodiscard]] static std::shared_ptr<CResults> Create(std::shared_ptr<const CSearchCriteria> criteria);
 
     CResults(const CResults&) = delete;
     CResults& operator=(const CResults&) = delete;
     ~CResults();
 
-    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const
-    {
-        return m_criteria;
-    }
+    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const { return m_criteria; }
     // The item the list is attached to (set by CScanItem::AttachResults).
     [[nodiscard]] std::shared_ptr<CScanItem> ScanItem() const { return m_item.lock(); }
     void SetScanItem(const std::shared_ptr<CScanItem>& item) { m_item = item; }
@@ -220,10 +197,7 @@ public:
     // The records that pass rescodeDefaultFilter, by alert level: counted as
     // they come, on the thread that makes them, so that a list's default
     // counts take no pass over its records.
-    [[nodiscard]] const std::array<size_t, alertCount>& DefaultCounts() const
-    {
-        return m_defaultCounts;
-    }
+    [[nodiscard]] const std::array<size_t, alertCount>& DefaultCounts() const { return m_defaultCounts; }
 
     [[nodiscard]] bool IsFinished() const { return m_finished; }
     void SetFinished(bool finished) { m_finished = finished; }

@@ -39,11 +39,9 @@ bool HasIgnoredExtension(const std::string& path, const std::vector<std::string>
     if (dot == std::string::npos)
         return false;
     const std::string_view extension = std::string_view(path).substr(dot + 1);
-    return std::any_of(ignored.begin(), ignored.end(),
-                       [extension](const std::string& e) {
-                           return e.size() == extension.size() &&
-                                  strncasecmp(e.data(), extension.data(), e.size()) == 0;
-                       });
+    return std::any_of(ignored.begin(), ignored.end(), [extension](const std::string& e) {
+        return e.size() == extension.size() && strncasecmp(e.data(), extension.data(), e.size()) == 0;
+    });
 }
 
 std::string SystemErrorText(HRESULT hr)
@@ -91,8 +89,7 @@ void CScanItem::Serialize(CObjectStream& stream)
     std::string resolved, error;
     SResolveContext context;
     context.baseFolder = *scanSetFolder;
-    if (reference.Resolve(context, IsFile() ? ResolveWant::file : ResolveWant::folder, resolved,
-                          error))
+    if (reference.Resolve(context, IsFile() ? ResolveWant::file : ResolveWant::folder, resolved, error))
         if (auto path = m_component.As<IScanItemPath>())
             path->PutPath(resolved);
 }
@@ -120,8 +117,7 @@ bool CScanItem::AnyErrors() const
 {
     if (m_results && m_results->HasFailed())
         return true;
-    return std::any_of(m_subItems.begin(), m_subItems.end(),
-                       [](const auto& sub) { return sub->AnyErrors(); });
+    return std::any_of(m_subItems.begin(), m_subItems.end(), [](const auto& sub) { return sub->AnyErrors(); });
 }
 
 void CScanItem::AttachResults(std::shared_ptr<CResults> results)
@@ -229,8 +225,7 @@ private:
         m_record.itemsSkipped += record.itemsSkipped;
     }
 
-    static void ListFolder(const SFolder& folder, SPrepareRecord& record,
-                           std::vector<SFolder>& found)
+    static void ListFolder(const SFolder& folder, SPrepareRecord& record, std::vector<SFolder>& found)
     {
         auto subItems = folder.item->ListSubItems(*folder.container, record);
         for (std::uint32_t i = 0; i < subItems.size(); ++i)
@@ -292,8 +287,7 @@ ComPtr<IScanItemContainer> CScanItem::Ready(SPrepareRecord& record)
     return container;
 }
 
-std::vector<std::shared_ptr<CScanItem>> CScanItem::ListSubItems(IScanItemContainer& container,
-                                                                SPrepareRecord& record)
+std::vector<std::shared_ptr<CScanItem>> CScanItem::ListSubItems(IScanItemContainer& container, SPrepareRecord& record)
 {
     std::vector<ComPtr<IScanItemComponent>> children;
     if (const HRESULT hr = container.GetSubItems(children); FAILED(hr))
@@ -310,8 +304,8 @@ std::vector<std::shared_ptr<CScanItem>> CScanItem::ListSubItems(IScanItemContain
         const std::string path = sub->PathName();
         // Decided before the child is prepared, so a left-out folder's
         // contents are neither listed nor counted.
-        const bool unknownType = (record.options & scanoptHideUnknownFileTypes) && sub->IsFile() &&
-                                 record.criteria && !record.criteria->FindFileTypeFor(path);
+        const bool unknownType = (record.options & scanoptHideUnknownFileTypes) && sub->IsFile() && record.criteria &&
+                                 !record.criteria->FindFileTypeFor(path);
         if (HasIgnoredExtension(path, record.ignoreExtensions) || unknownType)
             ++record.itemsSkipped;
         else
@@ -352,8 +346,7 @@ void CScanItem::RestoreFrom(const CScanItem& snapshot)
 bool CScanItem::EditProperties(IComponentUi& ui, bool readOnly)
 {
     bool confirmed = false;
-    return m_component && SUCCEEDED(m_component->EditProperties(ui, readOnly, confirmed)) &&
-           confirmed;
+    return m_component && SUCCEEDED(m_component->EditProperties(ui, readOnly, confirmed)) && confirmed;
 }
 
 bool ConfirmNewItemPath(bool folder, const std::string& path)
@@ -369,15 +362,12 @@ bool ConfirmNewItemPath(bool folder, const std::string& path)
     if (stat(path.c_str(), &info) != 0)
     {
         constexpr size_t kMaxErrorText = 520;
-        const std::string error =
-            ScanSetFormat(idsRefMissing, std::strerror(errno), path).substr(0, kMaxErrorText);
-        return Prompt(ScanSetFormat(idsItemPathUnreadable, error), MB_YESNO | MB_ICONQUESTION) ==
-               IDYES;
+        const std::string error = ScanSetFormat(idsRefMissing, std::strerror(errno), path).substr(0, kMaxErrorText);
+        return Prompt(ScanSetFormat(idsItemPathUnreadable, error), MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     if (S_ISDIR(info.st_mode) != folder)
     {
-        Prompt(ScanSetFormat(folder ? idsItemPathIsFile : idsItemPathIsFolder, path),
-               MB_OK | MB_ICONWARNING);
+        Prompt(ScanSetFormat(folder ? idsItemPathIsFile : idsItemPathIsFolder, path), MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
@@ -412,8 +402,7 @@ std::vector<std::string> ScanStateReasons(const std::vector<std::shared_ptr<CSca
     return reasons;
 }
 
-ConsistencyCheckResultConstants
-CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items)
+ConsistencyCheckResultConstants CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items)
 {
     const auto reasons = ScanStateReasons(items);
     if (reasons.empty())
@@ -422,8 +411,7 @@ CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items)
     for (const auto& reason : reasons)
         text += reason + "\r\n";
     text += ScanSetText(idsConsistencyQuestion);
-    return Prompt(text, MB_YESNO | MB_ICONWARNING) == IDYES ? consistencyBadContinueAnyway
-                                                            : consistencyBadQuit;
+    return Prompt(text, MB_YESNO | MB_ICONWARNING) == IDYES ? consistencyBadContinueAnyway : consistencyBadQuit;
 }
 
 } // namespace orv

@@ -77,15 +77,9 @@ public:
     // The error mark on this item's results or on any sub-item's, recursively.
     [[nodiscard]] bool AnyErrors() const;
 
-    [[nodiscard]] const std::vector<std::shared_ptr<CScanItem>>& SubItems() const
-    {
-        return m_subItems;
-    }
+    [[nodiscard]] const std::vector<std::shared_ptr<CScanItem>>& SubItems() const { return m_subItems; }
     [[nodiscard]] std::shared_ptr<CScanItem> Parent() const { return m_parent.lock(); }
-    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const
-    {
-        return m_criteria;
-    }
+    [[nodiscard]] const std::shared_ptr<const CSearchCriteria>& SearchCriteria() const { return m_criteria; }
     [[nodiscard]] const std::shared_ptr<CResults>& Results() const { return m_results; }
 
     // Takes the list the scan made for this item and points it back here.
@@ -119,8 +113,7 @@ private:
     ComPtr<IScanItemContainer> Ready(SPrepareRecord& record);
     // The folder's children as sub-items not yet ready or attached, less
     // those left out (counted as skipped).
-    std::vector<std::shared_ptr<CScanItem>> ListSubItems(IScanItemContainer& container,
-                                                         SPrepareRecord& record);
+    std::vector<std::shared_ptr<CScanItem>> ListSubItems(IScanItemContainer& container, SPrepareRecord& record);
 
     uint32_t m_flags = 0;
     ComPtr<IScanItemComponent> m_component;
@@ -136,8 +129,7 @@ private:
 [[nodiscard]] bool ConfirmNewItemPath(bool folder, const std::string& path);
 
 // The reasons, one line each, why the items' scan state is not consistent.
-[[nodiscard]] std::vector<std::string>
-ScanStateReasons(const std::vector<std::shared_ptr<CScanItem>>& items);
+[[nodiscard]] std::vector<std::string> ScanStateReasons(const std::vector<std::shared_ptr<CScanItem>>& items);
 // Asks whether to go on when there are reasons (Yes: continue anyway).
 [[nodiscard]] ConsistencyCheckResultConstants
 CheckScanStateConsistency(const std::vector<std::shared_ptr<CScanItem>>& items);

@@ -30,10 +30,8 @@ template <class T> ComPtr<IStreamComponent> CreateForStream()
 }
 
 const SItemClass kItemClasses[] = {
-    {CLSID_FileItem, "Orvane File Item", &CreateComInstance<CFileItem>,
-     &CreateForStream<CFileItem>},
-    {CLSID_FolderItem, "Orvane Folder Item", &CreateComInstance<CFolderItem>,
-     &CreateForStream<CFolderItem>},
+    {CLSID_FileItem, "Orvane File Item", &CreateComInstance<CFileItem>, &CreateForStream<CFileItem>},
+    {CLSID_FolderItem, "Orvane Folder Item", &CreateComInstance<CFolderItem>, &CreateForStream<CFolderItem>},
 };
 
 } // namespace
@@ -41,19 +39,17 @@ const SItemClass kItemClasses[] = {
 void RegisterScanItemClasses()
 {
     static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       for (const auto& item : kItemClasses)
-                       {
-                           RegisterStreamComponent(item.clsid, item.createForStream);
-                           // The factories stay registered for the whole run, so the cookie is not
-                           // kept.
-                           uint32_t cookie = 0;
-                           auto factory = MakeComObject<CClassFactory>(item.create, g_itemModule);
-                           (void)CoRegisterClassObject(item.clsid, factory.Get(), cookie);
-                       }
-                   });
+    std::call_once(once, [] {
+        for (const auto& item : kItemClasses)
+        {
+            RegisterStreamComponent(item.clsid, item.createForStream);
+            // The factories stay registered for the whole run, so the cookie is not
+            // kept.
+            uint32_t cookie = 0;
+            auto factory = MakeComObject<CClassFactory>(item.create, g_itemModule);
+            (void)CoRegisterClassObject(item.clsid, factory.Get(), cookie);
+        }
+    });
 }
 
 HRESULT RegisterScanItemCategory()

@@ -59,8 +59,7 @@ enum ScanSetStringId : unsigned
 
 [[nodiscard]] std::string ScanSetText(ScanSetStringId id);
 
-template <class... Args>
-[[nodiscard]] std::string ScanSetFormat(ScanSetStringId id, const Args&... args)
+template <class... Args> [[nodiscard]] std::string ScanSetFormat(ScanSetStringId id, const Args&... args)
 {
     return FormatText(ScanSetText(id), args...);
 }

@@ -23,8 +23,7 @@ std::string FoldedExtension(std::string_view extension)
 
 } // namespace
 
-CSearchCriteria::CSearchCriteria(uint32_t scanType, uint32_t options,
-                                 const std::vector<CFileType>& fileTypes)
+CSearchCriteria::CSearchCriteria(uint32_t scanType, uint32_t options, const std::vector<CFileType>& fileTypes)
     : m_scanType(scanType), m_options(options)
 {
     for (const auto& type : fileTypes)
@@ -44,10 +43,8 @@ std::string CSearchCriteria::ScanTypeAsString() const
     return CToken::ScanTypesText(m_scanType);
 }
 
-std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token,
-                                                  const std::string& sourceTokenSet,
-                                                  bool allFileTypes,
-                                                  const std::vector<std::string>& fileTypeNames)
+std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token, const std::string& sourceTokenSet,
+                                                  bool allFileTypes, const std::vector<std::string>& fileTypeNames)
 {
     auto copy = token.Clone();
     copy->SetSourceTokenSet(sourceTokenSet);
@@ -58,17 +55,15 @@ std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token,
     for (auto& type : m_fileTypes)
     {
         const bool applies =
-            allFileTypes ||
-            std::any_of(fileTypeNames.begin(), fileTypeNames.end(),
-                        [&](const std::string& name) { return EqualsNoCase(name, type->Name()); });
+            allFileTypes || std::any_of(fileTypeNames.begin(), fileTypeNames.end(),
+                                        [&](const std::string& name) { return EqualsNoCase(name, type->Name()); });
         if (!applies)
             continue;
         auto& tokens = type->Tokens();
         // Ignore-level tokens stay after all others; the others keep their order.
-        const auto at = ignoreLevel ? tokens.end()
-                                    : std::find_if(tokens.begin(), tokens.end(),
-                                                   [](const auto& t)
-                                                   { return t->AlertLevel() == alertIgnore; });
+        const auto at = ignoreLevel ? tokens.end() : std::find_if(tokens.begin(), tokens.end(), [](const auto& t) {
+            return t->AlertLevel() == alertIgnore;
+        });
         tokens.insert(at, copy);
     }
     return copy;
@@ -87,8 +82,7 @@ const CFileType* CSearchCriteria::FindFileTypeFor(std::string_view path) const
 bool CSearchCriteria::IsEqualTo(const CSearchCriteria& other) const
 {
     return m_scanType == other.m_scanType && m_options == other.m_options &&
-           std::equal(m_fileTypes.begin(), m_fileTypes.end(), other.m_fileTypes.begin(),
-                      other.m_fileTypes.end(),
+           std::equal(m_fileTypes.begin(), m_fileTypes.end(), other.m_fileTypes.begin(), other.m_fileTypes.end(),
                       [](const auto& a, const auto& b) { return *a == *b; });
 }
 

@@ -36,21 +36,12 @@ public:
     [[nodiscard]] uint32_t ScanType() const { return m_scanType; }
     [[nodiscard]] uint32_t Options() const { return m_options; }
     [[nodiscard]] bool ObstructionUsed() const { return m_options & scanoptRemoveObstructed; }
-    [[nodiscard]] bool UnknownFileTypesRemoved() const
-    {
-        return m_options & scanoptHideUnknownFileTypes;
-    }
-    [[nodiscard]] bool TaggedMatchesRemoved() const
-    {
-        return !(m_options & scanoptShowTaggedMatches);
-    }
+    [[nodiscard]] bool UnknownFileTypesRemoved() const { return m_options & scanoptHideUnknownFileTypes; }
+    [[nodiscard]] bool TaggedMatchesRemoved() const { return !(m_options & scanoptShowTaggedMatches); }
     [[nodiscard]] std::string ScanTypeAsString() const;
 
     // In registry order; each holds its applicable tokens, Ignore-level last.
-    [[nodiscard]] const std::vector<std::shared_ptr<CFileType>>& FileTypes() const
-    {
-        return m_fileTypes;
-    }
+    [[nodiscard]] const std::vector<std::shared_ptr<CFileType>>& FileTypes() const { return m_fileTypes; }
     // Every token taken in, in the order taken.
     [[nodiscard]] const std::vector<std::shared_ptr<CToken>>& Tokens() const { return m_tokens; }
 
@@ -58,8 +49,7 @@ public:
     // applies to all file types; the copy joins every file type it applies to
     // (all, or those named, ignoring case), ahead of that type's Ignore-level
     // tokens unless it is one. Returns the copy.
-    std::shared_ptr<CToken> AddToken(const CToken& token, const std::string& sourceTokenSet,
-                                     bool allFileTypes,
+    std::shared_ptr<CToken> AddToken(const CToken& token, const std::string& sourceTokenSet, bool allFileTypes,
                                      const std::vector<std::string>& fileTypeNames);
 
     // The first file type with the path's extension (text after the last "."

@@ -118,7 +118,10 @@ std::optional<bool> CToken::IsApplicableToAllFileTypes() const
     return m_applicableToAll != 0;
 }
 
-std::string CToken::NotInCriteriaText() { return TokenText(idsTokenNotInCriteria); }
+std::string CToken::NotInCriteriaText()
+{
+    return TokenText(idsTokenNotInCriteria);
+}
 
 bool CToken::Prepare()
 {
@@ -151,11 +154,20 @@ bool CToken::Prepare()
     return true;
 }
 
-std::string CToken::ExpandedExpression() const { return ExpandedExpressionText(m_expression); }
+std::string CToken::ExpandedExpression() const
+{
+    return ExpandedExpressionText(m_expression);
+}
 
-std::string CToken::ExpandedExcludeExpression() const { return ExpandedExpressionText(m_excludeExpression); }
+std::string CToken::ExpandedExcludeExpression() const
+{
+    return ExpandedExpressionText(m_excludeExpression);
+}
 
-const char* CToken::AlertLevelText(uint32_t level) { return level < alertCount ? kAlertLevelTexts[level] : ""; }
+const char* CToken::AlertLevelText(uint32_t level)
+{
+    return level < alertCount ? kAlertLevelTexts[level] : "";
+}
 
 std::optional<uint32_t> CToken::AlertLevelFromText(std::string_view text)
 {
@@ -184,15 +196,17 @@ const char* CToken::ScanTypeText(uint32_t bit)
     return "";
 }
 
-std::string CToken::FlagsText(uint32_t flags) { return JoinBits(flags, kFlagTexts); }
+std::string CToken::FlagsText(uint32_t flags)
+{
+    return JoinBits(flags, kFlagTexts);
+}
 
 STokenPageCheck CheckTokenPage(std::string_view expression, std::string_view excludeExpression)
 {
     if (expression.empty())
         return {tokfieldSearchExpression, TokenText(idsTokenNoSearchExpression)};
     if (const auto error = ParseError(expression))
-        return {tokfieldSearchExpression,
-                FormatTokenText(idsTokenBadSearchExpression, CGrepParser::ErrorText(*error))};
+        return {tokfieldSearchExpression, FormatTokenText(idsTokenBadSearchExpression, CGrepParser::ErrorText(*error))};
     if (!excludeExpression.empty())
         if (const auto error = ParseError(excludeExpression))
             return {tokfieldExcludeExpression,

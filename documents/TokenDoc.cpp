@@ -73,7 +73,10 @@ private:
 
 } // namespace
 
-CTokenDoc::CTokenDoc() { DeleteContents(); }
+CTokenDoc::CTokenDoc()
+{
+    DeleteContents();
+}
 
 CTokenDoc::~CTokenDoc() = default;
 
@@ -84,9 +87,15 @@ bool CTokenDoc::ConfirmDelete(size_t count)
     return Prompt(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-std::string CTokenDoc::NewTokenRowText() { return TokenText(idsTokenNewTokenRow); }
+std::string CTokenDoc::NewTokenRowText()
+{
+    return TokenText(idsTokenNewTokenRow);
+}
 
-std::string CTokenDoc::DefaultAuthor() { return CurrentUserName().substr(0, kMaxAuthor); }
+std::string CTokenDoc::DefaultAuthor()
+{
+    return CurrentUserName().substr(0, kMaxAuthor);
+}
 
 void CTokenDoc::DeleteContents()
 {
@@ -108,8 +117,7 @@ void CTokenDoc::Serialize(CObjectStream& stream)
 
 std::optional<size_t> CTokenDoc::IndexOf(const CToken* token) const
 {
-    const auto found =
-        std::find_if(m_tokens.begin(), m_tokens.end(), [&](const auto& t) { return t.get() == token; });
+    const auto found = std::find_if(m_tokens.begin(), m_tokens.end(), [&](const auto& t) { return t.get() == token; });
     if (found == m_tokens.end())
         return std::nullopt;
     return static_cast<size_t>(found - m_tokens.begin());

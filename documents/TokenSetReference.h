@@ -55,10 +55,7 @@ public:
     [[nodiscard]] bool IsCommon() const { return m_reference.Kind() == refSearchPath; }
 
     // Same reference (kind and path).
-    [[nodiscard]] bool Refers(const CTokenSetReference& other) const
-    {
-        return m_reference == other.m_reference;
-    }
+    [[nodiscard]] bool Refers(const CTokenSetReference& other) const { return m_reference == other.m_reference; }
     [[nodiscard]] std::shared_ptr<CTokenSetReference> Copy() const;
 
 private:

@@ -15,8 +15,9 @@ constexpr StringEntry kEntries[] = {
     {idsTokenBadSearchExpression, "You have not entered a valid search expression.  The following error occured: %s"},
     {idsTokenBadExcludeExpression, "You have not entered a valid exclude expression.  The following error occured: %s"},
     {idsTokenNotInCriteria, "This property is only applicable for tokens maintained by the search criteria object."},
-    {idsTokenSetUnknownTypesSelected, "One or more unknown file types have been selected.  Files of these type will not "
-                                      "be scanned when using this TokenSet file."},
+    {idsTokenSetUnknownTypesSelected,
+     "One or more unknown file types have been selected.  Files of these type will not "
+     "be scanned when using this TokenSet file."},
     {idsTokenSetNoTypesSelected, "You have not selected any file types for this TokenSet file to be applied to.  No "
                                  "tokens in this file will be used during scan."},
     {idsTokenSetOpenFailed, "%s\r\n\r\nFailed to open this TokenSet file."},
@@ -34,6 +35,9 @@ const CStringTableRegistration kTokenStrings{"tokens", kEntries};
 
 } // namespace
 
-std::string TokenText(TokenStringId id) { return LoadString(id); }
+std::string TokenText(TokenStringId id)
+{
+    return LoadString(id);
+}
 
 } // namespace orv

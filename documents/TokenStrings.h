@@ -32,8 +32,7 @@ enum TokenStringId : unsigned
 // The text of a number; calling it also links the table into the program.
 [[nodiscard]] std::string TokenText(TokenStringId id);
 
-template <class... Args>
-[[nodiscard]] std::string FormatTokenText(TokenStringId id, const Args&... args)
+template <class... Args> [[nodiscard]] std::string FormatTokenText(TokenStringId id, const Args&... args)
 {
     return FormatText(TokenText(id), args...);
 }

@@ -106,9 +106,15 @@ void CUndoHistory::Redo()
     ++m_position;
 }
 
-std::string CUndoHistory::UndoName() const { return CanUndo() ? m_entries[m_position - 1]->Name() : std::string(); }
+std::string CUndoHistory::UndoName() const
+{
+    return CanUndo() ? m_entries[m_position - 1]->Name() : std::string();
+}
 
-std::string CUndoHistory::RedoName() const { return CanRedo() ? m_entries[m_position]->Name() : std::string(); }
+std::string CUndoHistory::RedoName() const
+{
+    return CanRedo() ? m_entries[m_position]->Name() : std::string();
+}
 
 void CUndoHistory::Clear()
 {

@@ -17,8 +17,7 @@ enum : std::uint8_t
     classWhiteSpace = 16,     // blank, tab, carriage return, line feed
 };
 
-inline constexpr std::array<std::uint8_t, 256> kClasses = []
-{
+inline constexpr std::array<std::uint8_t, 256> kClasses = [] {
     std::array<std::uint8_t, 256> table{};
     for (int c = 'a'; c <= 'z'; ++c)
     {

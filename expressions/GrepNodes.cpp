@@ -52,11 +52,10 @@ bool CGrepString::MatchOwn(CGrepTextCursor& cursor) const
     if (cursor.Remaining() < m_text.size())
         return false;
     // The first byte decides most attempts, without a call.
-    const bool equal = m_text.empty() ||
-                       (cursor.IsCaseSensitive()
-                            ? cursor.Text()[0] == m_text[0] &&
-                                  std::memcmp(cursor.Text(), m_text.data(), m_text.size()) == 0
-                            : EqualIgnoringCase(cursor.Text(), m_text));
+    const bool equal =
+        m_text.empty() || (cursor.IsCaseSensitive() ? cursor.Text()[0] == m_text[0] &&
+                                                          std::memcmp(cursor.Text(), m_text.data(), m_text.size()) == 0
+                                                    : EqualIgnoringCase(cursor.Text(), m_text));
     if (equal)
         cursor.Advance(m_text.size());
     return equal;
@@ -133,8 +132,7 @@ bool CGrepDigit::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 
 bool CGrepCharacterOrDigit::MatchOwn(CGrepTextCursor& cursor) const
 {
-    return MatchOne(cursor,
-                    [](unsigned char c) { return grepchar::IsLetter(c) || grepchar::IsDigit(c); });
+    return MatchOne(cursor, [](unsigned char c) { return grepchar::IsLetter(c) || grepchar::IsDigit(c); });
 }
 void CGrepCharacterOrDigit::DescribeOwn(std::string& text) const
 {
@@ -294,11 +292,9 @@ bool CGrepOneOf::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 
 bool CGrepBetween::MatchOwn(CGrepTextCursor& cursor) const
 {
-    return MatchOne(cursor,
-                    [this](unsigned char c) {
-                        return static_cast<unsigned char>(m_low) <= c &&
-                               c <= static_cast<unsigned char>(m_high);
-                    });
+    return MatchOne(cursor, [this](unsigned char c) {
+        return static_cast<unsigned char>(m_low) <= c && c <= static_cast<unsigned char>(m_high);
+    });
 }
 
 void CGrepBetween::DescribeOwn(std::string& text) const
@@ -308,8 +304,7 @@ void CGrepBetween::DescribeOwn(std::string& text) const
 
 bool CGrepBetween::AddFirstBytes(GrepByteSet& bytes, GrepCase) const
 {
-    for (unsigned c = static_cast<unsigned char>(m_low); c <= static_cast<unsigned char>(m_high);
-         ++c)
+    for (unsigned c = static_cast<unsigned char>(m_low); c <= static_cast<unsigned char>(m_high); ++c)
         bytes.set(c);
     return false;
 }

@@ -105,9 +105,7 @@ public:
     [[nodiscard]] const CGrepNode& Operand() const { return *m_operand; }
 
 protected:
-    explicit CGrepOperatorNode(std::unique_ptr<CGrepNode> operand) : m_operand(std::move(operand))
-    {
-    }
+    explicit CGrepOperatorNode(std::unique_ptr<CGrepNode> operand) : m_operand(std::move(operand)) {}
     void DescribeCall(std::string& text, const char* name) const;
     std::unique_ptr<CGrepNode> m_operand;
 };
@@ -140,10 +138,7 @@ private:
 class CGrepOptional final : public CGrepOperatorNode
 {
 public:
-    explicit CGrepOptional(std::unique_ptr<CGrepNode> operand)
-        : CGrepOperatorNode(std::move(operand))
-    {
-    }
+    explicit CGrepOptional(std::unique_ptr<CGrepNode> operand) : CGrepOperatorNode(std::move(operand)) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -180,14 +175,8 @@ private:
 class CGrepEither final : public CGrepNode
 {
 public:
-    void AddAlternative(std::unique_ptr<CGrepNode> alternative)
-    {
-        m_alternatives.push_back(std::move(alternative));
-    }
-    [[nodiscard]] const std::vector<std::unique_ptr<CGrepNode>>& Alternatives() const
-    {
-        return m_alternatives;
-    }
+    void AddAlternative(std::unique_ptr<CGrepNode> alternative) { m_alternatives.push_back(std::move(alternative)); }
+    [[nodiscard]] const std::vector<std::unique_ptr<CGrepNode>>& Alternatives() const { return m_alternatives; }
     [[nodiscard]] bool IsSingleCharacter() const override;
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 

@@ -69,17 +69,19 @@ struct PrefixOperator
 
 constexpr PrefixOperator kPrefixOperators[] = {
     {'*',
-     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
-     { return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::zero); }},
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
+         return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::zero);
+     }},
     {'+',
-     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
-     { return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::one); }},
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
+         return std::make_unique<CGrepRepeat>(std::move(op), GrepRepeatMinimum::one);
+     }},
     {'?',
-     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
-     { return std::make_unique<CGrepOptional>(std::move(op)); }},
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
+         return std::make_unique<CGrepOptional>(std::move(op));
+     }},
     {'-',
-     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode>
-     {
+     [](std::unique_ptr<CGrepNode> op) -> std::unique_ptr<CGrepNode> {
          if (!op->IsSingleCharacter())
              throw Error::NotOperatorNeedsSingleCharacter;
          return std::make_unique<CGrepNot>(std::move(op));
@@ -207,8 +209,7 @@ void CGrepParser::NextToken()
 
 void CGrepParser::ReadLiteral()
 {
-    for (char c = Current(); c != '\0' && kSpecialCharacters.find(c) == std::string_view::npos;
-         c = Current())
+    for (char c = Current(); c != '\0' && kSpecialCharacters.find(c) == std::string_view::npos; c = Current())
     {
         if (c == '\\')
         {
@@ -264,8 +265,8 @@ void CGrepParser::ReadSpecification()
 CGrepParser::Chain CGrepParser::ParseSequence()
 {
     Chain chain;
-    while (m_token != Token::CloseBrace && m_token != Token::CloseBracket &&
-           m_token != Token::Bar && m_token != Token::End)
+    while (m_token != Token::CloseBrace && m_token != Token::CloseBracket && m_token != Token::Bar &&
+           m_token != Token::End)
     {
         Chain atom = ParseAtom();
         if (chain.first)

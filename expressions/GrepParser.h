@@ -51,8 +51,7 @@ public:
 
     // Parses the expression (which ends at its first NUL byte, if any) and
     // returns the first node of its chain. Throws Error.
-    [[nodiscard]] std::unique_ptr<CGrepNode> Parse(std::string_view expression,
-                                                   GrepWholeWord wholeWord);
+    [[nodiscard]] std::unique_ptr<CGrepNode> Parse(std::string_view expression, GrepWholeWord wholeWord);
 
     // Offset in the expression where parsing stood when the last error was thrown.
     [[nodiscard]] std::size_t ErrorPosition() const { return m_errorPosition; }
@@ -83,10 +82,7 @@ private:
         CGrepNode* last = nullptr;
     };
 
-    [[nodiscard]] char Current() const
-    {
-        return m_position < m_text.size() ? m_text[m_position] : '\0';
-    }
+    [[nodiscard]] char Current() const { return m_position < m_text.size() ? m_text[m_position] : '\0'; }
     void Consume()
     {
         if (m_position < m_text.size())

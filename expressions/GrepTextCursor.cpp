@@ -8,8 +8,7 @@
 namespace orv
 {
 
-CGrepTextCursor::CGrepTextCursor(std::string_view text, std::size_t initialOffset,
-                                 GrepCase textCase)
+CGrepTextCursor::CGrepTextCursor(std::string_view text, std::size_t initialOffset, GrepCase textCase)
     : CGrepTextCursor(text.substr(0, text.find('\0')), textCase, SNulFree{})
 {
     m_current = m_start + std::min(initialOffset, static_cast<std::size_t>(m_end - m_start));

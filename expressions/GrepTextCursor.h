@@ -39,20 +39,11 @@ public:
     CGrepTextCursor& operator=(const CGrepTextCursor&) = delete;
 
     [[nodiscard]] Position Text() const { return m_current; }
-    [[nodiscard]] std::size_t Offset() const
-    {
-        return static_cast<std::size_t>(m_current - m_start);
-    }
-    [[nodiscard]] std::size_t Remaining() const
-    {
-        return static_cast<std::size_t>(m_end - m_current);
-    }
+    [[nodiscard]] std::size_t Offset() const { return static_cast<std::size_t>(m_current - m_start); }
+    [[nodiscard]] std::size_t Remaining() const { return static_cast<std::size_t>(m_end - m_current); }
     // Callers guarantee n <= Remaining().
     void Advance(std::size_t n) { m_current += n; }
-    [[nodiscard]] unsigned char Char() const
-    {
-        return m_current == m_end ? 0 : static_cast<unsigned char>(*m_current);
-    }
+    [[nodiscard]] unsigned char Char() const { return m_current == m_end ? 0 : static_cast<unsigned char>(*m_current); }
     // One character on, skipping a line feed that lands under the position.
     void Next()
     {
@@ -69,8 +60,7 @@ public:
         if (m_current == m_start)
             return true;
         const char previous = m_current[-1];
-        return previous == '\r' ||
-               (previous == '\n' && m_current - 1 != m_start && m_current[-2] == '\r');
+        return previous == '\r' || (previous == '\n' && m_current - 1 != m_start && m_current[-2] == '\r');
     }
     [[nodiscard]] bool AtLineEnd() const { return m_current == m_end || *m_current == '\r'; }
     [[nodiscard]] bool AtDocumentStart() const { return m_current == m_start; }
@@ -79,8 +69,7 @@ public:
     {
         if (AtLineStart())
             return true;
-        return grepchar::IsWord(Char()) &&
-               !grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
+        return grepchar::IsWord(Char()) && !grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
     }
     [[nodiscard]] bool AtWordEnd() const
     {
@@ -88,8 +77,7 @@ public:
             return true;
         if (AtLineStart())
             return false;
-        return !grepchar::IsWord(Char()) &&
-               grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
+        return !grepchar::IsWord(Char()) && grepchar::IsWord(static_cast<unsigned char>(m_current[-1]));
     }
     [[nodiscard]] bool IsCaseSensitive() const { return m_case == GrepCase::sensitive; }
 

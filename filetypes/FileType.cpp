@@ -31,12 +31,14 @@ std::string_view FileExtension(std::string_view path, bool& hasDot)
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-std::vector<std::string> CFileType::ExtensionList() const { return SplitList(m_extensions); }
+std::vector<std::string> CFileType::ExtensionList() const
+{
+    return SplitList(m_extensions);
+}
 
 bool CFileType::HasExtension(std::string_view ext) const
 {

@@ -70,7 +70,10 @@ void ReadDword(const CRegKey& key, std::string_view name, uint32_t& field)
     field = uint32_t(data[0]) | (uint32_t(data[1]) << 8) | (uint32_t(data[2]) << 16) | (uint32_t(data[3]) << 24);
 }
 
-std::string Text(FileTypeStringId id) { return LoadString(id); }
+std::string Text(FileTypeStringId id)
+{
+    return LoadString(id);
+}
 
 } // namespace
 

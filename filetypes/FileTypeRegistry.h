@@ -53,8 +53,8 @@ private:
 // The file types page's checks on OK, asked in order with OK and Cancel.
 struct SFileTypesPageCheck
 {
-    bool apply = true;                // every question was passed with OK
-    std::optional<size_t> selection;  // the type the page shows selected afterwards
+    bool apply = true;               // every question was passed with OK
+    std::optional<size_t> selection; // the type the page shows selected afterwards
 };
 [[nodiscard]] SFileTypesPageCheck ConfirmFileTypesPage(const std::vector<CFileType>& types);
 

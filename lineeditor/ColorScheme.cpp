@@ -15,7 +15,10 @@ namespace
 {
 
 constexpr OLE_COLOR kSystemColorFlag = 0x80000000u;
-constexpr OLE_COLOR SystemColor(unsigned index) { return kSystemColorFlag | index; }
+constexpr OLE_COLOR SystemColor(unsigned index)
+{
+    return kSystemColorFlag | index;
+}
 
 // The colours a classic desktop shows for the system colour indices 0..24.
 constexpr COLORREF kSystemColors[] = {
@@ -38,7 +41,6 @@ constexpr FixedColor kFixedColors[] = {
     {"Selection", SystemColor(14), SystemColor(13)},
     {"Highlight", 0xFFFFFF, 0x0000FF},
 };
-
 
 // The schemes alive in this process, told together of system colour changes.
 std::vector<CLineEdColorScheme*>& LiveSchemes()

@@ -25,10 +25,9 @@ enum class SchemeContents
     empty,    // for copies
 };
 
-class CLineEdColorScheme final
-    : public CDispatchImpl<CLineEdColorScheme, ILineEdColorScheme, ILineEdColorSchemeInternal,
-                           IConnectionPointContainer>,
-      public CModuleObject
+class CLineEdColorScheme final : public CDispatchImpl<CLineEdColorScheme, ILineEdColorScheme,
+                                                      ILineEdColorSchemeInternal, IConnectionPointContainer>,
+                                 public CModuleObject
 {
 public:
     explicit CLineEdColorScheme(SchemeContents contents = SchemeContents::standard);

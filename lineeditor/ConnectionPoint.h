@@ -37,8 +37,7 @@ struct IConnectionPointContainer : IUnknown
 // The sinks of one outgoing interface. The same sink may be advised more than
 // once and then hears each event once per advise; emptied slots are reused so
 // events go out in slot order.
-template <class Sink>
-class CConnectionPoint final : public CComObjectImpl<IConnectionPoint>
+template <class Sink> class CConnectionPoint final : public CComObjectImpl<IConnectionPoint>
 {
 public:
     HRESULT GetConnectionInterface(IID* iid) override
@@ -89,8 +88,7 @@ public:
 
     // Calls fn(sink) for each sink in slot order. Works on a copy, so a sink may
     // advise or unadvise while it is being told.
-    template <class Fn>
-    void Fire(Fn&& fn) const
+    template <class Fn> void Fire(Fn&& fn) const
     {
         const std::vector<ComPtr<Sink>> sinks = m_sinks;
         for (const auto& sink : sinks)

@@ -22,24 +22,21 @@ namespace orv
 namespace detail
 {
 
-template <class M>
-struct MethodTraits;
-template <class C, class... A>
-struct MethodTraits<HRESULT (C::*)(A...)>
+template <class M> struct MethodTraits;
+template <class C, class... A> struct MethodTraits<HRESULT (C::*)(A...)>
 {
     using Args = std::tuple<A...>;
 };
 
 template <class P>
-constexpr bool IsInterfacePointer = std::is_pointer_v<P> && std::is_base_of_v<IUnknown, std::remove_pointer_t<P>>;
+constexpr bool IsInterfacePointer = std::is_pointer_v<P>&& std::is_base_of_v<IUnknown, std::remove_pointer_t<P>>;
 
 // A trailing parameter that receives a value rather than passing one in.
 template <class P>
 constexpr bool IsOutParam = std::is_pointer_v<P> && !IsInterfacePointer<P> && !std::is_same_v<P, const char*>;
 
 // Holds an argument's value for the duration of the call.
-template <class P>
-auto ReadArg(const std::vector<Variant>& args, size_t index)
+template <class P> auto ReadArg(const std::vector<Variant>& args, size_t index)
 {
     if constexpr (std::is_same_v<P, int32_t>)
         return ArgInt32(args, index);
@@ -68,8 +65,7 @@ auto ReadArg(const std::vector<Variant>& args, size_t index)
     }
 }
 
-template <class Held>
-decltype(auto) PassArg(Held& held)
+template <class Held> decltype(auto) PassArg(Held& held)
 {
     if constexpr (requires { held.Get(); })
         return held.Get();
@@ -77,8 +73,7 @@ decltype(auto) PassArg(Held& held)
         return (held);
 }
 
-template <class V>
-Variant ToVariant(V& value)
+template <class V> Variant ToVariant(V& value)
 {
     if constexpr (std::is_pointer_v<V>)
     {
@@ -95,8 +90,7 @@ Variant ToVariant(V& value)
         return Variant(std::move(value));
 }
 
-template <class Args>
-constexpr bool EndsWithOutParam()
+template <class Args> constexpr bool EndsWithOutParam()
 {
     constexpr size_t count = std::tuple_size_v<Args>;
     if constexpr (count == 0)
@@ -125,8 +119,7 @@ HRESULT CallWithInputs(Self& self, std::vector<Variant>& args, Variant& result, 
 
 } // namespace detail
 
-template <class Self, auto Method>
-HRESULT DispCall(Self& self, std::vector<Variant>& args, Variant& result)
+template <class Self, auto Method> HRESULT DispCall(Self& self, std::vector<Variant>& args, Variant& result)
 {
     using Args = typename detail::MethodTraits<decltype(Method)>::Args;
     constexpr size_t count = std::tuple_size_v<Args>;

@@ -336,8 +336,7 @@ HRESULT CLineEdDocument::DisplayPositionToPosition(int32_t line, int32_t display
 
 // ---------------------------------------------------------------- edits
 
-template <class Body>
-HRESULT CLineEdDocument::RunEdit(Body&& edit)
+template <class Body> HRESULT CLineEdDocument::RunEdit(Body&& edit)
 {
     return CallGuarded(ILineEdDocument::kIid, [&] {
         if (!edit())

@@ -52,8 +52,7 @@ public:
     HRESULT InsertText(int32_t line, int32_t position, std::string_view text) override;
     HRESULT ReplaceText(int32_t startLine, int32_t startPos, int32_t endLine, int32_t endPos,
                         std::string_view text) override;
-    HRESULT GetText(int32_t startLine, int32_t startPos, int32_t endLine, int32_t endPos,
-                    std::string* text) override;
+    HRESULT GetText(int32_t startLine, int32_t startPos, int32_t endLine, int32_t endPos, std::string* text) override;
 
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
 
@@ -75,8 +74,7 @@ private:
     bool ColorLine(int iLine, CEditLine& line, uint32_t dwPrevState);
     void FireInvalidate();
     // Runs an edit; a read-only document that the host keeps read-only fails it.
-    template <class Body>
-    HRESULT RunEdit(Body&& edit);
+    template <class Body> HRESULT RunEdit(Body&& edit);
 
     CTextDocument m_text;
     ComPtr<CLineEdBookmarks> m_bookmarks;

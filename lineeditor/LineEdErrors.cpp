@@ -28,8 +28,8 @@ constexpr ErrorText kErrors[] = {
 
 const char* LineEdErrorText(LineEdErrorConstants error)
 {
-    const auto* found = std::find_if(std::begin(kErrors), std::end(kErrors),
-                                     [error](const ErrorText& e) { return e.error == error; });
+    const auto* found =
+        std::find_if(std::begin(kErrors), std::end(kErrors), [error](const ErrorText& e) { return e.error == error; });
     return found != std::end(kErrors) ? found->text : "";
 }
 

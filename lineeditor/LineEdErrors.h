@@ -8,7 +8,10 @@ namespace orv
 {
 
 [[nodiscard]] const char* LineEdErrorText(LineEdErrorConstants error);
-[[nodiscard]] constexpr HRESULT LineEdHResult(LineEdErrorConstants error) { return MakeItfError(error); }
+[[nodiscard]] constexpr HRESULT LineEdHResult(LineEdErrorConstants error)
+{
+    return MakeItfError(error);
+}
 
 // Fails the current interface call (inside CallGuarded) with the error's text.
 [[noreturn]] void ThrowLineEdError(LineEdErrorConstants error);

@@ -49,8 +49,7 @@ struct ILineEdColorizer : IUnknown
     // Fills cchText + 1 colour identifiers. S_OK: the state handed on may have
     // changed, colour the next line too; S_FALSE: the state is stable.
     virtual HRESULT ApplyColor(int32_t iLineNumber, const char* pszText, uint8_t* pbColorBuf, int32_t cchText,
-                               uint32_t dwPrevLineFlags, uint32_t* pdwThisLineFlags,
-                               uint8_t* pbLineOverrideColor) = 0;
+                               uint32_t dwPrevLineFlags, uint32_t* pdwThisLineFlags, uint8_t* pbLineOverrideColor) = 0;
 };
 
 struct ILineEdColorScheme : IDispatch
@@ -223,7 +222,7 @@ enum LineEdErrorConstants : unsigned
 // The library's plain exports (C linkage).
 extern "C"
 {
-int InitLineEditor();
-orv::HRESULT GetStandardColorizer(orv::ILineEdColorizer** colorizer);
-orv::HRESULT GetStandardColorScheme(orv::ILineEdColorScheme** scheme);
+    int InitLineEditor();
+    orv::HRESULT GetStandardColorizer(orv::ILineEdColorizer** colorizer);
+    orv::HRESULT GetStandardColorScheme(orv::ILineEdColorScheme** scheme);
 }

@@ -44,9 +44,9 @@ struct LINEEDRANGE
 };
 
 // LINEEDCHANGEINFO::dwFlags
-inline constexpr uint32_t lineedchgDeleted = 0x1;      // DeletedRange is valid
-inline constexpr uint32_t lineedchgInserted = 0x2;     // InsertedRange is valid
-inline constexpr uint32_t lineedchgLineCount = 0x4;    // lines were added or removed
+inline constexpr uint32_t lineedchgDeleted = 0x1;   // DeletedRange is valid
+inline constexpr uint32_t lineedchgInserted = 0x2;  // InsertedRange is valid
+inline constexpr uint32_t lineedchgLineCount = 0x4; // lines were added or removed
 
 // One primitive edit, handed to every watcher so that each moves its own positions.
 struct LINEEDCHANGEINFO

@@ -54,8 +54,7 @@ ClassRegistration RegistrationOf(const ServerClass& server, const std::filesyste
     return registration;
 }
 
-template <class T>
-std::vector<MemberDesc> MembersOf()
+template <class T> std::vector<MemberDesc> MembersOf()
 {
     std::vector<MemberDesc> members;
     for (const auto& member : T::DispatchTable())
@@ -88,8 +87,7 @@ const TypeLibDesc& LineEditorTypeLib()
 
 struct CStandardObjects
 {
-    CStandardObjects()
-        : scheme(MakeComObject<CLineEdColorScheme>()), colorizer(MakeComObject<CNoColorColorizer>())
+    CStandardObjects() : scheme(MakeComObject<CLineEdColorScheme>()), colorizer(MakeComObject<CNoColorColorizer>())
     {
         scheme->DetachFromModule();
         colorizer->DetachFromModule();
@@ -146,8 +144,8 @@ ORV_MODULE_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, 
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    const auto* server = std::find_if(std::begin(kClasses), std::end(kClasses),
-                                      [&](const ServerClass& c) { return c.clsid == clsid; });
+    const auto* server =
+        std::find_if(std::begin(kClasses), std::end(kClasses), [&](const ServerClass& c) { return c.clsid == clsid; });
     if (server == std::end(kClasses))
         return CLASS_E_CLASSNOTAVAILABLE;
     return CallGuarded(IClassFactory::kIid, [&] {

@@ -24,8 +24,8 @@ HRESULT CNoColorColorizer::putref_ColorScheme(ILineEdColorScheme* scheme)
     return S_OK;
 }
 
-HRESULT CNoColorColorizer::ApplyColor(int32_t, const char*, uint8_t* pbColorBuf, int32_t cchText, uint32_t,
-                                      uint32_t*, uint8_t*)
+HRESULT CNoColorColorizer::ApplyColor(int32_t, const char*, uint8_t* pbColorBuf, int32_t cchText, uint32_t, uint32_t*,
+                                      uint8_t*)
 {
     if (!pbColorBuf || cchText < 0)
         return E_POINTER;

@@ -33,7 +33,9 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     if (!lock.Acquire(path, lockDenyWrite, false))
         ThrowFileError(path);
     const int fd = lock.Descriptor();
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0)
         ThrowFileError(path);
     if (!S_ISREG(info.st_mode))
@@ -66,8 +68,7 @@ int NextColumn(int column, char ch, int tabSize)
 
 bool IsWordChar(char ch)
 {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-           ch == '_';
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
 }
 
 bool IsBlank(char ch)
@@ -97,8 +98,7 @@ struct BracketPair
 };
 
 constexpr BracketPair kBrackets[] = {
-    {'(', ')', true}, {')', '(', false}, {'[', ']', true},
-    {']', '[', false}, {'{', '}', true}, {'}', '{', false},
+    {'(', ')', true}, {')', '(', false}, {'[', ']', true}, {']', '[', false}, {'{', '}', true}, {'}', '{', false},
 };
 
 // Ends a change and resumes recording on every path out of an undo or redo.
@@ -357,8 +357,8 @@ void CTextDocument::DeleteRange(LINEEDRANGE range, LINEEDCHANGEINFO& change)
         if (range.Start == docEnd)
             return;
         const LINEEDPOSITION s = range.Start;
-        range.End = s.iPos >= LineLength(s.iLine) ? LINEEDPOSITION{s.iLine + 1, 0}
-                                                  : LINEEDPOSITION{s.iLine, s.iPos + 1};
+        range.End =
+            s.iPos >= LineLength(s.iLine) ? LINEEDPOSITION{s.iLine + 1, 0} : LINEEDPOSITION{s.iLine, s.iPos + 1};
         range.End = std::min(range.End, docEnd);
     }
 
@@ -451,7 +451,8 @@ void CTextDocument::InsertAt(LINEEDPOSITION pos, std::string_view text, LINEEDCH
             // One break is CR LF, a lone CR or a lone LF.
             i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             const size_t next = text.find_first_of(kLineBreak, i);
-            added.push_back(std::make_unique<CEditLine>(text.substr(i, next == std::string_view::npos ? text.npos : next - i)));
+            added.push_back(
+                std::make_unique<CEditLine>(text.substr(i, next == std::string_view::npos ? text.npos : next - i)));
             i = next;
         }
         change.iCarriageReturns = int(added.size());
@@ -467,8 +468,8 @@ void CTextDocument::InsertAt(LINEEDPOSITION pos, std::string_view text, LINEEDCH
     if (m_undo.IsSuspended())
         return;
     if (padding.iLength != 0)
-        m_undo.Add(std::make_unique<CInsertTextPaddedAction>(change.InsertedRange, std::string(text),
-                                                             requested, padding));
+        m_undo.Add(
+            std::make_unique<CInsertTextPaddedAction>(change.InsertedRange, std::string(text), requested, padding));
     else
         m_undo.Add(std::make_unique<CInsertTextAction>(change.InsertedRange, std::string(text)));
 }
@@ -498,8 +499,7 @@ void CTextDocument::ApplyChange(LINEEDCHANGEINFO& change)
     else
     {
         m_net.iFirstLineChanged = std::min(m_net.iFirstLineChanged, inserted.Start.iLine);
-        const LINEEDPOSITION lastLine =
-            MovePosition({m_net.iLastLineChanged, 0}, change, InsertEdge::movesAfter);
+        const LINEEDPOSITION lastLine = MovePosition({m_net.iLastLineChanged, 0}, change, InsertEdge::movesAfter);
         m_net.iLastLineChanged = std::max(lastLine.iLine, inserted.End.iLine);
     }
 }
@@ -555,8 +555,7 @@ void CTextDocument::EndChange()
         m_client->OnEndTextChanged(m_net);
 }
 
-bool CTextDocument::RunEdit(const char* name, LineEdWindow source,
-                            const std::function<void(LINEEDCHANGEINFO&)>& edit)
+bool CTextDocument::RunEdit(const char* name, LineEdWindow source, const std::function<void(LINEEDCHANGEINFO&)>& edit)
 {
     if (!BeginChange(name, source))
         return false;
@@ -634,8 +633,7 @@ bool CTextDocument::Redo(LineEdWindow source)
 
 // ---------------------------------------------------------------- position tracking
 
-LINEEDPOSITION CTextDocument::MovePosition(LINEEDPOSITION pos, const LINEEDCHANGEINFO& change,
-                                           InsertEdge edge) const
+LINEEDPOSITION CTextDocument::MovePosition(LINEEDPOSITION pos, const LINEEDCHANGEINFO& change, InsertEdge edge) const
 {
     if (change.dwFlags & lineedchgDeleted)
     {
@@ -651,20 +649,18 @@ LINEEDPOSITION CTextDocument::MovePosition(LINEEDPOSITION pos, const LINEEDCHANG
     }
     // Padding turned virtual space into characters: keep the display column.
     const int padLine = change.InsertedRange.Start.iLine;
-    if (change.iPaddingLength != 0 && pos.iLine == padLine && pos.iPos > change.iPaddingStart &&
-        IsValidLine(padLine))
+    if (change.iPaddingLength != 0 && pos.iLine == padLine && pos.iPos > change.iPaddingStart && IsValidLine(padLine))
     {
         const int paddedEnd = change.iPaddingStart + change.iPaddingLength;
         const int column = DisplayColumn(padLine, change.iPaddingStart) + (pos.iPos - change.iPaddingStart);
         const int paddedColumn = DisplayColumn(padLine, paddedEnd);
-        pos.iPos = column >= paddedColumn ? paddedEnd + (column - paddedColumn)
-                                          : PositionFromDisplay(padLine, column);
+        pos.iPos = column >= paddedColumn ? paddedEnd + (column - paddedColumn) : PositionFromDisplay(padLine, column);
     }
     if (change.dwFlags & lineedchgInserted)
     {
         const LINEEDRANGE& ins = change.InsertedRange;
-        const bool atOrAfter = pos.iPos > ins.Start.iPos ||
-                               (pos.iPos == ins.Start.iPos && edge == InsertEdge::movesAfter);
+        const bool atOrAfter =
+            pos.iPos > ins.Start.iPos || (pos.iPos == ins.Start.iPos && edge == InsertEdge::movesAfter);
         if (pos.iLine == ins.Start.iLine && atOrAfter)
             pos = {ins.End.iLine, ins.End.iPos + (pos.iPos - ins.Start.iPos)};
         else if (pos.iLine > ins.Start.iLine)

@@ -37,10 +37,7 @@ class CInsertTextAction : public CUndoAction
 {
 public:
     // range: where the inserted text lies; redo inserts the text at range.Start again.
-    CInsertTextAction(const LINEEDRANGE& range, std::string text)
-        : m_range(range), m_text(std::move(text))
-    {
-    }
+    CInsertTextAction(const LINEEDRANGE& range, std::string text) : m_range(range), m_text(std::move(text)) {}
     [[nodiscard]] std::string Name() const override { return "Insert"; }
     void Undo(CTextDocument& document) override;
     void Redo(CTextDocument& document) override;
@@ -55,8 +52,7 @@ protected:
 class CInsertTextPaddedAction : public CInsertTextAction
 {
 public:
-    CInsertTextPaddedAction(const LINEEDRANGE& range, std::string text, LINEEDPOSITION requested,
-                            CPadding padding)
+    CInsertTextPaddedAction(const LINEEDRANGE& range, std::string text, LINEEDPOSITION requested, CPadding padding)
         : CInsertTextAction(range, std::move(text)), m_requested(requested), m_padding(padding)
     {
     }
@@ -71,10 +67,7 @@ private:
 class CDeleteTextAction : public CUndoAction
 {
 public:
-    CDeleteTextAction(const LINEEDRANGE& range, std::string text)
-        : m_range(range), m_text(std::move(text))
-    {
-    }
+    CDeleteTextAction(const LINEEDRANGE& range, std::string text) : m_range(range), m_text(std::move(text)) {}
     [[nodiscard]] std::string Name() const override { return "Delete"; }
     void Undo(CTextDocument& document) override;
     void Redo(CTextDocument& document) override;

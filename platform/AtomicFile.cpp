@@ -121,7 +121,9 @@ void CAtomicFile::Write(std::string_view bytes)
 void CAtomicFile::Commit()
 {
     RunFaultHook(awsDataWritten);
-    struct stat old{};
+    struct stat old
+    {
+    };
     const bool existed = ::stat(m_target.c_str(), &old) == 0;
     if (::fchmod(m_fd, existed ? (old.st_mode & 07777) : NewFileMode()) != 0 || ::fsync(m_fd) != 0)
         ThrowErrno(m_target, "cannot write");

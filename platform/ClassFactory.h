@@ -54,8 +54,7 @@ private:
 using CreateInstanceFn = HRESULT (*)(const IID& iid, void** object);
 
 // Creates T (a CComObjectImpl derivative with a default constructor) and asks it for iid.
-template <class T>
-HRESULT CreateComInstance(const IID& iid, void** object)
+template <class T> HRESULT CreateComInstance(const IID& iid, void** object)
 {
     if (!object)
         return E_POINTER;

@@ -8,8 +8,7 @@
 namespace orv
 {
 
-template <class T>
-class ComPtr
+template <class T> class ComPtr
 {
 public:
     ComPtr() = default;
@@ -19,11 +18,7 @@ public:
     ComPtr(const ComPtr& other) : m_p(other.m_p) { AddRefIfAny(); }
     ComPtr(ComPtr&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ComPtr(const ComPtr<U>& other) : m_p(other.Get())
-    {
-        AddRefIfAny();
-    }
+    requires std::is_convertible_v<U*, T*> ComPtr(const ComPtr<U>& other) : m_p(other.Get()) { AddRefIfAny(); }
     ~ComPtr() { ReleaseIfAny(); }
 
     ComPtr& operator=(ComPtr other) noexcept
@@ -61,8 +56,7 @@ public:
     void** ReleaseAndGetVoidAddress() { return reinterpret_cast<void**>(ReleaseAndGetAddressOf()); }
 
     // QueryInterface for U; an empty pointer when not offered.
-    template <class U>
-    [[nodiscard]] ComPtr<U> As() const
+    template <class U> [[nodiscard]] ComPtr<U> As() const
     {
         ComPtr<U> result;
         if (m_p)
@@ -71,8 +65,7 @@ public:
     }
 
     // Hands out a counted copy into an out-parameter (E_POINTER for a null slot).
-    template <class U>
-    HRESULT CopyTo(U** out) const
+    template <class U> HRESULT CopyTo(U** out) const
     {
         if (!out)
             return E_POINTER;
@@ -100,15 +93,13 @@ private:
 };
 
 // Creates a CComObjectImpl-derived object and returns its first counted reference.
-template <class T, class... Args>
-[[nodiscard]] ComPtr<T> MakeComObject(Args&&... args)
+template <class T, class... Args> [[nodiscard]] ComPtr<T> MakeComObject(Args&&... args)
 {
     return ComPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 // True when both pointers are the same component (compared through IUnknown).
-template <class A, class B>
-[[nodiscard]] bool IsSameObject(A* a, B* b)
+template <class A, class B> [[nodiscard]] bool IsSameObject(A* a, B* b)
 {
     if (!a || !b)
         return a == nullptr && b == nullptr;

@@ -60,13 +60,11 @@ HRESULT LoadModule(const std::filesystem::path& path, void*& handle)
     return S_OK;
 }
 
-template <class Fn>
-HRESULT FindEntry(void* handle, const std::filesystem::path& path, const char* name, Fn& entry)
+template <class Fn> HRESULT FindEntry(void* handle, const std::filesystem::path& path, const char* name, Fn& entry)
 {
     entry = reinterpret_cast<Fn>(::dlsym(handle, name));
     if (!entry)
-        return ReportError(CO_E_ERRORINDLL, path.string() + ": the module has no entry point " + name,
-                           kRuntimeSource);
+        return ReportError(CO_E_ERRORINDLL, path.string() + ": the module has no entry point " + name, kRuntimeSource);
     return S_OK;
 }
 
@@ -94,7 +92,10 @@ HRESULT CallModuleEntry(const std::filesystem::path& path, const char* name)
     return SUCCEEDED(hr) ? entry() : hr;
 }
 
-std::string ClsidKey(const CLSID& clsid) { return "CLSID\\" + FormatGuid(clsid); }
+std::string ClsidKey(const CLSID& clsid)
+{
+    return "CLSID\\" + FormatGuid(clsid);
+}
 
 } // namespace
 
@@ -163,8 +164,7 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
     if (outer)
         return CLASS_E_NOAGGREGATION;
     ComPtr<IClassFactory> factory;
-    if (const HRESULT hr = CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress());
-        FAILED(hr))
+    if (const HRESULT hr = CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress()); FAILED(hr))
         return hr;
     return factory->CreateInstance(nullptr, iid, object);
 }
@@ -186,9 +186,15 @@ void CoFreeUnusedLibraries()
     }
 }
 
-HRESULT RegisterModule(const std::filesystem::path& path) { return CallModuleEntry(path, "DllRegisterServer"); }
+HRESULT RegisterModule(const std::filesystem::path& path)
+{
+    return CallModuleEntry(path, "DllRegisterServer");
+}
 
-HRESULT UnregisterModule(const std::filesystem::path& path) { return CallModuleEntry(path, "DllUnregisterServer"); }
+HRESULT UnregisterModule(const std::filesystem::path& path)
+{
+    return CallModuleEntry(path, "DllUnregisterServer");
+}
 
 std::filesystem::path ModulePathOf(const void* address)
 {

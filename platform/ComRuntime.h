@@ -34,8 +34,7 @@ HRESULT CoRevokeClassObject(uint32_t cookie);
 [[nodiscard]] HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** object);
 [[nodiscard]] HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** object);
 
-template <class T>
-[[nodiscard]] HRESULT CoCreateInstance(const CLSID& clsid, ComPtr<T>& out)
+template <class T> [[nodiscard]] HRESULT CoCreateInstance(const CLSID& clsid, ComPtr<T>& out)
 {
     return CoCreateInstance(clsid, nullptr, T::kIid, out.ReleaseAndGetVoidAddress());
 }
@@ -56,11 +55,11 @@ void CoFreeUnusedLibraries();
 struct ClassRegistration
 {
     CLSID clsid;
-    std::string description;             // the CLSID key's default value
-    std::string progId;                  // versioned, e.g. "Orvane.Token.1" (may be empty)
+    std::string description;              // the CLSID key's default value
+    std::string progId;                   // versioned, e.g. "Orvane.Token.1" (may be empty)
     std::string versionIndependentProgId; // e.g. "Orvane.Token", with CurVer (may be empty)
-    std::filesystem::path modulePath;    // InprocServer32 (empty: served by the program itself)
-    bool localServer = false;            // LocalServer32: this program serves it
+    std::filesystem::path modulePath;     // InprocServer32 (empty: served by the program itself)
+    bool localServer = false;             // LocalServer32: this program serves it
     std::string threadingModel = "Apartment";
     bool programmable = true;
 };

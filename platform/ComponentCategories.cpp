@@ -16,7 +16,10 @@ constexpr std::string_view kImplementedKey = "Implemented Categories";
 constexpr std::string_view kLocaleValue = "409";
 constexpr GUID kCategoriesSource = MakeGuid("{0002E005-0000-0000-C000-000000000046}");
 
-std::string CategoryKey(const CATID& catid) { return std::string(kCategoriesKey) + "\\" + FormatGuid(catid); }
+std::string CategoryKey(const CATID& catid)
+{
+    return std::string(kCategoriesKey) + "\\" + FormatGuid(catid);
+}
 
 std::string ImplementedKey(const CLSID& clsid)
 {
@@ -43,7 +46,10 @@ HRESULT RegisterCategory(const CATID& catid, const std::string& description)
     return Apply({ClassesString(CategoryKey(catid), kLocaleValue, description)});
 }
 
-HRESULT UnregisterCategory(const CATID& catid) { return Apply({ClassesDeleteKey(CategoryKey(catid))}); }
+HRESULT UnregisterCategory(const CATID& catid)
+{
+    return Apply({ClassesDeleteKey(CategoryKey(catid))});
+}
 
 HRESULT RegisterClassImplCategories(const CLSID& clsid, const std::vector<CATID>& categories)
 {

@@ -16,8 +16,7 @@ const Variant& RequiredArg(const std::vector<Variant>& args, size_t index)
     return args[index];
 }
 
-template <class T, class Convert>
-T ReadArg(const std::vector<Variant>& args, size_t index, Convert convert)
+template <class T, class Convert> T ReadArg(const std::vector<Variant>& args, size_t index, Convert convert)
 {
     T value{};
     if (FAILED((RequiredArg(args, index).*convert)(value)))
@@ -27,7 +26,10 @@ T ReadArg(const std::vector<Variant>& args, size_t index, Convert convert)
 
 } // namespace
 
-bool ArgBool(const std::vector<Variant>& args, size_t index) { return ReadArg<bool>(args, index, &Variant::ToBool); }
+bool ArgBool(const std::vector<Variant>& args, size_t index)
+{
+    return ReadArg<bool>(args, index, &Variant::ToBool);
+}
 int32_t ArgInt32(const std::vector<Variant>& args, size_t index)
 {
     return ReadArg<int32_t>(args, index, &Variant::ToInt32);
@@ -49,7 +51,10 @@ ComPtr<IUnknown> ArgUnknown(const std::vector<Variant>& args, size_t index)
     return ReadArg<ComPtr<IUnknown>>(args, index, &Variant::ToUnknown);
 }
 
-bool HasArg(const std::vector<Variant>& args, size_t index) { return index < args.size() && !args[index].IsEmpty(); }
+bool HasArg(const std::vector<Variant>& args, size_t index)
+{
+    return index < args.size() && !args[index].IsEmpty();
+}
 
 namespace detail
 {

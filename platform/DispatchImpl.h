@@ -27,8 +27,7 @@ enum DispatchKind
 
 inline constexpr uint8_t kAnyArgCount = 0xFF;
 
-template <class T>
-struct DispatchMember
+template <class T> struct DispatchMember
 {
     const char* name;
     DISPID id;
@@ -64,8 +63,7 @@ namespace detail
 
 // T derives from CDispatchImpl<T, IMyInterface, ...> and provides
 // `static std::span<const DispatchMember<T>> DispatchTable();`.
-template <class T, class Interface, class... More>
-class CDispatchImpl : public CComObjectImpl<Interface, More...>
+template <class T, class Interface, class... More> class CDispatchImpl : public CComObjectImpl<Interface, More...>
 {
 public:
     HRESULT GetIDsOfNames(std::string_view name, DISPID& id) override

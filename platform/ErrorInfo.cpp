@@ -23,7 +23,10 @@ std::optional<ErrorInfo> GetErrorInfo()
     return info;
 }
 
-void ClearErrorInfo() { t_errorInfo.reset(); }
+void ClearErrorInfo()
+{
+    t_errorInfo.reset();
+}
 
 HRESULT ReportError(HRESULT hr, std::string description, const GUID& source)
 {

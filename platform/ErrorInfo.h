@@ -43,8 +43,7 @@ private:
 // error information naming source, so no exception leaves a component call.
 HRESULT HResultFromCurrentException(const GUID& source) noexcept;
 
-template <class Body>
-HRESULT CallGuarded(const GUID& source, Body&& body) noexcept
+template <class Body> HRESULT CallGuarded(const GUID& source, Body&& body) noexcept
 {
     try
     {

@@ -18,8 +18,7 @@ public:
 class CFileException : public CException
 {
 public:
-    CFileException(std::string path, const std::string& what)
-        : CException(path + ": " + what), m_path(std::move(path))
+    CFileException(std::string path, const std::string& what) : CException(path + ": " + what), m_path(std::move(path))
     {
     }
     const std::string& Path() const { return m_path; }

@@ -28,13 +28,18 @@ int64_t FileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
 
 std::optional<int64_t> GetLastWriteTime(const std::filesystem::path& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return FileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
 }
 
-CFileLock::~CFileLock() { ReleaseLock(); }
+CFileLock::~CFileLock()
+{
+    ReleaseLock();
+}
 
 CFileLock::CFileLock(CFileLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
 

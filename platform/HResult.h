@@ -19,19 +19,31 @@ inline constexpr unsigned FACILITY_ITF = 4;
 inline constexpr unsigned FACILITY_WIN32 = 7;
 
 // The program's own errors: 0x80040000 plus the number of a string-table message.
-constexpr HRESULT MakeItfError(unsigned messageId) { return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, messageId); }
+constexpr HRESULT MakeItfError(unsigned messageId)
+{
+    return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, messageId);
+}
 
 constexpr HRESULT HRESULT_FROM_WIN32(long error)
 {
     return error <= 0 ? static_cast<HRESULT>(error) : MAKE_HRESULT(SEVERITY_ERROR, FACILITY_WIN32, unsigned(error));
 }
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 
 namespace detail
 {
-constexpr HRESULT Hr(uint32_t value) { return static_cast<HRESULT>(value); }
+constexpr HRESULT Hr(uint32_t value)
+{
+    return static_cast<HRESULT>(value);
+}
 } // namespace detail
 
 inline constexpr HRESULT S_OK = 0;

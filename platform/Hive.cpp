@@ -14,7 +14,10 @@ namespace
 
 constexpr char kSeparator = '\\';
 
-unsigned char Upper(char c) { return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))); }
+unsigned char Upper(char c)
+{
+    return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 // Splits "a\b\c" into its non-empty names.
 std::vector<std::string_view> SplitPath(std::string_view path)
@@ -40,9 +43,12 @@ struct RootNameEntry
 };
 
 constexpr RootNameEntry kRootNames[] = {
-    {"HKEY_LOCAL_MACHINE", RegRoot::LocalMachine}, {"HKEY_CURRENT_USER", RegRoot::CurrentUser},
-    {"HKEY_CLASSES_ROOT", RegRoot::ClassesRoot},   {"HKLM", RegRoot::LocalMachine},
-    {"HKCU", RegRoot::CurrentUser},                {"HKCR", RegRoot::ClassesRoot},
+    {"HKEY_LOCAL_MACHINE", RegRoot::LocalMachine},
+    {"HKEY_CURRENT_USER", RegRoot::CurrentUser},
+    {"HKEY_CLASSES_ROOT", RegRoot::ClassesRoot},
+    {"HKLM", RegRoot::LocalMachine},
+    {"HKCU", RegRoot::CurrentUser},
+    {"HKCR", RegRoot::ClassesRoot},
 };
 
 constexpr std::string_view kClassesPath = "Software\\Classes";
@@ -324,7 +330,8 @@ bool NeedsHexForm(const HiveValue& value)
 {
     // REGEDIT4 strings cannot hold line breaks or NULs; such strings are kept
     // as hex(1) so they read back unchanged.
-    return std::any_of(value.data.begin(), value.data.end(), [](uint8_t b) { return b == 0 || b == '\n' || b == '\r'; });
+    return std::any_of(value.data.begin(), value.data.end(),
+                       [](uint8_t b) { return b == 0 || b == '\n' || b == '\r'; });
 }
 
 void AppendHex(std::string& out, const HiveValue& value, size_t lineStart)
@@ -401,7 +408,10 @@ bool KeyNamesEqual(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
-size_t KeyPathDepth(std::string_view path) { return SplitPath(path).size(); }
+size_t KeyPathDepth(std::string_view path)
+{
+    return SplitPath(path).size();
+}
 
 const char* RootName(RegRoot root)
 {
@@ -468,8 +478,8 @@ void NormalizeValueData(DWORD type, std::vector<uint8_t>& data)
 
 const HiveValue* CHiveKey::FindValue(std::string_view name) const
 {
-    const auto it = std::find_if(m_values.begin(), m_values.end(),
-                                 [&](const HiveValue& v) { return KeyNamesEqual(v.name, name); });
+    const auto it =
+        std::find_if(m_values.begin(), m_values.end(), [&](const HiveValue& v) { return KeyNamesEqual(v.name, name); });
     return it == m_values.end() ? nullptr : &*it;
 }
 
@@ -487,8 +497,8 @@ void CHiveKey::SetValue(std::string_view name, DWORD type, std::vector<uint8_t> 
 
 bool CHiveKey::DeleteValue(std::string_view name)
 {
-    const auto it = std::find_if(m_values.begin(), m_values.end(),
-                                 [&](const HiveValue& v) { return KeyNamesEqual(v.name, name); });
+    const auto it =
+        std::find_if(m_values.begin(), m_values.end(), [&](const HiveValue& v) { return KeyNamesEqual(v.name, name); });
     if (it == m_values.end())
         return false;
     m_values.erase(it);
@@ -525,7 +535,8 @@ void ApplyRegOperations(CHiveKey& root, const std::vector<RegOperation>& operati
 
 RegOperation ClassesKey(std::string_view path)
 {
-    return {RegOperation::opKey, RegRoot::ClassesRoot, std::string(kClassesPath) + kSeparator + std::string(path), {}, 0};
+    return {
+        RegOperation::opKey, RegRoot::ClassesRoot, std::string(kClassesPath) + kSeparator + std::string(path), {}, 0};
 }
 
 RegOperation ClassesString(std::string_view path, std::string_view name, std::string_view value)

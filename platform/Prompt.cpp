@@ -41,9 +41,15 @@ int PromptDefaultButton(unsigned style)
     return buttons[index];
 }
 
-const char* PromptButtonName(int id) { return id > 0 && id < int(std::size(kButtonNames)) ? kButtonNames[id] : ""; }
+const char* PromptButtonName(int id)
+{
+    return id > 0 && id < int(std::size(kButtonNames)) ? kButtonNames[id] : "";
+}
 
-IPrompt* SetCurrentPrompt(IPrompt* prompt) { return g_current.exchange(prompt); }
+IPrompt* SetCurrentPrompt(IPrompt* prompt)
+{
+    return g_current.exchange(prompt);
+}
 
 int Prompt(const std::string& text, unsigned style)
 {

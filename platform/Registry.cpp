@@ -91,7 +91,9 @@ public:
             m_tree.reset(); // the tree holds a change the file does not
             return Fail(::access(folder.c_str(), W_OK) == 0 ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED, e.what());
         }
-        struct stat info{};
+        struct stat info
+        {
+        };
         m_identity = ::stat(m_path.c_str(), &info) == 0 ? IdentityOf(info) : FileIdentity{};
         return ERROR_SUCCESS;
     }
@@ -99,7 +101,9 @@ public:
 private:
     LONG Refresh(bool force)
     {
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::stat(m_path.c_str(), &info) != 0)
         {
             m_tree = std::make_unique<CHiveKey>(); // a missing file is an empty hive
@@ -134,7 +138,10 @@ private:
     FileIdentity m_identity;
 };
 
-RegRoot FileRoot(RegRoot root) { return root == RegRoot::ClassesRoot ? RegRoot::LocalMachine : root; }
+RegRoot FileRoot(RegRoot root)
+{
+    return root == RegRoot::ClassesRoot ? RegRoot::LocalMachine : root;
+}
 
 CHiveFile& HiveFile(RegRoot root)
 {
@@ -157,11 +164,17 @@ std::string JoinPath(std::string_view base, std::string_view sub)
     return path;
 }
 
-bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
+bool HasLineBreakOrNul(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos;
+}
 
 const std::string_view kClassesPrefix = "Software\\Classes";
 
-std::string_view ValueName(std::string_view name) { return name == "@" ? std::string_view() : name; }
+std::string_view ValueName(std::string_view name)
+{
+    return name == "@" ? std::string_view() : name;
+}
 
 } // namespace
 
@@ -178,15 +191,17 @@ std::filesystem::path HiveFilePath(RegRoot root)
     return std::filesystem::path(home && *home ? home : ".") / ".config" / "orvane" / file;
 }
 
-std::string RegLastErrorText() { return t_lastError; }
+std::string RegLastErrorText()
+{
+    return t_lastError;
+}
 
 LONG CRegKey::Open(RegRoot root, std::string_view subKey)
 {
     Close();
     const std::string path = JoinPath(root == RegRoot::ClassesRoot ? kClassesPrefix : "", subKey);
-    const LONG rc = HiveFile(root).Read([&](CHiveKey& tree) {
-        return subKey.empty() || tree.Find(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-    });
+    const LONG rc = HiveFile(root).Read(
+        [&](CHiveKey& tree) { return subKey.empty() || tree.Find(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; });
     if (rc == ERROR_SUCCESS)
     {
         m_open = true;

@@ -12,7 +12,10 @@ CScriptedPrompt::CScriptedPrompt(std::initializer_list<int> answers)
 {
 }
 
-CScriptedPrompt::~CScriptedPrompt() { SetCurrentPrompt(m_previous); }
+CScriptedPrompt::~CScriptedPrompt()
+{
+    SetCurrentPrompt(m_previous);
+}
 
 int CScriptedPrompt::Prompt(const std::string& text, unsigned style)
 {

@@ -47,8 +47,7 @@ using FormatArg = std::variant<std::string_view, int64_t, uint64_t>;
 // without an argument stays as written; text arguments of %i print as given.
 [[nodiscard]] std::string FormatTextArgs(std::string_view format, std::span<const FormatArg> args);
 
-template <class... Args>
-[[nodiscard]] std::string FormatText(std::string_view format, const Args&... args)
+template <class... Args> [[nodiscard]] std::string FormatText(std::string_view format, const Args&... args)
 {
     [[maybe_unused]] auto convert = []<class A>(const A& a) -> FormatArg {
         if constexpr (std::is_convertible_v<const A&, std::string_view>)
@@ -63,8 +62,7 @@ template <class... Args>
 }
 
 // LoadString(id) formatted with args.
-template <class... Args>
-[[nodiscard]] std::string FormatMessageId(unsigned id, const Args&... args)
+template <class... Args> [[nodiscard]] std::string FormatMessageId(unsigned id, const Args&... args)
 {
     return FormatText(LoadString(id), args...);
 }

@@ -12,7 +12,10 @@ namespace
 std::atomic<IUiDispatcher*> g_dispatcher{nullptr};
 } // namespace
 
-IUiDispatcher* SetUiDispatcher(IUiDispatcher* dispatcher) { return g_dispatcher.exchange(dispatcher); }
+IUiDispatcher* SetUiDispatcher(IUiDispatcher* dispatcher)
+{
+    return g_dispatcher.exchange(dispatcher);
+}
 
 void PostToUi(std::function<void()> task)
 {
@@ -54,7 +57,10 @@ void CEventLoop::Post(std::function<void()> task)
     m_wake.notify_all();
 }
 
-bool CEventLoop::IsUiThread() const { return std::this_thread::get_id() == m_thread; }
+bool CEventLoop::IsUiThread() const
+{
+    return std::this_thread::get_id() == m_thread;
+}
 
 size_t CEventLoop::ProcessPending()
 {

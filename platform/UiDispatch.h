@@ -48,8 +48,7 @@ public:
     size_t ProcessPending();
     // Runs tasks as they arrive until done() is true; false when the timeout
     // passed first.
-    bool RunUntil(const std::function<bool()>& done,
-                  std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    bool RunUntil(const std::function<bool()>& done, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
 private:
     std::thread::id m_thread;

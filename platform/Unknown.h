@@ -30,10 +30,12 @@ protected:
 namespace detail
 {
 template <class I>
-concept HasBaseInterface = requires { typename I::base_interface; };
+concept HasBaseInterface = requires
+{
+    typename I::base_interface;
+};
 
-template <class I>
-constexpr bool AnswersIid(const IID& iid)
+template <class I> constexpr bool AnswersIid(const IID& iid)
 {
     if (iid == I::kIid)
         return true;
@@ -47,8 +49,7 @@ constexpr bool AnswersIid(const IID& iid)
 // Implements IUnknown for a class offering the given interfaces. The object
 // starts with a count of zero; hand it out through ComPtr (see MakeComObject).
 // Override QueryInterfaceExtra to answer further identifiers.
-template <class First, class... Rest>
-class CComObjectImpl : public First, public Rest...
+template <class First, class... Rest> class CComObjectImpl : public First, public Rest...
 {
 public:
     CComObjectImpl() = default;
@@ -85,8 +86,7 @@ protected:
     virtual bool QueryInterfaceExtra(const IID&, void**) { return false; }
 
 private:
-    template <class I, class... More>
-    void FindInterface(const IID& iid, void** object)
+    template <class I, class... More> void FindInterface(const IID& iid, void** object)
     {
         if (detail::AnswersIid<I>(iid))
             *object = static_cast<I*>(this);

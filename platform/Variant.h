@@ -50,11 +50,7 @@ public:
     [[nodiscard]] bool IsNull() const { return Type() == vtNull; }
 
     // Exact accessors: the value when the Variant holds that type, else null.
-    template <class T>
-    [[nodiscard]] const T* Get() const
-    {
-        return std::get_if<T>(&m_value);
-    }
+    template <class T> [[nodiscard]] const T* Get() const { return std::get_if<T>(&m_value); }
 
     // Coercions in the manner of automation: empty becomes 0/""/false, numbers
     // round half to even into integers, strings parse ("True"/"False" for bool),
@@ -72,8 +68,7 @@ public:
     friend bool operator==(const Variant& a, const Variant& b) { return a.m_value == b.m_value; }
 
 private:
-    std::variant<std::monostate, VariantNull, bool, int32_t, double, std::string, ComPtr<IDispatch>,
-                 ComPtr<IUnknown>>
+    std::variant<std::monostate, VariantNull, bool, int32_t, double, std::string, ComPtr<IDispatch>, ComPtr<IUnknown>>
         m_value;
 };
 

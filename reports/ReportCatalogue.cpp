@@ -24,8 +24,8 @@ std::vector<ReportEntry> ReportCatalogue()
         const size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
         if (second == std::string::npos)
             continue;
-        entries.push_back({id, text.substr(0, first), text.substr(first + 1, second - first - 1),
-                           text.substr(second + 1)});
+        entries.push_back(
+            {id, text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)});
     }
     return entries;
 }
@@ -60,8 +60,8 @@ std::optional<size_t> CReportChoices::Preselect(std::string_view objectTypeName,
     const auto found = m_lastTitle.find(objectTypeName);
     if (found == m_lastTitle.end())
         return std::nullopt;
-    const auto entry = std::find_if(offered.begin(), offered.end(),
-                                    [&](const ReportEntry& e) { return e.title == found->second; });
+    const auto entry =
+        std::find_if(offered.begin(), offered.end(), [&](const ReportEntry& e) { return e.title == found->second; });
     if (entry == offered.end())
         return std::nullopt;
     return size_t(entry - offered.begin());

@@ -23,7 +23,10 @@ extern const char kReportLibraryText[];
 extern const std::size_t kReportLibraryLength;
 } // namespace detail
 
-std::string_view ReportLibraryText() { return {detail::kReportLibraryText, detail::kReportLibraryLength}; }
+std::string_view ReportLibraryText()
+{
+    return {detail::kReportLibraryText, detail::kReportLibraryLength};
+}
 
 std::filesystem::path MakeReportTempFile(const std::filesystem::path& folder)
 {
@@ -106,9 +109,8 @@ void CReportEngine::EndOpenReports(const ComPtr<IDispatch>& application)
     }
 }
 
-void CReportEngine::RunReport(std::string_view script, std::string_view function,
-                              const ComPtr<IDispatch>& application, const TypeLibDesc* typeLib,
-                              const std::optional<Variant>& argument)
+void CReportEngine::RunReport(std::string_view script, std::string_view function, const ComPtr<IDispatch>& application,
+                              const TypeLibDesc* typeLib, const std::optional<Variant>& argument)
 {
     m_extractionFailed = false;
     try

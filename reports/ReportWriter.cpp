@@ -48,7 +48,10 @@ constexpr const char* kBaseStyle =
     "th{background:#e8e8e8}"
     "pre{white-space:pre-wrap}";
 
-std::string Percent(int32_t value) { return std::to_string(std::clamp(value, 0, 100)) + "%"; }
+std::string Percent(int32_t value)
+{
+    return std::to_string(std::clamp(value, 0, 100)) + "%";
+}
 
 // A file URL for the stylesheet's path.
 std::string FileUrl(const std::string& path)
@@ -104,9 +107,9 @@ HRESULT CReportWriter::Create(const std::string& path, const std::string& applic
     if (!m_out)
         return ReportError(STG_E_ACCESSDENIED, path + ": cannot be written", CLSID_ReportWriter);
     m_path = path;
-    std::string head = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"generator\" content=\"" +
-                       EscapeHtml(application) + "\">\n<title>" + EscapeHtml(title) + "</title>\n<style>" +
-                       kBaseStyle + "</style>\n";
+    std::string head =
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"generator\" content=\"" +
+        EscapeHtml(application) + "\">\n<title>" + EscapeHtml(title) + "</title>\n<style>" + kBaseStyle + "</style>\n";
     if (styleSheet && !styleSheet->empty())
         head += "<link rel=\"stylesheet\" href=\"" + EscapeHtml(FileUrl(*styleSheet)) + "\">\n";
     Write(head + "</head>\n<body>\n");
@@ -171,8 +174,8 @@ std::span<const DispatchMember<CReportWriter>> CReportWriter::DispatchTable()
              if (found == self.m_tables.end())
                  throw CComError(E_INVALIDARG, "No table named " + name + " has been defined");
              const TableLayout& layout = found->second;
-             std::string html = "<table class=\"" + EscapeHtml(name) + "\" style=\"width:" + Percent(layout.width) +
-                                "\">\n<colgroup>";
+             std::string html =
+                 "<table class=\"" + EscapeHtml(name) + "\" style=\"width:" + Percent(layout.width) + "\">\n<colgroup>";
              for (const Column& column : layout.columns)
                  html += "<col style=\"width:" + Percent(column.width) + "\">";
              html += "</colgroup>\n";
@@ -250,12 +253,23 @@ std::string EscapeHtml(std::string_view text)
     for (char c : text)
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     return out;
 }
@@ -263,7 +277,8 @@ std::string EscapeHtml(std::string_view text)
 void RegisterReportWriterClass()
 {
     static const bool registered = [] {
-        const ComPtr<CClassFactory> factory = MakeComObject<CClassFactory>(&CreateComInstance<CReportWriter>, g_writerModule);
+        const ComPtr<CClassFactory> factory =
+            MakeComObject<CClassFactory>(&CreateComInstance<CReportWriter>, g_writerModule);
         uint32_t cookie = 0;
         return SUCCEEDED(CoRegisterClassObject(CLSID_ReportWriter, factory.Get(), cookie));
     }();

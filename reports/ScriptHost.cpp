@@ -25,9 +25,12 @@ namespace
 {
 
 // Hidden symbols: scripts cannot see them and Proxy traps do not intercept them.
-constexpr const char* kDispatchKey = "\xFF" "orvDispatch";
-constexpr const char* kDispidKey = "\xFF" "orvDispid";
-constexpr const char* kNameKey = "\xFF" "orvName";
+constexpr const char* kDispatchKey = "\xFF"
+                                     "orvDispatch";
+constexpr const char* kDispidKey = "\xFF"
+                                   "orvDispid";
+constexpr const char* kNameKey = "\xFF"
+                                 "orvName";
 constexpr const char* kScriptFileName = "script";
 
 // Scripts written for the original engine walk collections with it; it
@@ -114,7 +117,8 @@ void PushVariant(duk_context* ctx, const Variant& value)
         duk_push_lstring(ctx, value.Get<std::string>()->data(), value.Get<std::string>()->size());
         break;
     case vtDispatch:
-    case vtUnknown: {
+    case vtUnknown:
+    {
         ComPtr<IDispatch> dispatch;
         (void)value.ToDispatch(dispatch);
         PushDispatch(ctx, dispatch.Get());
@@ -134,13 +138,15 @@ Variant ToVariant(duk_context* ctx, duk_idx_t index)
         return Variant::Null();
     case DUK_TYPE_BOOLEAN:
         return Variant(bool(duk_get_boolean(ctx, index)));
-    case DUK_TYPE_NUMBER: {
+    case DUK_TYPE_NUMBER:
+    {
         const double number = duk_get_number(ctx, index);
         if (std::trunc(number) == number && number >= INT32_MIN && number <= INT32_MAX)
             return Variant(int32_t(number));
         return Variant(number);
     }
-    case DUK_TYPE_STRING: {
+    case DUK_TYPE_STRING:
+    {
         duk_size_t length = 0;
         const char* text = duk_get_lstring(ctx, index, &length);
         return Variant(std::string(text, length));
@@ -226,7 +232,8 @@ duk_ret_t CallDefault(duk_context* ctx)
         duk_push_current_function(ctx);
         IDispatch* dispatch = DispatchAt(ctx, -1);
         duk_pop(ctx);
-        ok = dispatch && InvokeAndPush(ctx, dispatch, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 0, "(default)");
+        ok = dispatch &&
+             InvokeAndPush(ctx, dispatch, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 0, "(default)");
         if (!dispatch)
             duk_push_error_object(ctx, DUK_ERR_REFERENCE_ERROR, "object released");
     }
@@ -425,8 +432,10 @@ CScriptHost::CScriptHost(std::chrono::milliseconds timeLimit) : m_timeLimit(time
     duk_pop(m_ctx);
 }
 
-CScriptHost::~CScriptHost() { Close(); }
-
+CScriptHost::~CScriptHost()
+{
+    Close();
+}
 
 void CScriptHost::Close()
 {

@@ -23,8 +23,7 @@ bool ByteIsaSupported(ByteIsa isa)
     case ByteIsa::avx2:
         return __builtin_cpu_supports("avx2") && BitCountsSupported();
     case ByteIsa::avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               BitCountsSupported();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && BitCountsSupported();
 #else
     case ByteIsa::avx2:
     case ByteIsa::avx512:

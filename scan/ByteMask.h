@@ -27,9 +27,7 @@ struct SBytesPortable
         for (std::size_t i = 0; i < kByteMaskBlock; i += 16)
         {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            mask |= std::uint64_t(static_cast<std::uint16_t>(
-                        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
-                    << i;
+            mask |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))) << i;
         }
         return mask;
 #else
@@ -51,19 +49,15 @@ struct SBytesAvx2
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted))) |
-               std::uint64_t{static_cast<std::uint32_t>(
-                   _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)))}
-                   << 32;
+               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)))} << 32;
     }
 };
 
 struct SBytesAvx512
 {
-    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Equal(const unsigned char* p,
-                                                                   unsigned char c)
+    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Equal(const unsigned char* p, unsigned char c)
     {
-        return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p),
-                                      _mm512_set1_epi8(static_cast<char>(c)));
+        return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(static_cast<char>(c)));
     }
 };
 
@@ -93,8 +87,7 @@ enum class ByteIsa
 [[nodiscard]] bool ByteIsaSupported(ByteIsa isa);
 
 // The build of a search for the best instruction set this machine runs.
-template <class Function>
-[[nodiscard]] Function PickByteIsa(Function portable, Function avx2, Function avx512)
+template <class Function> [[nodiscard]] Function PickByteIsa(Function portable, Function avx2, Function avx512)
 {
     if (ByteIsaSupported(ByteIsa::avx512))
         return avx512;

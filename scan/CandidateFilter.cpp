@@ -27,8 +27,7 @@ constexpr double kWordStartShare = 0.4;
 
 // How often a byte turns up in source text, roughly: the bucketing keeps
 // frequent bytes out of the buckets that do not need them.
-constexpr std::array<double, 256> kWeights = []
-{
+constexpr std::array<double, 256> kWeights = [] {
     std::array<double, 256> weights{};
     for (unsigned c = 0; c < 256; ++c)
         weights[c] = c >= 0x20 && c < 0x7f ? 1.0 : 0.1;
@@ -56,8 +55,7 @@ struct SNibbles
     }
     SNibbles operator|(SNibbles other) const
     {
-        return {static_cast<std::uint16_t>(low | other.low),
-                static_cast<std::uint16_t>(high | other.high)};
+        return {static_cast<std::uint16_t>(low | other.low), static_cast<std::uint16_t>(high | other.high)};
     }
     // The weight of every byte both nibble masks let through.
     [[nodiscard]] double Weight() const
@@ -124,8 +122,8 @@ std::uint64_t BlockPortable(const CCandidateFilter::STables& tables, const unsig
 }
 
 template <std::size_t Bytes>
-std::size_t BlocksPortable(const CCandidateFilter::STables& tables, const unsigned char* at,
-                           std::size_t count, std::uint64_t* masks)
+std::size_t BlocksPortable(const CCandidateFilter::STables& tables, const unsigned char* at, std::size_t count,
+                           std::uint64_t* masks)
 {
     for (std::size_t block = 0; block < count; ++block, at += 64)
     {
@@ -154,13 +152,11 @@ __attribute__((target("avx2"))) __m256i Load256(const CCandidateFilter::NibbleTa
 }
 
 // The bucket bits of 32 bytes by a pair of nibble tables.
-__attribute__((target("avx2"), always_inline)) inline __m256i Bits256(__m256i low, __m256i high,
-                                                                      __m256i bytes)
+__attribute__((target("avx2"), always_inline)) inline __m256i Bits256(__m256i low, __m256i high, __m256i bytes)
 {
     const __m256i nibble = _mm256_set1_epi8(0x0f);
-    return _mm256_and_si256(
-        _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble)),
-        _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble)));
+    return _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble)),
+                            _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble)));
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i Text256(const unsigned char* from)
@@ -170,8 +166,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Text256(const unsi
 
 // `tables`: the low and high table of each offset, then the word tables and afterWord.
 template <std::size_t Bytes>
-__attribute__((target("avx2"), always_inline)) inline std::uint32_t
-HalfAvx2(const __m256i* tables, const unsigned char* at)
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t HalfAvx2(const __m256i* tables,
+                                                                             const unsigned char* at)
 {
     const __m256i lf = _mm256_set1_epi8('\n');
     __m256i bits = Bits256(tables[0], tables[1], Text256(at));
@@ -179,8 +175,7 @@ HalfAvx2(const __m256i* tables, const unsigned char* at)
     for (std::size_t b = 1; b < Bytes; ++b)
     {
         const __m256i bytes = Text256(at + b);
-        bits = _mm256_and_si256(
-            bits, _mm256_or_si256(Bits256(tables[2 * b], tables[2 * b + 1], bytes), lineFeed));
+        bits = _mm256_and_si256(bits, _mm256_or_si256(Bits256(tables[2 * b], tables[2 * b + 1], bytes), lineFeed));
         lineFeed = _mm256_or_si256(lineFeed, _mm256_cmpeq_epi8(bytes, lf));
     }
     const __m256i* word = tables + 2 * kFilterBytes;
@@ -191,9 +186,8 @@ HalfAvx2(const __m256i* tables, const unsigned char* at)
 }
 
 template <std::size_t Bytes>
-__attribute__((target("avx2"))) std::size_t BlocksAvx2(const CCandidateFilter::STables& tables,
-                                                      const unsigned char* at, std::size_t count,
-                                                      std::uint64_t* masks)
+__attribute__((target("avx2"))) std::size_t BlocksAvx2(const CCandidateFilter::STables& tables, const unsigned char* at,
+                                                       std::size_t count, std::uint64_t* masks)
 {
     __m256i loaded[2 * kFilterBytes + 3];
     for (std::size_t b = 0; b < kFilterBytes; ++b)
@@ -208,18 +202,17 @@ __attribute__((target("avx2"))) std::size_t BlocksAvx2(const CCandidateFilter::S
     for (std::size_t block = 0; block < count; ++block, at += 64)
     {
         Prefetch(at);
-        const __m256i nul = _mm256_or_si256(_mm256_cmpeq_epi8(Text256(at), zero),
-                                            _mm256_cmpeq_epi8(Text256(at + 32), zero));
+        const __m256i nul =
+            _mm256_or_si256(_mm256_cmpeq_epi8(Text256(at), zero), _mm256_cmpeq_epi8(Text256(at + 32), zero));
         if (_mm256_movemask_epi8(nul) != 0)
             return block;
-        masks[block] =
-            HalfAvx2<Bytes>(loaded, at) | std::uint64_t{HalfAvx2<Bytes>(loaded, at + 32)} << 32;
+        masks[block] = HalfAvx2<Bytes>(loaded, at) | std::uint64_t{HalfAvx2<Bytes>(loaded, at + 32)} << 32;
     }
     return count;
 }
 
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i
-Bits512(__m512i low, __m512i high, __m512i bytes)
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i Bits512(__m512i low, __m512i high,
+                                                                                  __m512i bytes)
 {
     const __m512i nibble = _mm512_set1_epi8(0x0f);
     return _mm512_and_si512(_mm512_shuffle_epi8(low, _mm512_and_si512(bytes, nibble)),
@@ -228,8 +221,7 @@ Bits512(__m512i low, __m512i high, __m512i bytes)
 
 template <std::size_t Bytes>
 __attribute__((target("avx512f,avx512bw"))) std::size_t
-BlocksAvx512(const CCandidateFilter::STables& tables, const unsigned char* at, std::size_t count,
-             std::uint64_t* masks)
+BlocksAvx512(const CCandidateFilter::STables& tables, const unsigned char* at, std::size_t count, std::uint64_t* masks)
 {
     __m512i low[kFilterBytes];
     __m512i high[kFilterBytes];
@@ -253,8 +245,7 @@ BlocksAvx512(const CCandidateFilter::STables& tables, const unsigned char* at, s
         for (std::size_t b = 1; b < Bytes; ++b)
         {
             const __m512i bytes = _mm512_loadu_si512(at + b);
-            bits = _mm512_mask_blend_epi8(
-                lineFeed, _mm512_and_si512(bits, Bits512(low[b], high[b], bytes)), bits);
+            bits = _mm512_mask_blend_epi8(lineFeed, _mm512_and_si512(bits, Bits512(low[b], high[b], bytes)), bits);
             lineFeed |= _mm512_cmpeq_epi8_mask(bytes, lf);
         }
         const __m512i word = Bits512(wordLow, wordHigh, _mm512_loadu_si512(at - 1));
@@ -300,8 +291,7 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
     std::vector<double> costs(own.size());
     for (std::size_t i = 0; i < own.size(); ++i)
         costs[i] = own[i].Cost();
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
     std::array<SBucket, kBuckets> buckets{};
     std::array<double, kBuckets> bucketCosts{};
     std::vector<std::size_t> bucketOf(own.size());
@@ -375,8 +365,7 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
             wordStartBuckets = static_cast<std::uint8_t>(wordStartBuckets | bit);
         for (unsigned n = 0; n < 64; ++n)
         {
-            const auto set = [&](NibbleTable& table, std::uint16_t nibbles)
-            {
+            const auto set = [&](NibbleTable& table, std::uint16_t nibbles) {
                 if ((nibbles >> (n & 15) & 1) != 0)
                     table[n] = static_cast<std::uint8_t>(table[n] | bit);
             };
@@ -417,12 +406,11 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
                 bytes = std::max(bytes, i + 1);
     static_assert(kFilterBytes == 5);
     static constexpr std::array<BlocksFunction, kFilterBytes> kPortable = {
-        BlocksPortable<1>, BlocksPortable<2>, BlocksPortable<3>, BlocksPortable<4>,
-        BlocksPortable<5>};
+        BlocksPortable<1>, BlocksPortable<2>, BlocksPortable<3>, BlocksPortable<4>, BlocksPortable<5>};
     m_blocks = kPortable[bytes - 1];
 #if defined(__x86_64__)
-    static constexpr std::array<BlocksFunction, kFilterBytes> kAvx2 = {
-        BlocksAvx2<1>, BlocksAvx2<2>, BlocksAvx2<3>, BlocksAvx2<4>, BlocksAvx2<5>};
+    static constexpr std::array<BlocksFunction, kFilterBytes> kAvx2 = {BlocksAvx2<1>, BlocksAvx2<2>, BlocksAvx2<3>,
+                                                                       BlocksAvx2<4>, BlocksAvx2<5>};
     static constexpr std::array<BlocksFunction, kFilterBytes> kAvx512 = {
         BlocksAvx512<1>, BlocksAvx512<2>, BlocksAvx512<3>, BlocksAvx512<4>, BlocksAvx512<5>};
     if (m_level == FilterLevel::avx2)

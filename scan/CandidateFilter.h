@@ -39,8 +39,7 @@ struct SFilterTree
 class CCandidateFilter
 {
 public:
-    explicit CCandidateFilter(std::span<const SFilterTree> trees,
-                              FilterLevel level = FilterLevel::best);
+    explicit CCandidateFilter(std::span<const SFilterTree> trees, FilterLevel level = FilterLevel::best);
 
     // For the blocks of 64 positions from `at` on, up to `count` of them:
     // bit i of masks[k] is set where a tree may start at at[64 k + i]. Stops
@@ -73,8 +72,7 @@ public:
     };
 
 private:
-    using BlocksFunction = std::size_t (*)(const STables&, const unsigned char*, std::size_t,
-                                           std::uint64_t*);
+    using BlocksFunction = std::size_t (*)(const STables&, const unsigned char*, std::size_t, std::uint64_t*);
 
     STables m_tables;
     FilterLevel m_level;

@@ -14,8 +14,7 @@ namespace
 {
 
 constexpr std::array<const char*, 3> kKindNames = {"Block", "Line", "End"};
-constexpr std::array<const char*, kTagTypeCount> kTypeNames = {"NoIssues", "Checked", "Tested",
-                                                               "RequiresReview"};
+constexpr std::array<const char*, kTagTypeCount> kTypeNames = {"NoIssues", "Checked", "Tested", "RequiresReview"};
 constexpr std::string_view kProduct = "Orvane";
 
 // ASCII-only folding: bytes 128-255 compare as themselves whatever the locale.
@@ -26,8 +25,8 @@ constexpr char Fold(char c)
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Fold(x) == Fold(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view what)
@@ -37,8 +36,7 @@ std::size_t FindNoCase(std::string_view text, std::string_view what)
     return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }
 
-template <std::size_t N>
-int IndexOfName(const std::array<const char*, N>& names, std::string_view field)
+template <std::size_t N> int IndexOfName(const std::array<const char*, N>& names, std::string_view field)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (EqualNoCase(field, names[i]))
@@ -60,8 +58,7 @@ public:
 
     [[nodiscard]] bool Expect(std::string_view literal)
     {
-        if (m_rest.size() < literal.size() ||
-            !EqualNoCase(m_rest.substr(0, literal.size()), literal))
+        if (m_rest.size() < literal.size() || !EqualNoCase(m_rest.substr(0, literal.size()), literal))
             return false;
         m_rest.remove_prefix(literal.size());
         return true;
@@ -88,8 +85,7 @@ std::string Flattened(std::string_view text, std::string_view breaking)
 {
     std::string out(text);
     std::replace_if(
-        out.begin(), out.end(), [&](char c) { return breaking.find(c) != std::string_view::npos; },
-        ' ');
+        out.begin(), out.end(), [&](char c) { return breaking.find(c) != std::string_view::npos; }, ' ');
     return out;
 }
 
@@ -100,16 +96,15 @@ template <class Bytes> std::size_t FindTagMarkIn(std::string_view text, std::siz
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const auto last = static_cast<unsigned char>(Fold(kProduct.back()));
     const auto lastUpper = static_cast<unsigned char>(last - 'a' + 'A');
-    const auto isMark = [&](std::size_t colon)
-    {
+    const auto isMark = [&](std::size_t colon) {
         return EqualNoCase(text.substr(colon - kProduct.size(), kProduct.size()), kProduct);
     };
     std::size_t at = from + kProduct.size(); // where the colon can be first
     for (; at + kByteMaskBlock <= text.size(); at += kByteMaskBlock)
     {
         const unsigned char* before = bytes + at - 1;
-        for (std::uint64_t pairs = Bytes::Equal(bytes + at, ':') &
-                                   (Bytes::Equal(before, last) | Bytes::Equal(before, lastUpper));
+        for (std::uint64_t pairs =
+                 Bytes::Equal(bytes + at, ':') & (Bytes::Equal(before, last) | Bytes::Equal(before, lastUpper));
              pairs != 0; pairs &= pairs - 1)
         {
             const std::size_t colon = at + static_cast<std::size_t>(std::countr_zero(pairs));

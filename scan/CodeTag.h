@@ -42,13 +42,12 @@ struct CCodeTag
     // Parses a line (without its terminator) written in the given comment
     // syntax; either comment string may be empty. Nothing when the line is
     // ordinary text.
-    [[nodiscard]] static std::optional<CCodeTag>
-    Parse(std::string_view line, std::string_view startComment, std::string_view endComment);
+    [[nodiscard]] static std::optional<CCodeTag> Parse(std::string_view line, std::string_view startComment,
+                                                       std::string_view endComment);
 
     // The tag line including its CR LF. Characters that would break the line
     // apart (":" in the user name, line breaks anywhere) are written as blanks.
-    [[nodiscard]] std::string Format(std::string_view startComment,
-                                     std::string_view endComment) const;
+    [[nodiscard]] std::string Format(std::string_view startComment, std::string_view endComment) const;
 
     bool operator==(const CCodeTag&) const = default;
 };

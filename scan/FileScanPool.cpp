@@ -19,12 +19,10 @@ namespace
 constexpr unsigned kMaxJobs = 64;
 } // namespace
 
-CFileScanPool::CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria,
-                             std::size_t files, PathOf pathOf,
+CFileScanPool::CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria, std::size_t files, PathOf pathOf,
                              const std::atomic<std::uint32_t>& cancel, unsigned workers)
-    : m_criteria(std::move(criteria)), m_files(files), m_pathOf(std::move(pathOf)),
-      m_cancel(cancel), m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(files),
-      m_leftUnread(files)
+    : m_criteria(std::move(criteria)), m_files(files), m_pathOf(std::move(pathOf)), m_cancel(cancel),
+      m_window(std::max(1u, workers) * kFilesAheadPerWorker), m_done(files), m_leftUnread(files)
 {
     workers = std::min<std::size_t>(workers, m_files);
     m_workerState.resize(workers);
@@ -60,8 +58,8 @@ unsigned CFileScanPool::ResolveJobs(unsigned jobs)
 }
 
 CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
-                                         const std::shared_ptr<const CSearchCriteria>& criteria,
-                                         CFileScanner& scanner, std::uint64_t maxSize)
+                                         const std::shared_ptr<const CSearchCriteria>& criteria, CFileScanner& scanner,
+                                         std::uint64_t maxSize)
 {
     auto results = CResults::Create(criteria);
     const std::uint64_t before = scanner.MatchCount();
@@ -81,8 +79,8 @@ CFileScanPool::SScan CFileScanPool::Scan(const std::string& path,
 
 bool CFileScanPool::MayResume()
 {
-    return MayClaim() && m_nextUnclaimed - m_consumerAt <= m_window / 2 &&
-           m_bytesWaiting <= kMaxBytesWaiting / 2 && m_waitingResults <= kMaxWaitingResults / 2;
+    return MayClaim() && m_nextUnclaimed - m_consumerAt <= m_window / 2 && m_bytesWaiting <= kMaxBytesWaiting / 2 &&
+           m_waitingResults <= kMaxWaitingResults / 2;
 }
 
 bool CFileScanPool::MayClaim()
@@ -116,8 +114,7 @@ void CFileScanPool::File(std::size_t index, SScan scan)
         m_resultFiled.notify_one();
 }
 
-void CFileScanPool::ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner,
-                                      unsigned worker)
+void CFileScanPool::ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner, unsigned worker)
 {
     const std::size_t index = m_nextUnclaimed;
     const std::uint64_t maxSize = Claim();
@@ -162,11 +159,9 @@ void CFileScanPool::Work(unsigned worker)
             }
             ++m_idleWorkers;
             state.idle = true;
-            m_mayClaim.wait(lock,
-                            [this] {
-                                return m_stopping || m_cancel.load() != 0 || MayResume() ||
-                                       m_helpState == HelpState::offered;
-                            });
+            m_mayClaim.wait(lock, [this] {
+                return m_stopping || m_cancel.load() != 0 || MayResume() || m_helpState == HelpState::offered;
+            });
             state.idle = false;
             --m_idleWorkers;
         }

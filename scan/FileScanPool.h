@@ -52,8 +52,8 @@ public:
 
     // Starts `workers` threads on `files` files; with none, Take scans every
     // file itself. Workers stop taking files once `cancel` is not zero.
-    CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria, std::size_t files,
-                  PathOf pathOf, const std::atomic<std::uint32_t>& cancel, unsigned workers);
+    CFileScanPool(std::shared_ptr<const CSearchCriteria> criteria, std::size_t files, PathOf pathOf,
+                  const std::atomic<std::uint32_t>& cancel, unsigned workers);
     // Stops the workers (scans not taken are dropped) and waits for them.
     ~CFileScanPool();
     CFileScanPool(const CFileScanPool&) = delete;
@@ -76,10 +76,8 @@ public:
     // Scans one file into a new list; a failure to hold the results becomes
     // an error result of the file. A file bigger than `maxSize` is left
     // unread, with no list.
-    [[nodiscard]] static SScan Scan(const std::string& path,
-                                    const std::shared_ptr<const CSearchCriteria>& criteria,
-                                    CFileScanner& scanner,
-                                    std::uint64_t maxSize = CFileScanner::kAnySize);
+    [[nodiscard]] static SScan Scan(const std::string& path, const std::shared_ptr<const CSearchCriteria>& criteria,
+                                    CFileScanner& scanner, std::uint64_t maxSize = CFileScanner::kAnySize);
 
     // 0 means the number of cores.
     [[nodiscard]] static unsigned ResolveJobs(unsigned jobs);
@@ -93,8 +91,7 @@ private:
     void Work(unsigned worker);
     // Claims the next file, scans it without the lock and files its results;
     // a worker first frees the results given back to it.
-    void ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner,
-                           unsigned worker);
+    void ScanNextUnclaimed(std::unique_lock<std::mutex>& lock, CFileScanner& scanner, unsigned worker);
     // Sorts the released scans into the workers' spent lists and `freeHere`;
     // the caller holds the mutex.
     void HandOverReleased(std::vector<SScan>& freeHere);
@@ -120,11 +117,11 @@ private:
     std::condition_variable m_mayClaim;    // idle workers wait here
     std::condition_variable m_resultFiled; // the consumer waits here for its file
     std::vector<SScan> m_done;             // a file's slot is filled when its results are set
-    std::vector<bool> m_leftUnread;   // big files a worker found before the consumer reached them
-    std::size_t m_nextUnclaimed = 0;  // files before it are taken or being scanned
-    std::size_t m_consumerAt = 0;     // the file the consumer takes next
-    std::uint64_t m_bytesWaiting = 0; // sizes of the files in filled slots not yet taken
-    std::size_t m_waitingResults = 0; // results in filled slots not yet taken
+    std::vector<bool> m_leftUnread;        // big files a worker found before the consumer reached them
+    std::size_t m_nextUnclaimed = 0;       // files before it are taken or being scanned
+    std::size_t m_consumerAt = 0;          // the file the consumer takes next
+    std::uint64_t m_bytesWaiting = 0;      // sizes of the files in filled slots not yet taken
+    std::size_t m_waitingResults = 0;      // results in filled slots not yet taken
     std::size_t m_idleWorkers = 0;
     struct SWorker
     {

@@ -44,18 +44,15 @@ SResultPosition ToResultPosition(CTextPos pos)
 void CopyAsBlanks(char* to, const char* from, std::size_t size)
 {
 #if defined(__SSE2__)
-    const auto blanked = [](__m128i bytes)
-    {
-        const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
-                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v'))),
-                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f')));
-        return _mm_or_si128(_mm_andnot_si128(space, bytes),
-                            _mm_and_si128(space, _mm_set1_epi8(' ')));
+    const auto blanked = [](__m128i bytes) {
+        const __m128i space = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v'))),
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f')));
+        return _mm_or_si128(_mm_andnot_si128(space, bytes), _mm_and_si128(space, _mm_set1_epi8(' ')));
     };
     if (size >= 16)
     {
-        const auto block = [&](std::size_t at)
-        {
+        const auto block = [&](std::size_t at) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
                              blanked(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at))));
         };
@@ -66,8 +63,7 @@ void CopyAsBlanks(char* to, const char* from, std::size_t size)
     }
     if (size >= 8)
     {
-        const auto half = [&](std::size_t at)
-        {
+        const auto half = [&](std::size_t at) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(to + at),
                              blanked(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at))));
         };
@@ -89,11 +85,9 @@ std::size_t LeadingLineSpace(std::string_view line)
     for (; at + 16 <= line.size(); at += 16)
     {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-        const __m128i space =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f'))));
+        const __m128i space = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\v')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f'))));
         const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
         if (other != 0)
             return at + static_cast<std::size_t>(std::countr_zero(other));
@@ -159,16 +153,15 @@ private:
 
 } // namespace
 
-bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria,
-                            CResults& results, std::uint64_t maxSize)
+bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& criteria, CResults& results,
+                            std::uint64_t maxSize)
 {
     m_fileSize = 0;
     results.SetFileName(path);
     const CFileType* fileType = criteria.FindFileTypeFor(path);
     if (!fileType)
     {
-        results.Add(CResult::MakeError(alertInformation, rescodeUnknownFileType,
-                                       ScanText(idsScanUnknownFileType)));
+        results.Add(CResult::MakeError(alertInformation, rescodeUnknownFileType, ScanText(idsScanUnknownFileType)));
         return true;
     }
     results.SetFileType(fileType);
@@ -185,8 +178,7 @@ bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& crit
     }
     if (!opened || !m_buffer.Read(file, text, error))
     {
-        results.Add(CResult::MakeError(alertCritical, rescodeFileOpenError,
-                                       file.IsOpen() ? error : file.Error()));
+        results.Add(CResult::MakeError(alertCritical, rescodeFileOpenError, file.IsOpen() ? error : file.Error()));
         results.SetFailed(true);
         return true;
     }
@@ -196,21 +188,19 @@ bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& crit
     return true;
 }
 
-void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType,
-                                const CSearchCriteria& criteria, CResults& results)
+void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType, const CSearchCriteria& criteria,
+                                CResults& results)
 {
     // The index also finds where the text ends: at its first NUL.
     m_lines.Index(text);
     text = text.substr(0, m_lines.Size());
     CTaggedRegions tagged;
-    const auto tagPass = [&]
-    {
+    const auto tagPass = [&] {
         if (criteria.Options() & scanoptShowTaggedMatches)
             return;
         auto outcome = RunTagPass(text, m_lines, fileType.StartComment(), fileType.EndComment());
         for (const auto& tag : outcome.results)
-            results.Add(CResult::MakeMessage(tag.alertLevel, tag.code, ScanText(tag.text),
-                                             ToResultPosition(tag.start),
+            results.Add(CResult::MakeMessage(tag.alertLevel, tag.code, ScanText(tag.text), ToResultPosition(tag.start),
                                              ToResultPosition(tag.end)));
         tagged = std::move(outcome.tagged);
     };
@@ -222,8 +212,7 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     if (partCount == 0 || IsCancelled())
         return;
     const CTokenMatchFinder* const finders[] = {&m_finder, &m_laterFinder};
-    const SMergeSource source{
-        text, m_lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, partCount)};
+    const SMergeSource source{text, m_lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, partCount)};
     FindWindows(source.parts, tokens.size(), text.size());
     const std::span windows(m_windows);
     // With help, the windows are shared out by their ranges on two threads.
@@ -244,9 +233,8 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     }
     else
     {
-        CSharedJob later(
-            *m_help,
-            [&] { blocks[1] = MergeWindows(source, windows.subspan(half), m_scratch[1], false); });
+        CSharedJob later(*m_help,
+                         [&] { blocks[1] = MergeWindows(source, windows.subspan(half), m_scratch[1], false); });
         blocks[0] = MergeWindows(source, windows.first(half), m_scratch[0], false);
         later.Finish();
         for (std::size_t i = 0; i < tokens.size(); ++i)
@@ -263,25 +251,20 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     results.InsertByStart(std::span(runs, runCount));
 }
 
-std::size_t CFileScanner::Find(std::string_view text,
-                               const std::vector<std::shared_ptr<CToken>>& tokens,
+std::size_t CFileScanner::Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
                                const std::function<void()>& meanwhile)
 {
-    const std::size_t split = m_help != nullptr && text.size() >= m_cutting.helpBytes &&
-                                      m_finder.Loop() == MatchLoop::prefiltered
-                                  ? CTreePrefilter::SplitPoint(text)
-                                  : 0;
+    const std::size_t split =
+        m_help != nullptr && text.size() >= m_cutting.helpBytes && m_finder.Loop() == MatchLoop::prefiltered
+            ? CTreePrefilter::SplitPoint(text)
+            : 0;
     if (split == 0)
     {
         meanwhile();
         return m_finder.Find(text, tokens, m_cancel) ? 1 : 0;
     }
     bool laterFound = false;
-    CSharedJob later(
-        *m_help,
-        [&] {
-            laterFound = m_laterFinder.Find(text, tokens, m_cancel, {split, text.size()});
-        });
+    CSharedJob later(*m_help, [&] { laterFound = m_laterFinder.Find(text, tokens, m_cancel, {split, text.size()}); });
     // The helper starts late and reads text this thread has in its cache,
     // so this thread's other work on the text goes first.
     meanwhile();
@@ -290,8 +273,8 @@ std::size_t CFileScanner::Find(std::string_view text,
     return found && laterFound ? 2 : 0;
 }
 
-void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts,
-                               std::size_t tokenCount, std::size_t size)
+void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts, std::size_t tokenCount,
+                               std::size_t size)
 {
     m_windows.clear();
     std::size_t total = 0;
@@ -334,16 +317,15 @@ void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts,
         }
         if (cut >= size)
             break;
-        m_windows.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(cut),
-                             counted - countedBefore});
+        m_windows.push_back(
+            {static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(cut), counted - countedBefore});
         from = cut;
         countedBefore = counted;
     }
     m_windows.push_back({static_cast<std::uint32_t>(from), kTextEnd, total - countedBefore});
 }
 
-std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& source,
-                                                         std::span<const SWindow> windows,
+std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& source, std::span<const SWindow> windows,
                                                          SMergeScratch& scratch, bool alone)
 {
     const auto& tokens = source.tokens;
@@ -355,16 +337,16 @@ std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& sou
         for (std::size_t list = 0; list < listCount; ++list)
         {
             const auto& spans = part->Matches(list);
-            next.push_back(static_cast<std::size_t>(
-                std::partition_point(spans.begin(), spans.end(),
-                                     [from = windows.front().from](const SMatchSpan& span)
-                                     { return span.start < from; }) -
-                spans.begin()));
+            next.push_back(
+                static_cast<std::size_t>(std::partition_point(spans.begin(), spans.end(),
+                                                              [from = windows.front().from](const SMatchSpan& span) {
+                                                                  return span.start < from;
+                                                              }) -
+                                         spans.begin()));
         }
     std::span<const SMatchSpan> search[2];
     std::span<const SMatchSpan> exclude[2];
-    const auto take = [&](std::size_t part, std::size_t list, std::uint32_t to)
-    {
+    const auto take = [&](std::size_t part, std::size_t list, std::uint32_t to) {
         const auto& spans = source.parts[part]->Matches(list);
         auto& at = next[part * listCount + list];
         const std::size_t first = at;
@@ -416,8 +398,8 @@ std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& sou
                 for (std::size_t part = 0; part < source.parts.size(); ++part)
                     for (const auto& match : search[part])
                         if (!filter.Excludes(match.start, match.end))
-                            scratch.found.Insert({match.start, match.end, token,
-                                                  source.tagged.Contains(match.start, match.end)});
+                            scratch.found.Insert(
+                                {match.start, match.end, token, source.tagged.Contains(match.start, match.end)});
             }
             matches.MergeToken(scratch.found, token);
             // The merge's lists and then the results need the memory more.
@@ -445,8 +427,7 @@ void CFileScanner::TrimFound(std::size_t token, std::size_t parts)
         m_laterFinder.Trim(token, kKeptRanges);
 }
 
-std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& source,
-                                                        const CFileMatchList& matches)
+std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& source, const CFileMatchList& matches)
 {
     // Matches of Ignore tokens only obstruct others; the rest become results,
     // all in one block, and the matches of one line share its text.
@@ -471,8 +452,7 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
             lineText = AddLineText(*block, source.text, lines, near);
         }
         block->AddMatch(range.token, token, ToResultPosition(start),
-                        ToResultPosition(lines.PositionOf(range.end, near)), lineText,
-                        range.tagged);
+                        ToResultPosition(lines.PositionOf(range.end, near)), lineText, range.tagged);
     }
     return block;
 }

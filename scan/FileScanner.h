@@ -59,8 +59,8 @@ public:
 
     // The matching half of ScanFile, over text already read (it ends at its
     // first NUL, if any): tag pass, tokens, match results.
-    void ScanContents(std::string_view text, const CFileType& fileType,
-                      const CSearchCriteria& criteria, CResults& results);
+    void ScanContents(std::string_view text, const CFileType& fileType, const CSearchCriteria& criteria,
+                      CResults& results);
 
     // Match results created since the scanner was made.
     [[nodiscard]] std::uint64_t MatchCount() const { return m_matches; }
@@ -116,20 +116,17 @@ private:
         std::size_t ranges = 0; // found and excluded
     };
     // Fills m_windows with the text's windows, in text order.
-    void FindWindows(std::span<const CTokenMatchFinder* const> parts, std::size_t tokenCount,
-                     std::size_t size);
+    void FindWindows(std::span<const CTokenMatchFinder* const> parts, std::size_t tokenCount, std::size_t size);
     // Applies the exclude filter, the insertion rule and the merge rule token
     // by token to the ranges of `windows`, consecutive windows, and makes
     // their results; null when none. `alone` when they are the whole text:
     // the found lists are then let go once merged, as no other thread reads them.
-    std::shared_ptr<CResultBlock> MergeWindows(const SMergeSource& source,
-                                               std::span<const SWindow> windows,
+    std::shared_ptr<CResultBlock> MergeWindows(const SMergeSource& source, std::span<const SWindow> windows,
                                                SMergeScratch& scratch, bool alone);
     // Lets go of token number `token`'s found lists in the first `parts` finders.
     void TrimFound(std::size_t token, std::size_t parts);
     // Turns a merged list into match results, in its order; null when none.
-    static std::shared_ptr<CResultBlock> MakeResults(const SMergeSource& source,
-                                                     const CFileMatchList& matches);
+    static std::shared_ptr<CResultBlock> MakeResults(const SMergeSource& source, const CFileMatchList& matches);
 
     // Runs `meanwhile` and searches the text, already cut at its NUL, in two
     // halves on two threads when help is at hand (`meanwhile` then runs while

@@ -11,8 +11,7 @@
 namespace orv
 {
 
-template <class Bytes>
-std::size_t CLineIndex::IndexBlocks(const unsigned char* bytes, std::size_t size)
+template <class Bytes> std::size_t CLineIndex::IndexBlocks(const unsigned char* bytes, std::size_t size)
 {
     // Every LF ends a line, and every CR that no LF follows; 64 bytes at a
     // time, since lines are short and a search per line costs more than the
@@ -26,8 +25,7 @@ std::size_t CLineIndex::IndexBlocks(const unsigned char* bytes, std::size_t size
         const std::uint64_t lf = Bytes::Equal(bytes + at, '\n');
         const std::uint64_t cr = Bytes::Equal(bytes + at, '\r');
         const std::uint64_t lfNext =
-            (lf >> 1) |
-            (std::uint64_t(at + kByteMaskBlock < size && bytes[at + kByteMaskBlock] == '\n') << 63);
+            (lf >> 1) | (std::uint64_t(at + kByteMaskBlock < size && bytes[at + kByteMaskBlock] == '\n') << 63);
         const std::uint64_t ends = lf | (cr & ~lfNext);
         m_ends[block] = ends;
         m_before[block] = count;
@@ -47,8 +45,7 @@ ORV_BYTES_AVX2 std::size_t CLineIndex::IndexBlocksAvx2(const unsigned char* byte
     return IndexBlocks<SBytesAvx2>(bytes, size);
 }
 
-ORV_BYTES_AVX512 std::size_t CLineIndex::IndexBlocksAvx512(const unsigned char* bytes,
-                                                           std::size_t size)
+ORV_BYTES_AVX512 std::size_t CLineIndex::IndexBlocksAvx512(const unsigned char* bytes, std::size_t size)
 {
     return IndexBlocks<SBytesAvx512>(bytes, size);
 }
@@ -66,8 +63,8 @@ void CLineIndex::Index(std::string_view text)
         m_capacity = blocks;
     }
     using Build = std::size_t (CLineIndex::*)(const unsigned char*, std::size_t);
-    static const Build build = PickByteIsa<Build>(
-        &CLineIndex::IndexBlocksPortable, &CLineIndex::IndexBlocksAvx2, &CLineIndex::IndexBlocksAvx512);
+    static const Build build = PickByteIsa<Build>(&CLineIndex::IndexBlocksPortable, &CLineIndex::IndexBlocksAvx2,
+                                                  &CLineIndex::IndexBlocksAvx512);
     const std::size_t at = (this->*build)(bytes, size);
     // The rest is less than a block: a partial last one, or the NUL's.
     std::uint64_t ends = 0;
@@ -121,13 +118,11 @@ std::uint32_t CLineIndex::EndOffset(std::size_t end, std::size_t near) const
             low = low >= step ? low - step : 0;
         }
     }
-    const auto block =
-        static_cast<std::size_t>(std::upper_bound(before + low + 1, before + high, end) - before - 1);
+    const auto block = static_cast<std::size_t>(std::upper_bound(before + low + 1, before + high, end) - before - 1);
     std::uint64_t ends = m_ends[block];
     for (std::size_t skip = end - before[block]; skip > 0; --skip)
         ends &= ends - 1;
-    return static_cast<std::uint32_t>(block * kByteMaskBlock +
-                                      static_cast<std::size_t>(std::countr_zero(ends)));
+    return static_cast<std::uint32_t>(block * kByteMaskBlock + static_cast<std::size_t>(std::countr_zero(ends)));
 }
 
 std::uint32_t CLineIndex::LineEnd(std::size_t line) const
@@ -191,15 +186,13 @@ CTextPos CLineIndex::Locate(std::uint32_t offset, SNearLine& near) const
     else if (endsAfter != 0)
         near.end = static_cast<std::uint32_t>(blockStart + 1 + std::countr_zero(endsAfter));
     else if (block + 1 < m_blocks && m_ends[block + 1] != 0)
-        near.end =
-            static_cast<std::uint32_t>(blockStart + 65 + std::countr_zero(m_ends[block + 1]));
+        near.end = static_cast<std::uint32_t>(blockStart + 65 + std::countr_zero(m_ends[block + 1]));
     else
         near.end = EndOffset(line, block) + 1;
     return {near.line, static_cast<std::int32_t>(offset - near.start)};
 }
 
-std::string_view LineWithoutTerminator(std::string_view text, std::size_t start,
-                                       std::size_t maxLength)
+std::string_view LineWithoutTerminator(std::string_view text, std::size_t start, std::size_t maxLength)
 {
     // Two memchr calls: find_first_of would call memchr once per byte.
     const auto rest = text.substr(start, maxLength);

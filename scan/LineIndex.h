@@ -37,10 +37,7 @@ public:
     // The bytes indexed: the text up to its first NUL.
     [[nodiscard]] std::size_t Size() const { return m_size; }
     [[nodiscard]] std::size_t LineCount() const { return m_count; }
-    [[nodiscard]] std::uint32_t LineStart(std::size_t line) const
-    {
-        return line == 0 ? 0 : LineEnd(line - 1);
-    }
+    [[nodiscard]] std::uint32_t LineStart(std::size_t line) const { return line == 0 ? 0 : LineEnd(line - 1); }
     // The offset just after the line's terminator.
     [[nodiscard]] std::uint32_t LineEnd(std::size_t line) const;
     // The line without its terminator, in `text`, the text the index was made of.
@@ -73,16 +70,14 @@ public:
 
 private:
     // The text from `start` to `end` without the line terminator before `end`.
-    [[nodiscard]] static std::string_view LineText(std::string_view text, std::size_t start,
-                                                   std::size_t end);
+    [[nodiscard]] static std::string_view LineText(std::string_view text, std::size_t start, std::size_t end);
     [[nodiscard]] CTextPos Locate(std::uint32_t offset, SNearLine& near) const;
     // The offset of line end number `end`, looked for from block `near` on.
     [[nodiscard]] std::uint32_t EndOffset(std::size_t end, std::size_t near) const;
 
     // Indexes the text's whole 64-byte blocks up to a NUL with the Bytes type
     // of ByteMask.h; returns the offset after them, or the NUL's.
-    template <class Bytes>
-    std::size_t IndexBlocks(const unsigned char* bytes, std::size_t size);
+    template <class Bytes> std::size_t IndexBlocks(const unsigned char* bytes, std::size_t size);
     std::size_t IndexBlocksPortable(const unsigned char* bytes, std::size_t size);
     std::size_t IndexBlocksAvx2(const unsigned char* bytes, std::size_t size);
     std::size_t IndexBlocksAvx512(const unsigned char* bytes, std::size_t size);

@@ -63,8 +63,7 @@ bool CExcludeFilter::Excludes(std::uint32_t start, std::uint32_t end)
     return m_any && end <= m_maxEnd;
 }
 
-bool IsObstructedBy(const CMatchRange& a, const CToken& tokenA, const CMatchRange& b,
-                    const CToken& tokenB)
+bool IsObstructedBy(const CMatchRange& a, const CToken& tokenA, const CMatchRange& b, const CToken& tokenB)
 {
     if (tokenA.PreventObstruction() || b.start > a.start || a.end > b.end)
         return false;
@@ -77,8 +76,7 @@ bool IsObstructedBy(const CMatchRange& a, const CToken& tokenA, const CMatchRang
     return levelB == alertIgnore || levelA > levelB;
 }
 
-CFileMatchList::CFileMatchList(bool obstructionUsed,
-                               std::span<const std::shared_ptr<CToken>> tokens, SStorage& storage)
+CFileMatchList::CFileMatchList(bool obstructionUsed, std::span<const std::shared_ptr<CToken>> tokens, SStorage& storage)
     : m_list(storage.list), m_spare(storage.spare), m_tokens(tokens), m_obstruction(obstructionUsed)
 {
     m_list.clear();

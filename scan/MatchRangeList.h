@@ -90,8 +90,7 @@ public:
     };
 
     // `tokens` are the file's tokens that ranges number.
-    CFileMatchList(bool obstructionUsed, std::span<const std::shared_ptr<CToken>> tokens,
-                   SStorage& storage);
+    CFileMatchList(bool obstructionUsed, std::span<const std::shared_ptr<CToken>> tokens, SStorage& storage);
     CFileMatchList(const CFileMatchList&) = delete;
     CFileMatchList& operator=(const CFileMatchList&) = delete;
 

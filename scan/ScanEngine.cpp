@@ -31,8 +31,7 @@ namespace
 void KeepFreedMemoryForScans()
 {
 #if defined(__GLIBC__)
-    static const bool once = []
-    {
+    static const bool once = [] {
         constexpr int kKeptBytes = 16 << 20;
         mallopt(M_MMAP_THRESHOLD, kKeptBytes);
         mallopt(M_TRIM_THRESHOLD, kKeptBytes);
@@ -117,8 +116,7 @@ CScanEngine::~CScanEngine()
         m_worker.detach();
 }
 
-void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner,
-                        std::shared_ptr<const SScanJob> job)
+void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner, std::shared_ptr<const SScanJob> job)
 {
     if (m_worker.joinable() || !job || !job->criteria)
         throw CException("a scan engine runs one scan, with search criteria");
@@ -133,8 +131,7 @@ void CScanEngine::Start(std::shared_ptr<IScanNotificationSink> owner,
 
 uint32_t CScanEngine::MatchCount() const
 {
-    return static_cast<uint32_t>(
-        std::min<std::uint64_t>(m_matches.load(), std::numeric_limits<uint32_t>::max()));
+    return static_cast<uint32_t>(std::min<std::uint64_t>(m_matches.load(), std::numeric_limits<uint32_t>::max()));
 }
 
 void CScanEngine::WaitUntilFinished()
@@ -175,8 +172,8 @@ void CScanEngine::Run()
         // from before the steps are listed, and each thread makes the paths
         // of the files it scans.
         CFileScanPool pool(
-            m_job->criteria, files.size(), [&files](std::size_t i) { return files[i]->PathName(); },
-            m_cancel, m_jobs - 1);
+            m_job->criteria, files.size(), [&files](std::size_t i) { return files[i]->PathName(); }, m_cancel,
+            m_jobs - 1);
         std::vector<SStep> steps;
         for (const auto& item : m_job->items)
             AddSteps(item, steps);
@@ -219,25 +216,22 @@ void CScanEngine::Send(CScanNotification notification)
     // "Finished" is answered before its handler runs, so that the handler can
     // wait for the worker to end.
     const bool answerFirst = notification.code == scannotifyFinished;
-    PostToUi(
-        [delivery, owner = m_owner, notification = std::move(notification), ticket, answerFirst]
+    PostToUi([delivery, owner = m_owner, notification = std::move(notification), ticket, answerFirst] {
+        struct CAnswer
         {
-            struct CAnswer
-            {
-                CDelivery& delivery;
-                std::uint64_t ticket;
-                ~CAnswer() { delivery.Answer(ticket); }
-            };
-            if (delivery->IsReleased())
-                return;
-            if (answerFirst)
-                delivery->Answer(ticket);
-            const CAnswer answer{*delivery, ticket};
-            owner->OnScanNotification(notification);
-        });
+            CDelivery& delivery;
+            std::uint64_t ticket;
+            ~CAnswer() { delivery.Answer(ticket); }
+        };
+        if (delivery->IsReleased())
+            return;
+        if (answerFirst)
+            delivery->Answer(ticket);
+        const CAnswer answer{*delivery, ticket};
+        owner->OnScanNotification(notification);
+    });
     std::unique_lock lock(delivery->mutex);
-    delivery->answeredChanged.wait(lock, [&]
-                                   { return delivery->released || delivery->answered >= ticket; });
+    delivery->answeredChanged.wait(lock, [&] { return delivery->released || delivery->answered >= ticket; });
 }
 
 void CScanEngine::RescanResults(CResults& results, CDocument* owner)
@@ -262,9 +256,7 @@ void CScanEngine::RescanResults(CResults& results, CDocument* owner)
 
 ScanStarter CScanEngine::Starter(unsigned jobs)
 {
-    return [jobs](CProjectDoc& owner,
-                  std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun>
-    {
+    return [jobs](CProjectDoc& owner, std::shared_ptr<const SScanJob> job) -> std::unique_ptr<IScanRun> {
         auto engine = std::make_unique<CScanEngine>(jobs);
         engine->Start(DocumentSink(owner), std::move(job));
         return engine;

@@ -18,10 +18,9 @@ const StringEntry kEntries[] = {
 
     {idsTagSelectionUnended, "The selection is inside an unended tag block.  Cannot change the tag "
                              "properties for this block."},
-    {idsTagOverlapQuestion,
-     "Orvane does not support overlapped or nested code tagging.\r\n\r\nWould you like to "
-     "create a single tag block encompassing both the current selection and any existing "
-     "tag blocks?"},
+    {idsTagOverlapQuestion, "Orvane does not support overlapped or nested code tagging.\r\n\r\nWould you like to "
+                            "create a single tag block encompassing both the current selection and any existing "
+                            "tag blocks?"},
 
     {idsScanUnknownFileType, "Unknown file type.  File not scanned."},
     {idsScanCannotOpen, "The file could not be opened: %s."},

@@ -51,8 +51,7 @@ public:
                 const auto mark = FindTagMark(m_text, m_lines.LineStart(i));
                 if (mark == std::string_view::npos)
                     break;
-                i = static_cast<std::size_t>(
-                    m_lines.PositionOf(static_cast<std::uint32_t>(mark)).line);
+                i = static_cast<std::size_t>(m_lines.PositionOf(static_cast<std::uint32_t>(mark)).line);
             }
             Line(static_cast<std::int32_t>(i), startComment, endComment);
         }
@@ -66,8 +65,7 @@ private:
     {
         const auto start = m_lines.LineStart(line);
         const auto end = m_lines.LineEnd(line);
-        auto parsed = CCodeTag::Parse(m_lines.Line(m_text, static_cast<std::size_t>(line)),
-                                      startComment, endComment);
+        auto parsed = CCodeTag::Parse(m_lines.Line(m_text, static_cast<std::size_t>(line)), startComment, endComment);
         if (m_open && !parsed)
             m_checksum.Add(m_text.substr(start, end - start));
 
@@ -112,8 +110,7 @@ private:
     void Error(ScanStringId text, std::int32_t line)
     {
         m_open.reset();
-        m_outcome.results.push_back(
-            {alertCritical, rescodeTagError, text, {line, 0}, {line + 1, 0}});
+        m_outcome.results.push_back({alertCritical, rescodeTagError, text, {line, 0}, {line + 1, 0}});
     }
 
     std::string_view m_text;
@@ -128,13 +125,12 @@ private:
 bool CTaggedRegions::Contains(std::uint32_t start, std::uint32_t end) const
 {
     const auto after = std::upper_bound(m_regions.begin(), m_regions.end(), start,
-                                        [](std::uint32_t offset, const CTaggedRegion& r)
-                                        { return offset < r.start; });
+                                        [](std::uint32_t offset, const CTaggedRegion& r) { return offset < r.start; });
     return after != m_regions.begin() && end <= std::prev(after)->end;
 }
 
-CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines,
-                           std::string_view startComment, std::string_view endComment)
+CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines, std::string_view startComment,
+                           std::string_view endComment)
 {
     return CTagPass(text.substr(0, lines.Size()), lines).Run(startComment, endComment);
 }

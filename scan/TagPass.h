@@ -50,8 +50,7 @@ struct CTagPassOutcome
 
 // Walks the text line by line in the given comment syntax (either string may be
 // empty), as far as `lines`, its index, reaches.
-[[nodiscard]] CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines,
-                                         std::string_view startComment,
+[[nodiscard]] CTagPassOutcome RunTagPass(std::string_view text, const CLineIndex& lines, std::string_view startComment,
                                          std::string_view endComment);
 
 } // namespace orv

@@ -34,8 +34,7 @@ public:
         : m_lines(lines), m_syntax(syntax), m_states(TagLineStates(lines, syntax))
     {
         auto [start, end] = std::minmax({selection.startLine, selection.endLine});
-        const bool empty = selection.startLine == selection.endLine &&
-                           selection.startColumn == selection.endColumn;
+        const bool empty = selection.startLine == selection.endLine && selection.startColumn == selection.endColumn;
         const std::int32_t endColumn =
             selection.startLine <= selection.endLine ? selection.endColumn : selection.startColumn;
         if (!empty && endColumn == 0 && end > start)
@@ -50,8 +49,7 @@ public:
         if (m_lines.empty())
             return {};
         if (!AnyInTag(m_first, m_last))
-            return command == tagcmdTagCode ? Range(tagrangeNewTag, m_first, m_last)
-                                            : CTagRangeDecision{};
+            return command == tagcmdTagCode ? Range(tagrangeNewTag, m_first, m_last) : CTagRangeDecision{};
         if (command == tagcmdRemoveTags)
         {
             if (auto existing = ExistingTag())
@@ -91,14 +89,11 @@ private:
 
         auto first = m_first;
         auto last = m_last;
-        if (m_states[first] != tagstateBlockStart && first > 0 &&
-            m_states[first - 1] == tagstateBlockStart)
+        if (m_states[first] != tagstateBlockStart && first > 0 && m_states[first - 1] == tagstateBlockStart)
             --first;
-        if (m_states[last] != tagstateBlockEnd && last + 1 < Count() &&
-            m_states[last + 1] == tagstateBlockEnd)
+        if (m_states[last] != tagstateBlockEnd && last + 1 < Count() && m_states[last + 1] == tagstateBlockEnd)
             ++last;
-        if (first == last || m_states[first] != tagstateBlockStart ||
-            m_states[last] != tagstateBlockEnd)
+        if (first == last || m_states[first] != tagstateBlockStart || m_states[last] != tagstateBlockEnd)
             return std::nullopt;
         for (auto i = first + 1; i < last; ++i)
             if (m_states[i] != tagstateInsideBlock)
@@ -156,8 +151,7 @@ private:
         const auto close = CloseAtOrBelow(m_first);
         if (!close)
             return {};
-        return Range(tagrangeTouchedTags, InTag(m_first) ? OpenAtOrAbove(m_first) : m_first,
-                     *close);
+        return Range(tagrangeTouchedTags, InTag(m_first) ? OpenAtOrAbove(m_first) : m_first, *close);
     }
 
     TagLines m_lines;
@@ -168,8 +162,8 @@ private:
 };
 
 // Deletes the range's tag lines bottom-up, so every step's line number is still the original one.
-std::int32_t DeleteTagLines(TagLines lines, const CTagRangeDecision& range,
-                            const CCommentSyntax& syntax, CTagEdit& edit, CTagChecksum* checksum)
+std::int32_t DeleteTagLines(TagLines lines, const CTagRangeDecision& range, const CCommentSyntax& syntax,
+                            CTagEdit& edit, CTagChecksum* checksum)
 {
     std::int32_t remaining = 0;
     for (auto i = range.first; i <= range.last; ++i)
@@ -220,8 +214,8 @@ std::vector<TagLineStateConstants> TagLineStates(TagLines lines, const CCommentS
     return states;
 }
 
-CTagRangeDecision DecideTagRange(TagLines lines, const CLineSelection& selection,
-                                 TagCommandConstants command, const CCommentSyntax& syntax)
+CTagRangeDecision DecideTagRange(TagLines lines, const CLineSelection& selection, TagCommandConstants command,
+                                 const CCommentSyntax& syntax)
 {
     return CRangeDecider(lines, selection, syntax).Decide(command);
 }
@@ -258,16 +252,15 @@ CTagEdit BuildTagEdit(TagLines lines, const CTagRangeDecision& range, const CCod
     if (edit.tag.kind == tagkindBlock)
     {
         const CCodeTag end{tagkindEnd, tagtypeNone, {}, 0, {}};
-        edit.steps.push_back({CLineEditStep::stepInsert, range.first + remaining,
-                              end.Format(syntax.startComment, syntax.endComment)});
+        edit.steps.push_back(
+            {CLineEditStep::stepInsert, range.first + remaining, end.Format(syntax.startComment, syntax.endComment)});
     }
-    edit.steps.push_back({CLineEditStep::stepInsert, range.first,
-                          edit.tag.Format(syntax.startComment, syntax.endComment)});
+    edit.steps.push_back(
+        {CLineEditStep::stepInsert, range.first, edit.tag.Format(syntax.startComment, syntax.endComment)});
     return edit;
 }
 
-CTagEdit BuildRemoveTagsEdit(TagLines lines, const CTagRangeDecision& range,
-                             const CCommentSyntax& syntax)
+CTagEdit BuildRemoveTagsEdit(TagLines lines, const CTagRangeDecision& range, const CCommentSyntax& syntax)
 {
     CTagEdit edit;
     if (IsEditableRange(lines, range))
@@ -280,8 +273,7 @@ void ApplyLineEdit(std::vector<std::string>& lines, const std::vector<CLineEditS
     for (const auto& step : steps)
     {
         const auto at =
-            lines.begin() +
-            std::clamp<std::ptrdiff_t>(step.line, 0, static_cast<std::ptrdiff_t>(lines.size()));
+            lines.begin() + std::clamp<std::ptrdiff_t>(step.line, 0, static_cast<std::ptrdiff_t>(lines.size()));
         if (step.kind == CLineEditStep::stepInsert)
             lines.insert(at, step.text);
         else if (at != lines.end())

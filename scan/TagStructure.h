@@ -32,16 +32,14 @@ struct CCommentSyntax
 
 // The state of a line from its text (terminator allowed) and the previous
 // line's state; the first line's previous state is tagstateNone.
-[[nodiscard]] TagLineStateConstants NextTagLineState(std::string_view line,
-                                                     TagLineStateConstants previous,
+[[nodiscard]] TagLineStateConstants NextTagLineState(std::string_view line, TagLineStateConstants previous,
                                                      const CCommentSyntax& syntax);
 
 // Lines as the editor holds them: each line's text followed by the line
 // break it is saved with (the checksum covers the breaks too).
 using TagLines = std::span<const std::string>;
 
-[[nodiscard]] std::vector<TagLineStateConstants> TagLineStates(TagLines lines,
-                                                               const CCommentSyntax& syntax);
+[[nodiscard]] std::vector<TagLineStateConstants> TagLineStates(TagLines lines, const CCommentSyntax& syntax);
 
 enum TagCommandConstants
 {
@@ -82,8 +80,7 @@ struct CTagRangeDecision
 // Remove Tag(s) and Update Tag Checksum are enabled when the tagcmdRemoveTags
 // decision is not tagrangeNothing.
 [[nodiscard]] CTagRangeDecision DecideTagRange(TagLines lines, const CLineSelection& selection,
-                                               TagCommandConstants command,
-                                               const CCommentSyntax& syntax);
+                                               TagCommandConstants command, const CCommentSyntax& syntax);
 
 // The message for tagrangeUnended and the question for tagrangeAskWiden.
 [[nodiscard]] std::string TagRangeMessage(TagRangeOutcomeConstants outcome);
@@ -113,8 +110,8 @@ struct CTagEdit
 // Tag Code / Update Tag Checksum over a decided range: deletes the range's tag
 // lines, checksums the rest and writes a new Line or Block tag around it with
 // the given type, user name and comment.
-[[nodiscard]] CTagEdit BuildTagEdit(TagLines lines, const CTagRangeDecision& range,
-                                    const CCodeTag& fields, const CCommentSyntax& syntax);
+[[nodiscard]] CTagEdit BuildTagEdit(TagLines lines, const CTagRangeDecision& range, const CCodeTag& fields,
+                                    const CCommentSyntax& syntax);
 
 // Remove Tag(s): deletes every tag line of the range; code lines stay.
 [[nodiscard]] CTagEdit BuildRemoveTagsEdit(TagLines lines, const CTagRangeDecision& range,

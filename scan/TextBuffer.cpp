@@ -52,8 +52,7 @@ bool CSourceFile::Open(const std::string& path)
     struct stat info
     {
     };
-    const auto fail = [&](std::string message)
-    {
+    const auto fail = [&](std::string message) {
         m_error = Clipped(std::move(message));
         ::close(fd);
         return false;
@@ -98,8 +97,7 @@ bool CTextBuffer::Read(const CSourceFile& file, std::string_view& text, std::str
     std::size_t done = 0;
     while (done < size)
     {
-        const ssize_t n =
-            ::pread(file.Descriptor(), m_data.get() + done, size - done, static_cast<off_t>(done));
+        const ssize_t n = ::pread(file.Descriptor(), m_data.get() + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

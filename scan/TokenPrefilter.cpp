@@ -105,12 +105,10 @@ struct SLead
 // More ways than this through alternatives and optional parts are cut short.
 constexpr std::size_t kMaxLeads = 16;
 
-void ExtendLeads(const CGrepNode* node, GrepCase textCase, std::vector<SLead>& leads,
-                 std::size_t limit);
+void ExtendLeads(const CGrepNode* node, GrepCase textCase, std::vector<SLead>& leads, std::size_t limit);
 
 // Follows one node on every open lead; alternatives and optional parts fork them.
-void ExtendLeadsByNode(const CGrepNode& node, GrepCase textCase, std::vector<SLead>& leads,
-                       std::size_t limit)
+void ExtendLeadsByNode(const CGrepNode& node, GrepCase textCase, std::vector<SLead>& leads, std::size_t limit)
 {
     const auto* either = dynamic_cast<const CGrepEither*>(&node);
     const auto* optional = dynamic_cast<const CGrepOptional*>(&node);
@@ -124,8 +122,7 @@ void ExtendLeadsByNode(const CGrepNode& node, GrepCase textCase, std::vector<SLe
                 forked.push_back(lead);
                 continue;
             }
-            const auto addWay = [&](const CGrepNode& chain)
-            {
+            const auto addWay = [&](const CGrepNode& chain) {
                 std::vector<SLead> way{lead};
                 ExtendLeads(&chain, textCase, way, limit);
                 forked.insert(forked.end(), way.begin(), way.end());
@@ -172,8 +169,7 @@ void ExtendLeadsByNode(const CGrepNode& node, GrepCase textCase, std::vector<SLe
 
 // Follows the chain from `node` on every open lead of `leads`. When there
 // are too many ways, all of them end where the shortest one does.
-void ExtendLeads(const CGrepNode* node, GrepCase textCase, std::vector<SLead>& leads,
-                 std::size_t limit)
+void ExtendLeads(const CGrepNode* node, GrepCase textCase, std::vector<SLead>& leads, std::size_t limit)
 {
     for (; node != nullptr; node = node->Successor())
     {
@@ -266,8 +262,7 @@ bool LiteralAt(const char* at, std::size_t remaining, const std::string& prefix,
     if (textCase == GrepCase::sensitive)
         return std::memcmp(at, prefix.data(), prefix.size()) == 0;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (grepchar::FoldCase(static_cast<unsigned char>(at[i])) !=
-            static_cast<unsigned char>(prefix[i]))
+        if (grepchar::FoldCase(static_cast<unsigned char>(at[i])) != static_cast<unsigned char>(prefix[i]))
             return false;
     return true;
 }
@@ -317,8 +312,7 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
         if (parts.empty())
             parts.push_back(PartOf(*tree.tree, tree.textCase, nullptr));
         const bool lineFeedFirst =
-            std::any_of(parts.begin(), parts.end(),
-                        [](const SPart& part) { return part.sets.bytes[0].test('\n'); });
+            std::any_of(parts.begin(), parts.end(), [](const SPart& part) { return part.sets.bytes[0].test('\n'); });
         AddToGroup(lineFeedFirst ? walked : filtered, i, parts);
     }
     for (SGroup& group : filtered)
@@ -334,8 +328,7 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
     }
 }
 
-CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase textCase,
-                                             const CGrepNode* rest)
+CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase textCase, const CGrepNode* rest)
 {
     SPart part;
     SLead chainLead = LeadOf(chain, rest, textCase, kLead);
@@ -359,8 +352,7 @@ CTreePrefilter::SPart CTreePrefilter::PartOf(const CGrepNode& chain, GrepCase te
     return part;
 }
 
-void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
-                                std::span<const SPart> parts)
+void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index, std::span<const SPart> parts)
 {
     if (groups.empty() || groups.back().members.size() + parts.size() > kGroup)
         groups.emplace_back();
@@ -394,8 +386,8 @@ void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index,
     }
 }
 
-CTreePrefilter::Mask CTreePrefilter::LeadFits(const SGroup& group, const unsigned char* bytes,
-                                              std::size_t size, std::size_t position, Mask mask)
+CTreePrefilter::Mask CTreePrefilter::LeadFits(const SGroup& group, const unsigned char* bytes, std::size_t size,
+                                              std::size_t position, Mask mask)
 {
     // Without a branch per byte: the trees that stay are mostly the ones to try.
     // A tree that steps over a line feed sees the rest one byte later; the
@@ -415,10 +407,8 @@ CTreePrefilter::Mask CTreePrefilter::LeadFits(const SGroup& group, const unsigne
 CTreePrefilter::Shape CTreePrefilter::ShapeOf(const CGrepNode& tree, const std::string& prefix)
 {
     const CGrepNode* second = tree.Successor();
-    if (IsWordEdge(&tree, GrepWordEdge::start) &&
-        dynamic_cast<const CGrepInteger*>(second) != nullptr &&
-        IsWordEdge(second->Successor(), GrepWordEdge::end) &&
-        second->Successor()->Successor() == nullptr)
+    if (IsWordEdge(&tree, GrepWordEdge::start) && dynamic_cast<const CGrepInteger*>(second) != nullptr &&
+        IsWordEdge(second->Successor(), GrepWordEdge::end) && second->Successor()->Successor() == nullptr)
         return Shape::wordInteger;
     if (prefix.empty())
         return Shape::chain;
@@ -426,8 +416,7 @@ CTreePrefilter::Shape CTreePrefilter::ShapeOf(const CGrepNode& tree, const std::
         return Shape::literal;
     const CGrepNode* literal = tree.Successor();
     if (IsWordEdge(&tree, GrepWordEdge::start) && IsLiteral(literal) &&
-        IsWordEdge(literal->Successor(), GrepWordEdge::end) &&
-        literal->Successor()->Successor() == nullptr)
+        IsWordEdge(literal->Successor(), GrepWordEdge::end) && literal->Successor()->Successor() == nullptr)
         return Shape::wordLiteral;
     return Shape::chain;
 }
@@ -459,8 +448,7 @@ bool CTreePrefilter::PrefixAt(const STree& tree, const char* at, std::size_t rem
     std::memcpy(&word, at, sizeof word);
     if (((word | tree.fold) & tree.headMask) != tree.head)
         return false;
-    return tree.prefix.size() <= sizeof word ||
-           LiteralAt(at, remaining, tree.prefix, tree.textCase);
+    return tree.prefix.size() <= sizeof word || LiteralAt(at, remaining, tree.prefix, tree.textCase);
 }
 
 bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
@@ -470,8 +458,7 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     thread_local std::vector<std::uint64_t> blocks;
     // The matcher's cursor ends the text at its first NUL; the first group's
     // filter looks for it on the way. A part is of a text without one.
-    const SGroup* first =
-        !part.Whole() || m_groups.empty() || !m_groups[0].candidates ? nullptr : &m_groups[0];
+    const SGroup* first = !part.Whole() || m_groups.empty() || !m_groups[0].candidates ? nullptr : &m_groups[0];
     std::size_t filled = 0;
     if (part.Whole())
         text = text.substr(0, FirstNul(text, first, blocks, filled));
@@ -483,8 +470,9 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     // One cursor per case for the trees without `*`, one of their own for the others.
     std::vector<std::unique_ptr<CGrepTextCursor>> cursors(m_trees.size());
     std::unique_ptr<CGrepTextCursor> shared[2];
-    const auto cursorFor = [&](GrepCase textCase)
-    { return std::make_unique<CGrepTextCursor>(text, textCase, CGrepTextCursor::SNulFree{}); };
+    const auto cursorFor = [&](GrepCase textCase) {
+        return std::make_unique<CGrepTextCursor>(text, textCase, CGrepTextCursor::SNulFree{});
+    };
     for (std::size_t i = 0; i < m_trees.size(); ++i)
     {
         const auto& tree = m_trees[i];
@@ -502,8 +490,7 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     std::vector<CGrepTextCursor*> byTree(m_trees.size(), nullptr);
     for (std::size_t i = 0; i < m_trees.size(); ++i)
         if (m_trees[i].tree != nullptr)
-            byTree[i] =
-                cursors[i] ? cursors[i].get() : shared[static_cast<int>(m_trees[i].textCase)].get();
+            byTree[i] = cursors[i] ? cursors[i].get() : shared[static_cast<int>(m_trees[i].textCase)].get();
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     // The part's blocks: block k holds positions 1 + 64 k to 64 + 64 k.
@@ -514,13 +501,10 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     for (const SGroup& group : m_groups)
     {
         if (group.candidates && &group != first && endBlock > firstBlock)
-            filled = group.candidates->Blocks(bytes + 1 + 64 * firstBlock, endBlock - firstBlock,
-                                              blocks.data());
+            filled = group.candidates->Blocks(bytes + 1 + 64 * firstBlock, endBlock - firstBlock, blocks.data());
         // The first group's blocks run on up to the NUL, further than the cut text's.
-        const std::size_t used =
-            group.candidates ? std::min(filled, endBlock - std::min(firstBlock, endBlock)) : 0;
-        if (!FindGroup(group, text, std::span(blocks.data(), used), firstBlock, part, byTree,
-                       matches, cancel))
+        const std::size_t used = group.candidates ? std::min(filled, endBlock - std::min(firstBlock, endBlock)) : 0;
+        if (!FindGroup(group, text, std::span(blocks.data(), used), firstBlock, part, byTree, matches, cancel))
             return false;
     }
     return true;
@@ -544,8 +528,8 @@ std::size_t CTreePrefilter::BlockCount(std::size_t size)
     return size >= 64 + kFilterBytes ? (size - 64 - kFilterBytes) / 64 + 1 : 0;
 }
 
-std::size_t CTreePrefilter::FirstNul(std::string_view text, const SGroup* group,
-                                     std::vector<std::uint64_t>& blocks, std::size_t& filled)
+std::size_t CTreePrefilter::FirstNul(std::string_view text, const SGroup* group, std::vector<std::uint64_t>& blocks,
+                                     std::size_t& filled)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t count = BlockCount(text.size());
@@ -562,13 +546,11 @@ std::size_t CTreePrefilter::FirstNul(std::string_view text, const SGroup* group,
     if (from >= text.size())
         return text.size();
     const void* nul = std::memchr(bytes + from, 0, text.size() - from);
-    return nul == nullptr
-               ? text.size()
-               : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes);
+    return nul == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes);
 }
 
-bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text,
-                             std::size_t position, std::size_t& end) const
+bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text, std::size_t position,
+                             std::size_t& end) const
 {
     if (!tree.prefix.empty() && !PrefixAt(tree, text.data() + position, text.size() - position))
         return false;
@@ -602,9 +584,8 @@ bool CTreePrefilter::MatchAt(const STree& tree, CGrepTextCursor& cursor, std::st
     return true;
 }
 
-bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
-                               std::span<const std::uint64_t> blocks, std::size_t firstBlock,
-                               STextPart part, std::span<CGrepTextCursor* const> cursors,
+bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text, std::span<const std::uint64_t> blocks,
+                               std::size_t firstBlock, STextPart part, std::span<CGrepTextCursor* const> cursors,
                                std::vector<std::vector<SMatchSpan>>& matches,
                                const std::atomic<std::uint32_t>* cancel) const
 {
@@ -612,8 +593,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
     const std::size_t size = text.size();
 
     // The trees that may match at `position`, by its byte and the ones around it.
-    const auto treesAt = [&](std::size_t position)
-    {
+    const auto treesAt = [&](std::size_t position) {
         Mask mask = group.trees[bytes[position]];
         if (position + 1 < size)
             mask &= group.second[bytes[position + 1]];
@@ -621,8 +601,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
             mask &= group.after[bytes[position - 1]];
         return mask != 0 ? LeadFits(group, bytes, size, position, mask) : mask;
     };
-    const auto tryAt = [&](std::size_t position, Mask mask)
-    {
+    const auto tryAt = [&](std::size_t position, Mask mask) {
         while (mask != 0)
         {
             const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
@@ -630,18 +609,15 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
             mask &= ~group.siblings[bit]; // the tree is tried once, whichever branches fit
             std::size_t end = 0;
             if (MatchAt(m_trees[index], *cursors[index], text, position, end))
-                matches[index].push_back(
-                    {static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(end)});
+                matches[index].push_back({static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(end)});
         }
     };
 
     // A tree may take long at one position (a `*` runs to the end of the text),
     // so cancellation is looked at before every position that is tried.
-    const auto cancelled = [cancel]
-    { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; };
+    const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; };
     // Tries the trees that fit at `position`; false once cancelled.
-    const auto tryIfFits = [&](std::size_t position)
-    {
+    const auto tryIfFits = [&](std::size_t position) {
         const Mask mask = treesAt(position);
         if (mask == 0)
             return true;
@@ -672,10 +648,8 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
                 for (Mask found = blocks[block]; found != 0; found &= found - 1)
                 {
                     // Inside a block a position has a byte before it and bytes after it.
-                    const std::size_t position =
-                        base + static_cast<std::size_t>(std::countr_zero(found));
-                    const Mask mask = group.trees[bytes[position]] &
-                                      group.second[bytes[position + 1]] &
+                    const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
+                    const Mask mask = group.trees[bytes[position]] & group.second[bytes[position + 1]] &
                                       group.after[bytes[position - 1]];
                     positions[left] = position;
                     fits[left] = mask;
@@ -699,8 +673,7 @@ bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text,
         }
         // The positions after the last whole block, in the part that ends the text.
         if (part.to == size)
-            for (std::size_t position = 1 + 64 * (firstBlock + blocks.size()); position < size;
-                 ++position)
+            for (std::size_t position = 1 + 64 * (firstBlock + blocks.size()); position < size; ++position)
                 if (!tryIfFits(position))
                     return false;
         return !cancelled();
@@ -743,12 +716,10 @@ const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTr
     serials.reserve(trees.size());
     for (const auto& tree : trees)
         serials.push_back(tree.tree != nullptr ? tree.tree->Serial() : 0);
-    const auto same = [&](const SPrepared& prepared)
-    {
+    const auto same = [&](const SPrepared& prepared) {
         return prepared.serials == serials &&
                std::equal(prepared.trees.begin(), prepared.trees.end(), trees.begin(), trees.end(),
-                          [](const SPrefilterTree& a, const SPrefilterTree& b)
-                          { return a.textCase == b.textCase; });
+                          [](const SPrefilterTree& a, const SPrefilterTree& b) { return a.textCase == b.textCase; });
     };
     const auto found = std::find_if(m_prepared.begin(), m_prepared.end(), same);
     if (found != m_prepared.end())
@@ -759,8 +730,7 @@ const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTr
     return *m_prepared.back().prefilter;
 }
 
-bool CTokenMatchFinder::Find(std::string_view text,
-                             const std::vector<std::shared_ptr<CToken>>& tokens,
+bool CTokenMatchFinder::Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
                              const std::atomic<std::uint32_t>& cancel, STextPart part)
 {
     m_trees.clear();
@@ -783,10 +753,9 @@ bool CTokenMatchFinder::Find(std::string_view text,
         auto& list = m_matches[i];
         list.clear();
         if (m_trees[i].tree != nullptr)
-            ForEachMatch(text, *m_trees[i].tree, m_trees[i].textCase,
-                         [&](std::uint32_t s, std::uint32_t e) {
-                             list.push_back({s, e});
-                         });
+            ForEachMatch(text, *m_trees[i].tree, m_trees[i].textCase, [&](std::uint32_t s, std::uint32_t e) {
+                list.push_back({s, e});
+            });
         if (cancel.load(std::memory_order_relaxed) != 0)
             return false;
     }

@@ -30,8 +30,7 @@ struct SMatchSpan
 // The reference: tries the tree at every position the matcher's cursor visits
 // from the start (a line feed after a position is skipped) and hands each match
 // of at least one character to `found`, in position order.
-template <class Found>
-void ForEachMatch(std::string_view text, const CGrepNode& tree, GrepCase textCase, Found&& found)
+template <class Found> void ForEachMatch(std::string_view text, const CGrepNode& tree, GrepCase textCase, Found&& found)
 {
     CGrepTextCursor cursor(text, 0, textCase);
     while (!cursor.AtDocumentEnd())
@@ -69,8 +68,7 @@ class CTreePrefilter
 {
 public:
     // `level` picks the candidate filter's instruction set (tests run each one).
-    explicit CTreePrefilter(std::span<const SPrefilterTree> trees,
-                            FilterLevel level = FilterLevel::best);
+    explicit CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLevel level = FilterLevel::best);
     CTreePrefilter(const CTreePrefilter&) = delete;
     CTreePrefilter& operator=(const CTreePrefilter&) = delete;
 
@@ -151,38 +149,34 @@ private:
     };
     // What the filter and the exact check know of a chain: a whole tree, or
     // one branch with `rest` what follows its alternative.
-    [[nodiscard]] static SPart PartOf(const CGrepNode& chain, GrepCase textCase,
-                                      const CGrepNode* rest);
+    [[nodiscard]] static SPart PartOf(const CGrepNode& chain, GrepCase textCase, const CGrepNode* rest);
     // Adds tree `index`, one bit per part, to the last group of `groups`, or
     // to a new one when there is no room for all of them.
     void AddToGroup(std::vector<SGroup>& groups, std::size_t index, std::span<const SPart> parts);
     // Narrows `mask`, the trees that fit the first two bytes at `position`,
     // by the lead tables.
-    [[nodiscard]] static Mask LeadFits(const SGroup& group, const unsigned char* bytes,
-                                       std::size_t size, std::size_t position, Mask mask);
+    [[nodiscard]] static Mask LeadFits(const SGroup& group, const unsigned char* bytes, std::size_t size,
+                                       std::size_t position, Mask mask);
     [[nodiscard]] static Shape ShapeOf(const CGrepNode& tree, const std::string& prefix);
     static void PrepareHead(STree& tree);
     // Whether the tree's literal prefix is at `at`.
     [[nodiscard]] static bool PrefixAt(const STree& tree, const char* at, std::size_t remaining);
     // Whether the tree matches at `position` (its first two bytes are known
     // to fit); the match's end goes to `end`.
-    [[nodiscard]] bool MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text,
-                               std::size_t position, std::size_t& end) const;
+    [[nodiscard]] bool MatchAt(const STree& tree, CGrepTextCursor& cursor, std::string_view text, std::size_t position,
+                               std::size_t& end) const;
     // How many of the candidate filter's blocks fit in a text of `size` bytes.
     [[nodiscard]] static std::size_t BlockCount(std::size_t size);
     // The offset of the first NUL of `text`, or its size. With `group`, whose
     // filter the first blocks are then run through on the way: `filled` of
     // them, into `blocks`.
     [[nodiscard]] static std::size_t FirstNul(std::string_view text, const SGroup* group,
-                                              std::vector<std::uint64_t>& blocks,
-                                              std::size_t& filled);
+                                              std::vector<std::uint64_t>& blocks, std::size_t& filled);
     // `blocks`: the filter's candidates, for groups that have one.
     // `firstBlock`: the number of blocks[0] among the text's blocks.
-    bool FindGroup(const SGroup& group, std::string_view text,
-                   std::span<const std::uint64_t> blocks, std::size_t firstBlock, STextPart part,
-                   std::span<CGrepTextCursor* const> cursors,
-                   std::vector<std::vector<SMatchSpan>>& matches,
-                   const std::atomic<std::uint32_t>* cancel) const;
+    bool FindGroup(const SGroup& group, std::string_view text, std::span<const std::uint64_t> blocks,
+                   std::size_t firstBlock, STextPart part, std::span<CGrepTextCursor* const> cursors,
+                   std::vector<std::vector<SMatchSpan>>& matches, const std::atomic<std::uint32_t>* cancel) const;
 
     std::vector<STree> m_trees;
     std::vector<SGroup> m_groups;
@@ -208,20 +202,14 @@ public:
     bool Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
               const std::atomic<std::uint32_t>& cancel, STextPart part = {});
 
-    [[nodiscard]] const std::vector<SMatchSpan>& SearchMatches(std::size_t token) const
-    {
-        return m_matches[2 * token];
-    }
+    [[nodiscard]] const std::vector<SMatchSpan>& SearchMatches(std::size_t token) const { return m_matches[2 * token]; }
     [[nodiscard]] const std::vector<SMatchSpan>& ExcludeMatches(std::size_t token) const
     {
         return m_matches[2 * token + 1];
     }
     // Every list of matches, found and excluded alike: list 2 t holds token
     // t's SearchMatches, list 2 t + 1 its ExcludeMatches.
-    [[nodiscard]] const std::vector<SMatchSpan>& Matches(std::size_t list) const
-    {
-        return m_matches[list];
-    }
+    [[nodiscard]] const std::vector<SMatchSpan>& Matches(std::size_t list) const { return m_matches[list]; }
     // Gives back the storage of token number `token`'s lists when they can
     // hold more than `count` matches.
     void Trim(std::size_t token, std::size_t count);

@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs.
 ORVANE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev zlib1g-dev
-                 duktape-dev nlohmann-json3-dev libcli11-dev python3)
+                 duktape-dev nlohmann-json3-dev libcli11-dev python3 clang-format)
 
 orvane_install_packages() {
     local missing=() p

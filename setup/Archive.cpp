@@ -93,8 +93,7 @@ private:
 
 bool IsPlainFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
 CSetupArchive CSetupArchive::Open(const std::filesystem::path& program)
@@ -248,7 +247,9 @@ void CSetupArchive::CopyEntry(const CFileRecord& record, const CFileHandle& out,
             out.WriteAll(buffer.data(), got, output.string());
             pos += got;
         }
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::fstat(in.Fd(), &st) == 0)
         {
             SetFileTime(out, st.st_mtim);

@@ -37,8 +37,7 @@ public:
 private:
     CSetupArchive() = default;
     void ReadHeader();
-    void CopyEntry(const CFileRecord& record, const CFileHandle& out,
-                   const std::filesystem::path& output) const;
+    void CopyEntry(const CFileRecord& record, const CFileHandle& out, const std::filesystem::path& output) const;
 
     CFileHandle m_file;
     std::filesystem::path m_source;

@@ -1,9 +1,9 @@
 // Building the archive bytes in the layout the reader expects.
 #include "setup/ArchiveWriter.h"
 
+#include "platform/Exceptions.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/ConfigCodec.h"
-#include "platform/Exceptions.h"
 
 #include <zlib.h>
 
@@ -88,16 +88,15 @@ std::string Deflate(const std::string& bytes)
 {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
         throw CException("zlib could not compress the data");
     out.resize(size);
     return out;
 }
 
-std::string BuildArchive(uint32_t base, const std::vector<CSupportFile>& support,
-                         const CSetupConfig& config, const std::vector<CEntrySource>& entries)
+std::string BuildArchive(uint32_t base, const std::vector<CSupportFile>& support, const CSetupConfig& config,
+                         const std::vector<CEntrySource>& entries)
 {
     std::string out;
     PutU32(out, kArchiveMagic);

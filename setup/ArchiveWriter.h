@@ -34,14 +34,11 @@ struct CEntrySource
 // The archive with absolute offsets counted from base (the size of the program it follows).
 // entries are in configuration order, depth-first, one per file record.
 [[nodiscard]] std::string BuildArchive(uint32_t base, const std::vector<CSupportFile>& support,
-                                       const CSetupConfig& config,
-                                       const std::vector<CEntrySource>& entries);
+                                       const CSetupConfig& config, const std::vector<CEntrySource>& entries);
 
 // program + archive + trailer (archive offset, marker, zero bytes to an 8-byte boundary).
-[[nodiscard]] std::string BuildSetupProgram(const std::string& program,
-                                            const std::vector<CSupportFile>& support,
-                                            const CSetupConfig& config,
-                                            const std::vector<CEntrySource>& entries);
+[[nodiscard]] std::string BuildSetupProgram(const std::string& program, const std::vector<CSupportFile>& support,
+                                            const CSetupConfig& config, const std::vector<CEntrySource>& entries);
 
 // One zlib stream of the bytes at the best compression.
 [[nodiscard]] std::string Deflate(const std::string& bytes);

@@ -36,8 +36,7 @@ template <size_t N> Words<N> ReadRecord(CInflateReader& in, uint32_t magic)
     return words;
 }
 
-template <size_t N>
-std::vector<Words<N>> ReadRecords(CInflateReader& in, uint32_t count, uint32_t magic)
+template <size_t N> std::vector<Words<N>> ReadRecords(CInflateReader& in, uint32_t count, uint32_t magic)
 {
     std::vector<Words<N>> records;
     for (uint32_t i = 0; i < count; ++i)
@@ -81,8 +80,8 @@ private:
     std::string m_pool;
 };
 
-std::unique_ptr<CComponent> Resolve(const RawComponent& raw, const CPoolResolver& str,
-                                    const CComponent* parent, uint32_t& nextEntry)
+std::unique_ptr<CComponent> Resolve(const RawComponent& raw, const CPoolResolver& str, const CComponent* parent,
+                                    uint32_t& nextEntry)
 {
     auto c = std::make_unique<CComponent>();
     const auto& w = raw.words;
@@ -97,8 +96,7 @@ std::unique_ptr<CComponent> Resolve(const RawComponent& raw, const CPoolResolver
         c->files.push_back({str(f[1]), str(f[2]), f[3], f[4], f[5], f[6], f[7],
                             f[8] | (static_cast<uint64_t>(f[9]) << 32), f[10], nextEntry++});
     for (const auto& s : raw.shortcuts)
-        c->shortcuts.push_back({s[1], str(s[2]), str(s[3]), str(s[4]), str(s[5]), str(s[6]), s[7],
-                                str(s[8])});
+        c->shortcuts.push_back({s[1], str(s[2]), str(s[3]), str(s[4]), str(s[5]), str(s[6]), s[7], str(s[8])});
     for (const auto& r : raw.registry)
         c->registry.push_back({str(r[1]), str(r[2]), r[3], r[4], str(r[5]), r[6]});
     for (const auto& m : raw.commands)
@@ -157,21 +155,19 @@ uint32_t CountFiles(const std::vector<std::unique_ptr<CComponent>>& list)
 void WriteComponent(const CComponent& c, CStreamWriter& out, CPoolBuilder& str)
 {
     auto count = [](const auto& v) { return static_cast<uint32_t>(v.size()); };
-    out.Words(kComponentMagic, str(c.id), str(c.name), str(c.description), str(c.needs),
-              str(c.owner), c.flags, count(c.children), count(c.shortcuts), count(c.registry),
-              count(c.commands), count(c.files));
+    out.Words(kComponentMagic, str(c.id), str(c.name), str(c.description), str(c.needs), str(c.owner), c.flags,
+              count(c.children), count(c.shortcuts), count(c.registry), count(c.commands), count(c.files));
     for (const auto& f : c.files)
-        out.Words(kFileMagic, str(f.name), str(f.folder), f.overwrite, f.platforms, f.installFlags,
-                  f.attributes, f.size, f.time & 0xFFFFFFFF, f.time >> 32, f.sharing);
+        out.Words(kFileMagic, str(f.name), str(f.folder), f.overwrite, f.platforms, f.installFlags, f.attributes,
+                  f.size, f.time & 0xFFFFFFFF, f.time >> 32, f.sharing);
     for (const auto& s : c.shortcuts)
-        out.Words(kShortcutMagic, s.kind, str(s.target), str(s.path), str(s.string4),
-                  str(s.arguments), str(s.string6), s.number7, str(s.string8));
+        out.Words(kShortcutMagic, s.kind, str(s.target), str(s.path), str(s.string4), str(s.arguments), str(s.string6),
+                  s.number7, str(s.string8));
     for (const auto& r : c.registry)
-        out.Words(kRegistryMagic, str(r.key), str(r.name), r.type, r.number, str(r.data),
-                  r.uninstallFlags);
+        out.Words(kRegistryMagic, str(r.key), str(r.name), r.type, r.number, str(r.data), r.uninstallFlags);
     for (const auto& m : c.commands)
-        out.Words(kCommandMagic, m.kind, m.phase, str(m.module), str(m.function),
-                  str(m.arguments), str(m.status), str(m.string7));
+        out.Words(kCommandMagic, m.kind, m.phase, str(m.module), str(m.function), str(m.arguments), str(m.status),
+                  str(m.string7));
     for (const auto& child : c.children)
         WriteComponent(*child, out, str);
 }
@@ -236,11 +232,10 @@ std::string WriteConfiguration(const CSetupConfig& config)
     CPoolBuilder str;
     CStreamWriter out;
     const CSetupHeader& h = config.header;
-    out.Words(kConfigMagic, h.version, str(h.productName), str(h.companyName),
-              str(h.defaultInstallDir), str(h.appName), str(h.windowTitle), str(h.string7),
-              str(h.licence), h.colors[0], h.colors[1], h.colors[2], h.colors[3], h.flags,
-              h.platforms, config.components.size(), CountFiles(config.components),
-              str(h.appExe), str(h.uninstallDir), str(h.string19), str(h.string20));
+    out.Words(kConfigMagic, h.version, str(h.productName), str(h.companyName), str(h.defaultInstallDir), str(h.appName),
+              str(h.windowTitle), str(h.string7), str(h.licence), h.colors[0], h.colors[1], h.colors[2], h.colors[3],
+              h.flags, h.platforms, config.components.size(), CountFiles(config.components), str(h.appExe),
+              str(h.uninstallDir), str(h.string19), str(h.string20));
     for (const auto& c : config.components)
         WriteComponent(*c, out, str);
     out.Word(static_cast<uint32_t>(str.Pool().size()));

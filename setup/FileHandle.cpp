@@ -12,7 +12,10 @@
 namespace orv::setup
 {
 
-CFileHandle::~CFileHandle() { Close(); }
+CFileHandle::~CFileHandle()
+{
+    Close();
+}
 
 CFileHandle& CFileHandle::operator=(CFileHandle&& other) noexcept
 {
@@ -39,7 +42,9 @@ CFileHandle CFileHandle::Create(const std::filesystem::path& path, unsigned mode
 
 uint64_t CFileHandle::Size() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) != 0)
         return 0;
     return static_cast<uint64_t>(st.st_size);

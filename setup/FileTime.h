@@ -22,8 +22,7 @@ inline constexpr uint64_t kFileTimeUnixEpoch = 116444736000000000ULL;
 {
     if (t.tv_sec < 0)
         return kFileTimeUnixEpoch;
-    return kFileTimeUnixEpoch + static_cast<uint64_t>(t.tv_sec) * 10000000ULL +
-           static_cast<uint64_t>(t.tv_nsec) / 100;
+    return kFileTimeUnixEpoch + static_cast<uint64_t>(t.tv_sec) * 10000000ULL + static_cast<uint64_t>(t.tv_nsec) / 100;
 }
 
 } // namespace orv::setup

@@ -18,8 +18,7 @@ namespace
 constexpr size_t kInputChunk = 64 * 1024;
 }
 
-CInflateReader::CInflateReader(const CFileHandle& file, uint64_t offset, EMessage corrupt,
-                               uint64_t outputLimit)
+CInflateReader::CInflateReader(const CFileHandle& file, uint64_t offset, EMessage corrupt, uint64_t outputLimit)
     : m_file(file), m_offset(offset), m_corrupt(corrupt), m_remaining(outputLimit),
       m_stream(std::make_unique<Stream>()), m_input(kInputChunk)
 {
@@ -27,7 +26,10 @@ CInflateReader::CInflateReader(const CFileHandle& file, uint64_t offset, EMessag
         throw CSetupError(m_corrupt);
 }
 
-CInflateReader::~CInflateReader() { inflateEnd(&m_stream->z); }
+CInflateReader::~CInflateReader()
+{
+    inflateEnd(&m_stream->z);
+}
 
 size_t CInflateReader::ReadSome(void* data, size_t size)
 {
@@ -35,8 +37,7 @@ size_t CInflateReader::ReadSome(void* data, size_t size)
     if (m_finished || size == 0)
         return 0;
     // Ask for one byte more than allowed so that an overlong stream is caught, never delivered.
-    uint64_t allowed = m_remaining == std::numeric_limits<uint64_t>::max() ? m_remaining
-                                                                           : m_remaining + 1;
+    uint64_t allowed = m_remaining == std::numeric_limits<uint64_t>::max() ? m_remaining : m_remaining + 1;
     size = static_cast<size_t>(std::min<uint64_t>({uint64_t{size}, allowed, uint64_t{1} << 30}));
     z.next_out = static_cast<Bytef*>(data);
     z.avail_out = static_cast<uInt>(size);

@@ -1,21 +1,21 @@
 // The installing steps, in the order the user sees them announced.
 #include "setup/Installer.h"
 
+#include "platform/Files.h"
+#include "platform/Prompt.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/DesktopEntry.h"
 #include "setup/FileTime.h"
 #include "setup/MachineRegistry.h"
 #include "setup/Messages.h"
 #include "setup/VersionRecord.h"
-#include "platform/Files.h"
-#include "platform/Prompt.h"
 
 #include <algorithm>
-#include <map>
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -381,8 +381,7 @@ void CInstaller::RunCommand(const CCommandRecord& command)
         int rc = m_system.RunProgram(module, SplitArguments(arguments), error);
         if (rc != 0)
             failure = std::string(MessageText(msgExecFailed)) +
-                      FormatMessage(msgCommandReturned, module, arguments,
-                                    static_cast<unsigned>(rc < 0 ? error : rc));
+                      FormatMessage(msgCommandReturned, module, arguments, static_cast<unsigned>(rc < 0 ? error : rc));
     }
     else if (command.kind == commandCall)
     {
@@ -479,10 +478,8 @@ void CInstaller::CreateUninstallFiles()
         created.pop_back();
     for (const std::string& k : created)
         Log({logRegistry, k, "", kRegRemove, 0});
-    if (key.Create(at.root, at.path) != ERROR_SUCCESS ||
-        key.SetString("DisplayName", appName) != ERROR_SUCCESS ||
-        key.SetString("UninstallString", UninstallCommand()) !=
-            ERROR_SUCCESS)
+    if (key.Create(at.root, at.path) != ERROR_SUCCESS || key.SetString("DisplayName", appName) != ERROR_SUCCESS ||
+        key.SetString("UninstallString", UninstallCommand()) != ERROR_SUCCESS)
         throw CSetupError(msgNoUninstallKey);
 }
 
@@ -553,7 +550,9 @@ bool CInstaller::CopyOnce(const CComponent& owner, const CFileRecord& file, std:
             Log({logFile, target.string(), ownerModule, file.installFlags, file.sharing});
         };
 
-        struct stat existing{};
+        struct stat existing
+        {
+        };
         bool sameVersion = false;
         if (::lstat(target.c_str(), &existing) == 0)
         {
@@ -636,7 +635,9 @@ bool CInstaller::ShouldOverwrite(const CFileRecord& file, const fs::path& target
         }
         else if (CFileHandle::OpenRead(target).IsOpen())
         {
-            struct stat st{};
+            struct stat st
+            {
+            };
             if (::stat(target.c_str(), &st) == 0)
             {
                 uint64_t existing = TimespecToFileTime(st.st_mtim);
@@ -649,11 +650,11 @@ bool CInstaller::ShouldOverwrite(const CFileRecord& file, const fs::path& target
                      (result == compareSame && !(file.overwrite & kOverwriteKeepSame));
     if (overwrite && (file.overwrite & kOverwriteAsk))
     {
-        EMessage reason = mode == overwriteAlways ? msgFileExists
+        EMessage reason = mode == overwriteAlways  ? msgFileExists
                           : result == compareOlder ? msgOlderExists
                                                    : msgSameExists;
-        std::string question = target.string() + "\r\n\r\n" + MessageText(reason) +
-                               MessageText(msgRecommendOverwrite) + MessageText(msgAskOverwrite);
+        std::string question = target.string() + "\r\n\r\n" + MessageText(reason) + MessageText(msgRecommendOverwrite) +
+                               MessageText(msgAskOverwrite);
         overwrite = Prompt(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
     }
     return overwrite;
@@ -762,7 +763,10 @@ void CInstaller::SchedulePostReboot()
     }
 }
 
-bool CInstaller::RestartNeeded() const { return m_restart || ReplacementsPending(m_system); }
+bool CInstaller::RestartNeeded() const
+{
+    return m_restart || ReplacementsPending(m_system);
+}
 
 std::string CInstaller::FinishedText(bool success) const
 {

@@ -3,11 +3,11 @@
 // action in the uninstall log. Every question goes through the prompt interface.
 #pragma once
 
+#include "platform/Registry.h"
 #include "setup/Archive.h"
 #include "setup/SetupSystem.h"
 #include "setup/UninstallLog.h"
 #include "setup/Variables.h"
-#include "platform/Registry.h"
 
 #include <functional>
 #include <memory>

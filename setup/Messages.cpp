@@ -88,6 +88,9 @@ static_assert(std::size(kTexts) == msgCount, "one text per message");
 
 } // namespace
 
-const char* MessageText(EMessage id) { return kTexts[static_cast<size_t>(id)]; }
+const char* MessageText(EMessage id)
+{
+    return kTexts[static_cast<size_t>(id)];
+}
 
 } // namespace orv::setup

@@ -1,14 +1,14 @@
 // Parser of mksetup's script: one statement per line, words with optional key=value options.
 #include "setup/SetupScript.h"
 
+#include "platform/Hive.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/FileHandle.h"
 #include "setup/FileTime.h"
-#include "platform/Hive.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -119,12 +119,11 @@ uint32_t Named(const std::map<std::string, uint32_t>& names, const std::string& 
     return 0;
 }
 
-const std::map<std::string, uint32_t> kPlatformNames = {
-    {"win95", kPlatformWin95}, {"win98", kPlatformWin98}, {"nt4", kPlatformNT4},
-    {"nt5", kPlatformNT5},     {"linux", kPlatformNT5},   {"all", kPlatformsAll}};
+const std::map<std::string, uint32_t> kPlatformNames = {{"win95", kPlatformWin95}, {"win98", kPlatformWin98},
+                                                        {"nt4", kPlatformNT4},     {"nt5", kPlatformNT5},
+                                                        {"linux", kPlatformNT5},   {"all", kPlatformsAll}};
 const std::map<std::string, uint32_t> kOverwriteNames = {
-    {"always", overwriteAlways}, {"never", overwriteNever}, {"time", overwriteByTime},
-    {"version", overwriteByVersion}};
+    {"always", overwriteAlways}, {"never", overwriteNever}, {"time", overwriteByTime}, {"version", overwriteByVersion}};
 const std::map<std::string, uint32_t> kSharingNames = {
     {"none", sharingNone}, {"count", sharingCount}, {"owner", sharingOwner}, {"count-keep", sharingCountKeep}};
 const std::map<std::string, uint32_t> kStorageNames = {
@@ -136,18 +135,18 @@ const std::map<std::string, uint32_t> kRegUninstallNames = {
     {"keep", 0}, {"value", kRegRemove}, {"key", kRegRemove}, {"tree", kRegRemoveTree}};
 const std::map<std::string, uint32_t> kComponentFlagNames = {
     {"shown", kComponentShown}, {"selected", kComponentSelected}, {"always", kComponentAlways}};
-const std::map<std::string, uint32_t> kFileFlagNames = {
-    {"register", kInstallSelfRegister}, {"readonly-silent", kInstallReadOnlySilent},
-    {"permanent", kInstallPermanent}, {"keep-same", 0}, {"ask", 0}, {"readonly", 0}};
+const std::map<std::string, uint32_t> kFileFlagNames = {{"register", kInstallSelfRegister},
+                                                        {"readonly-silent", kInstallReadOnlySilent},
+                                                        {"permanent", kInstallPermanent},
+                                                        {"keep-same", 0},
+                                                        {"ask", 0},
+                                                        {"readonly", 0}};
 const std::map<std::string, uint32_t> kCommandKindNames = {{"run", commandRun}, {"call", commandCall}};
 
 class CScriptParser
 {
 public:
-    CScriptParser(std::string_view name, std::filesystem::path baseDir)
-        : m_name(name), m_base(std::move(baseDir))
-    {
-    }
+    CScriptParser(std::string_view name, std::filesystem::path baseDir) : m_name(name), m_base(std::move(baseDir)) {}
 
     CSetupScript Parse(std::string_view text)
     {
@@ -295,11 +294,10 @@ private:
     {
         CSetupHeader& h = m_script.header;
         const std::map<std::string, std::string*> fields = {
-            {"product", &h.productName}, {"company", &h.companyName},
-            {"installdir", &h.defaultInstallDir}, {"appname", &h.appName},
-            {"title", &h.windowTitle}, {"licence", &h.licence}, {"appexe", &h.appExe},
-            {"uninstalldir", &h.uninstallDir}, {"string7", &h.string7},
-            {"string19", &h.string19}, {"string20", &h.string20}};
+            {"product", &h.productName}, {"company", &h.companyName},       {"installdir", &h.defaultInstallDir},
+            {"appname", &h.appName},     {"title", &h.windowTitle},         {"licence", &h.licence},
+            {"appexe", &h.appExe},       {"uninstalldir", &h.uninstallDir}, {"string7", &h.string7},
+            {"string19", &h.string19},   {"string20", &h.string20}};
         *fields.at(st.keyword) = Arg(st, 0);
         Done(st, 1);
     }
@@ -313,8 +311,7 @@ private:
         const std::string& v = Arg(st, 0);
         if (v != "yes" && v != "no")
             Fail("admin takes yes or no");
-        m_script.header.flags = (m_script.header.flags & ~kSetupAdminRequired) |
-                                (v == "yes" ? kSetupAdminRequired : 0);
+        m_script.header.flags = (m_script.header.flags & ~kSetupAdminRequired) | (v == "yes" ? kSetupAdminRequired : 0);
         Done(st, 1);
     }
     void Platforms(Statement& st)
@@ -391,7 +388,9 @@ private:
         bool readOnly = std::find(st.args.begin() + 2, st.args.end(), "readonly") != st.args.end();
         Done(st, st.args.size());
 
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             Fail("cannot read " + source.string());
         CEntrySource entry;
@@ -476,7 +475,8 @@ private:
         try
         {
             std::string text = ReadWholeFile(source);
-            for (size_t at = 0; !replace.empty() && (at = text.find(replace.substr(0, equals), at)) != std::string::npos;
+            for (size_t at = 0;
+                 !replace.empty() && (at = text.find(replace.substr(0, equals), at)) != std::string::npos;
                  at += replace.size() - equals - 1)
                 text.replace(at, equals, replace.substr(equals + 1));
             ops = ParseRegText(text, source.string());
@@ -496,8 +496,7 @@ private:
                 Current().registry.push_back({key, "", 0, 0, "", uninstall});
                 break;
             case RegOperation::opValue:
-                Current().registry.push_back({key, op.value.name, op.value.type, 0,
-                                              ValueText(op.value), uninstall});
+                Current().registry.push_back({key, op.value.name, op.value.type, 0, ValueText(op.value), uninstall});
                 break;
             default:
                 Fail(source.string() + ": deletions cannot be imported by setup");
@@ -556,8 +555,7 @@ private:
 
 } // namespace
 
-CSetupScript ParseSetupScript(std::string_view text, std::string_view name,
-                              const std::filesystem::path& baseDir)
+CSetupScript ParseSetupScript(std::string_view text, std::string_view name, const std::filesystem::path& baseDir)
 {
     return CScriptParser(name, baseDir).Parse(text);
 }

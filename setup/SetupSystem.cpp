@@ -15,7 +15,10 @@ extern char** environ;
 namespace orv::setup
 {
 
-bool CSetupSystem::IsAdministrator() const { return ::geteuid() == 0; }
+bool CSetupSystem::IsAdministrator() const
+{
+    return ::geteuid() == 0;
+}
 
 std::optional<std::string> CSetupSystem::Environment(const std::string& name) const
 {
@@ -25,16 +28,25 @@ std::optional<std::string> CSetupSystem::Environment(const std::string& name) co
     return std::string(value);
 }
 
-std::string CSetupSystem::UserName() const { return CurrentUserName(); }
+std::string CSetupSystem::UserName() const
+{
+    return CurrentUserName();
+}
 
-std::string CSetupSystem::Home() const { return Environment("HOME").value_or("/"); }
+std::string CSetupSystem::Home() const
+{
+    return Environment("HOME").value_or("/");
+}
 
 int CSetupSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-HRESULT CSetupSystem::RegisterModule(const std::filesystem::path& path) { return orv::RegisterModule(path); }
+HRESULT CSetupSystem::RegisterModule(const std::filesystem::path& path)
+{
+    return orv::RegisterModule(path);
+}
 
 HRESULT CSetupSystem::UnregisterModule(const std::filesystem::path& path)
 {

@@ -72,8 +72,7 @@ private:
 
 } // namespace
 
-CUninstallLogWriter::CUninstallLogWriter(const std::filesystem::path& path, const CVariables& variables)
-    : m_path(path)
+CUninstallLogWriter::CUninstallLogWriter(const std::filesystem::path& path, const CVariables& variables) : m_path(path)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -1,10 +1,10 @@
 // Uninstall steps, each over the log's records from the last one recorded to the first.
 #include "setup/Uninstaller.h"
 
+#include "platform/Prompt.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/MachineRegistry.h"
 #include "setup/Messages.h"
-#include "platform/Prompt.h"
 
 #include <unistd.h>
 

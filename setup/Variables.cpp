@@ -1,8 +1,8 @@
 // Variable expansion and the Linux meaning of setup's folder variables.
 #include "setup/Variables.h"
 
-#include "setup/SetupSystem.h"
 #include "platform/Registry.h"
+#include "setup/SetupSystem.h"
 
 #include <functional>
 
@@ -129,7 +129,10 @@ std::optional<std::string> CVariables::Get(std::string_view name) const
     return std::nullopt;
 }
 
-std::string CVariables::Expand(std::string_view text) const { return Expand(text, 0); }
+std::string CVariables::Expand(std::string_view text) const
+{
+    return Expand(text, 0);
+}
 
 std::string CVariables::Expand(std::string_view text, int depth) const
 {

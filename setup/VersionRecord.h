@@ -28,7 +28,7 @@ static_assert(sizeof(CVersionRecord) == 40);
 
 enum EVersionOrder
 {
-    versionOlder,      // the first (existing) file is older
+    versionOlder, // the first (existing) file is older
     versionSame,
     versionNewer,
     versionMismatched, // same file version, different flags, system, type or subtype
@@ -39,7 +39,13 @@ enum EVersionOrder
 } // namespace orv::setup
 
 // Embeds a record in the program or library that expands it (once, at namespace scope).
-#define ORV_VERSION_RECORD(major, minor, patch, build, type)                                       \
-    [[gnu::used, gnu::section(".orvane_version")]] static const ::orv::setup::CVersionRecord       \
-        orvVersionRecord = {{'O', 'R', 'V', 'V', 'E', 'R', 'S', 'N', 'R', 'E', 'C', '1'},          \
-                            (major) << 16 | (minor), (patch) << 16 | (build), 0x3F, 0, 0x4, (type), 0}
+#define ORV_VERSION_RECORD(major, minor, patch, build, type)                                                           \
+    [[gnu::used, gnu::section(".orvane_version")]] static const ::orv::setup::CVersionRecord orvVersionRecord = {      \
+        {'O', 'R', 'V', 'V', 'E', 'R', 'S', 'N', 'R', 'E', 'C', '1'},                                                  \
+        (major) << 16 | (minor),                                                                                       \
+        (patch) << 16 | (build),                                                                                       \
+        0x3F,                                                                                                          \
+        0,                                                                                                             \
+        0x4,                                                                                                           \
+        (type),                                                                                                        \
+        0}

@@ -1,9 +1,9 @@
 // mksetup: appends an archive built from a setup script and its files to the setup program.
+#include "platform/Exceptions.h"
 #include "setup/ArchiveWriter.h"
 #include "setup/FileHandle.h"
 #include "setup/SetupScript.h"
 #include "setup/VersionRecord.h"
-#include "platform/Exceptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -56,8 +56,7 @@ int main(int argc, char** argv)
     std::string base;
     bool cfgOnly = false;
     app.add_option("script", script, "the setup script")->required()->check(CLI::ExistingFile);
-    app.add_option("-p,--program", program, "the setup program the archive is appended to")
-        ->check(CLI::ExistingFile);
+    app.add_option("-p,--program", program, "the setup program the archive is appended to")->check(CLI::ExistingFile);
     app.add_option("-o,--output", output, "the setup program to write")->required();
     app.add_option("-C,--base", base, "folder relative source paths start from (default: the script's folder)");
     app.add_flag("--cfg", cfgOnly, "write the archive alone, as a setup.cfg to place beside setup");
@@ -81,10 +80,8 @@ int main(int argc, char** argv)
         if (cfgOnly)
             WriteAtomically(out, BuildArchive(0, parsed.support, parsed.config, parsed.entries), 0644);
         else
-            WriteAtomically(out,
-                            BuildSetupProgram(ReadWholeFile(program), parsed.support, parsed.config,
-                                              parsed.entries),
-                            0755);
+            WriteAtomically(
+                out, BuildSetupProgram(ReadWholeFile(program), parsed.support, parsed.config, parsed.entries), 0755);
     }
     catch (const std::exception& e)
     {

@@ -1,11 +1,11 @@
 // setup: installs the product from the archive appended to this program, or removes it again
 // (/uninstall:LOG). Without a window it asks on the terminal, or with /unattended takes every
 // question's default answer.
+#include "platform/Prompt.h"
 #include "setup/Installer.h"
 #include "setup/Messages.h"
 #include "setup/Uninstaller.h"
 #include "setup/VersionRecord.h"
-#include "platform/Prompt.h"
 
 #include <algorithm>
 #include <cstdio>

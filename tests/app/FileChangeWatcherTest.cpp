@@ -276,8 +276,7 @@ TEST(FileChangeWatcherMessageTest, PostsTheRegisteredMessageToTheMainWindow)
 
 TEST(FileChangeWatcherStopTest, RealSleepEndsAtStop)
 {
-    CFileChangeWatcher watcher({[](const std::filesystem::path&) { return std::optional<int64_t>(); }, nullptr,
-                                [] {}});
+    CFileChangeWatcher watcher({[](const std::filesystem::path&) { return std::optional<int64_t>(); }, nullptr, [] {}});
     watcher.Start();
     watcher.Stop();
     EXPECT_FALSE(watcher.IsRunning());

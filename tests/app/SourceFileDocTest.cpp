@@ -3,8 +3,8 @@
 #include "app/SourceFileDoc.h"
 
 #include "app/Application.h"
-#include "lineeditor/TextDocument.h"
 #include "documents/SearchCriteria.h"
+#include "lineeditor/TextDocument.h"
 #include "platform/ComRuntime.h"
 #include "platform/ErrorInfo.h"
 #include "platform/ScriptedPrompt.h"
@@ -188,8 +188,8 @@ TEST_F(SourceFileDocTest, ResultsForAnEditedTextAreRefusedFromAutomationAndAsked
     {
         EXPECT_EQ(error.Code(), HRESULT(0x8004138F));
         EXPECT_EQ(std::string(error.what()), path.string() + "\r\n\r\nThis file is already open in an editor, has "
-                                                              "been modified and is incompatible with the current "
-                                                              "result set");
+                                                             "been modified and is incompatible with the current "
+                                                             "result set");
     }
 
     CScriptedPrompt prompt{IDNO};

@@ -36,12 +36,11 @@ TEST(CodeExtractTest, OneLineMatchIsUnderlinedBetweenItsColumns)
 TEST(CodeExtractTest, MultiLineMatchContinuesWithTheClosingAndReopeningPrefix)
 {
     const auto result = Match({11, 5}, {13, 2});
-    EXPECT_EQ(BuildCodeExtract(*result, Lines(), 1, 1),
-              "000011: line 11 text\r\n"
-              "000012: line <u><strong>12 text\r\n"
-              "</strong></u>000013: <u><strong>line 13 text\r\n"
-              "</strong></u>000014: <u><strong>li</strong></u>ne 14 text\r\n"
-              "000015: line 15 text\r\n");
+    EXPECT_EQ(BuildCodeExtract(*result, Lines(), 1, 1), "000011: line 11 text\r\n"
+                                                        "000012: line <u><strong>12 text\r\n"
+                                                        "</strong></u>000013: <u><strong>line 13 text\r\n"
+                                                        "</strong></u>000014: <u><strong>li</strong></u>ne 14 text\r\n"
+                                                        "000015: line 15 text\r\n");
 }
 
 TEST(CodeExtractTest, EndColumnZeroEndsOnThePreviousLine)
@@ -93,8 +92,7 @@ TEST(CodeExtractTest, SourceBytesThatLookLikeMarksStayText)
 {
     // 0xFE and 0xFF are letters in single-byte code pages.
     const auto result = Match({0, 1}, {0, 2});
-    EXPECT_EQ(BuildCodeExtract(*result, {"\xFE\xFFx\xFF"}, 0, 0),
-              "000001: \xFE<u><strong>\xFF</strong></u>x\xFF");
+    EXPECT_EQ(BuildCodeExtract(*result, {"\xFE\xFFx\xFF"}, 0, 0), "000001: \xFE<u><strong>\xFF</strong></u>x\xFF");
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
         dir.Write("src/b.txt", "1997");
         tokenSet = std::make_unique<CTokenDoc>();
         tokenSet->InsertToken(0, test::MakeToken("Year", "19^d^d", alertWarning, scantypeStrict | scantypeSmart,
-                                           tokflagCaseSensitive | tokflagPreventObstruction));
+                                                 tokflagCaseSensitive | tokflagPreventObstruction));
         tokenSet->InsertToken(1, test::MakeToken("Two", "^d^d", alertInformation, scantypeAll, 0));
         tokenSet->SetProperties("me", "rules", false, {"C"});
         tokenSet->Save(dir / "rules.otk");
@@ -242,7 +242,8 @@ TEST_F(ObjectModelTest, ScannedScanSetWithItemsCriteriaAndResults)
 
 TEST_F(ObjectModelTest, CodeExtractOfAFileChangedSinceItsScanSaysWhy)
 {
-    const auto folder = Item(GetObject(Item(GetObject(application.Get(), "Documents").Get(), 2).Get(), "Items").Get(), 1);
+    const auto folder =
+        Item(GetObject(Item(GetObject(application.Get(), "Documents").Get(), 2).Get(), "Items").Get(), 1);
     const auto results = GetObject(Item(GetObject(folder.Get(), "SubItems").Get(), 1).Get(), "Results");
     const auto year = Item(results.Get(), 1);
     std::filesystem::last_write_time(source, std::filesystem::last_write_time(source) + 10s);
@@ -267,8 +268,8 @@ TEST_F(ObjectModelTest, OpenSourceFileGivesTheSourceFileDocument)
     EXPECT_EQ(GetObject(opened.Get(), "Results"), GetObject(a.Get(), "Results"));
     EXPECT_EQ(GetObject(opened.Get(), "ScanItem"), a);
     EXPECT_EQ(GetObject(opened.Get(), "SearchCriteria"), GetObject(a.Get(), "SearchCriteria"));
-    EXPECT_EQ(Get(opened.Get(), "GetTextAt", {Variant(int32_t(2)), Variant(int32_t(1)), Variant(int32_t(2)),
-                                                Variant(int32_t(3))}),
+    EXPECT_EQ(Get(opened.Get(), "GetTextAt",
+                  {Variant(int32_t(2)), Variant(int32_t(1)), Variant(int32_t(2)), Variant(int32_t(3))}),
               Variant("if"));
     EXPECT_EQ(Int(GetObject(opened.Get(), "EditorDocument").Get(), "TotalLines"), 3);
 }
@@ -276,7 +277,8 @@ TEST_F(ObjectModelTest, OpenSourceFileGivesTheSourceFileDocument)
 TEST_F(ObjectModelTest, OpenSourceFileRefusesAFileChangedSinceItsScan)
 {
     ASSERT_EQ(RegisterModule(VNKLED_PATH), S_OK);
-    const auto folder = Item(GetObject(Item(GetObject(application.Get(), "Documents").Get(), 2).Get(), "Items").Get(), 1);
+    const auto folder =
+        Item(GetObject(Item(GetObject(application.Get(), "Documents").Get(), 2).Get(), "Items").Get(), 1);
     const auto a = Item(GetObject(folder.Get(), "SubItems").Get(), 1);
     std::filesystem::last_write_time(source, std::filesystem::last_write_time(source) + 10s);
     const auto open = TryCall(a.Get(), "OpenSourceFile");
@@ -360,7 +362,8 @@ TEST(ScanStateConsistencyTest, TwelveReasonsListTenAndMore)
     CApplication app;
     CProjectDoc doc;
     for (int i = 0; i < 12; ++i)
-        doc.InsertItem(size_t(i), std::make_shared<CScanItem>(CreateItemComponent("/nowhere/f" + std::to_string(i) + ".c", false)));
+        doc.InsertItem(size_t(i), std::make_shared<CScanItem>(
+                                      CreateItemComponent("/nowhere/f" + std::to_string(i) + ".c", false)));
     const auto application = app.AutomationObject();
     const auto items = GetObject(Item(GetObject(application.Get(), "Documents").Get(), 1).Get(), "Items");
 

@@ -94,19 +94,36 @@ TEST(TypeLibraryTest, EnumerationsAndInterfacesAreDescribed)
         const char* name;
         int32_t value;
     } values[] = {
-        {"objtypeResults", 17},       {"alertInformation", 2},          {"alertCount", 4},
-        {"scantypeAll", 7},           {"rescodeRequiresReviewTag", 0x100}, {"rescodeAllTags", 0xE000100},
-        {"rescodeDefaultFilter", 0xFFFF}, {"consistencyBadContinueAnyway", 2},
+        {"objtypeResults", 17},
+        {"alertInformation", 2},
+        {"alertCount", 4},
+        {"scantypeAll", 7},
+        {"rescodeRequiresReviewTag", 0x100},
+        {"rescodeAllTags", 0xE000100},
+        {"rescodeDefaultFilter", 0xFFFF},
+        {"consistencyBadContinueAnyway", 2},
     };
     for (const auto& v : values)
         EXPECT_EQ(FindEnumValue(lib, v.name), v.value) << v.name;
 
-    const IID all[] = {IOrvObject::kIid,        IApplication::kIid,        IDocuments::kIid,
-                       IDocument::kIid,         ITokenSetDocument::kIid,   IScanSetDocument::kIid,
-                       ISourceFileDocument::kIid, IApplicableFileTypes::kIid, IFileTypes::kIid,
-                       IFileType::kIid,         ITokens::kIid,             IToken::kIid,
-                       ITokenSetReferences::kIid, ITokenSetReference::kIid, IScanItems::kIid,
-                       IScanItem::kIid,         ISearchCriteria::kIid,     IResults::kIid,
+    const IID all[] = {IOrvObject::kIid,
+                       IApplication::kIid,
+                       IDocuments::kIid,
+                       IDocument::kIid,
+                       ITokenSetDocument::kIid,
+                       IScanSetDocument::kIid,
+                       ISourceFileDocument::kIid,
+                       IApplicableFileTypes::kIid,
+                       IFileTypes::kIid,
+                       IFileType::kIid,
+                       ITokens::kIid,
+                       IToken::kIid,
+                       ITokenSetReferences::kIid,
+                       ITokenSetReference::kIid,
+                       IScanItems::kIid,
+                       IScanItem::kIid,
+                       ISearchCriteria::kIid,
+                       IResults::kIid,
                        IResult::kIid};
     for (const IID& iid : all)
         ASSERT_NE(FindInterface(lib, iid), nullptr) << FormatGuid(iid);

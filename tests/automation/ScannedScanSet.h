@@ -19,8 +19,8 @@
 namespace orv::test
 {
 
-inline std::shared_ptr<CToken> MakeToken(std::string name, std::string expression,
-                                         AlertLevelConstants level, uint32_t scanTypes, uint32_t flags)
+inline std::shared_ptr<CToken> MakeToken(std::string name, std::string expression, AlertLevelConstants level,
+                                         uint32_t scanTypes, uint32_t flags)
 {
     auto token = std::make_shared<CToken>();
     token->SetName(std::move(name));
@@ -43,9 +43,8 @@ inline void UseOnlyCFileType(CApplication& app)
 
 // A ScanSet by "auditor" with `folder` as its one item and `tokenSet` as its
 // TokenSet, scanned with the application's file types.
-inline void MakeScannedScanSet(std::unique_ptr<CProjectDoc>& scanSet, CApplication& app,
-                               CEventLoop& loop, const std::filesystem::path& tokenSet,
-                               const std::filesystem::path& folder)
+inline void MakeScannedScanSet(std::unique_ptr<CProjectDoc>& scanSet, CApplication& app, CEventLoop& loop,
+                               const std::filesystem::path& tokenSet, const std::filesystem::path& folder)
 {
     scanSet = std::make_unique<CProjectDoc>();
     scanSet->SetAuthor("auditor");

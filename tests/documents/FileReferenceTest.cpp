@@ -59,10 +59,7 @@ TEST(FileReference, ResolvesEachKindWithItsMessages)
     } const cases[] = {
         {{}, ResolveWant::file, "", "Attempt to resolve uninitialized file/folder name"},
         {{refAbsolute, root + "/base/a.c"}, ResolveWant::file, root + "/base/a.c", ""},
-        {{refAbsolute, missing},
-         ResolveWant::file,
-         "",
-         std::string(std::strerror(ENOENT)) + " - " + missing},
+        {{refAbsolute, missing}, ResolveWant::file, "", std::string(std::strerror(ENOENT)) + " - " + missing},
         {{refAbsolute, root + "/base"},
          ResolveWant::file,
          "",
@@ -73,35 +70,28 @@ TEST(FileReference, ResolvesEachKindWithItsMessages)
          "'" + root + "/base/a.c' refers to a file rather than a folder"},
         {{refRelative, root + "/base/a.c"}, ResolveWant::file, root + "/base/a.c", ""},
         {{refSpecial, "sub/b.c", "SOURCES"}, ResolveWant::file, root + "/special/sub/b.c", ""},
-        {{refSpecial, "sub/b.c", "Nowhere"},
-         ResolveWant::file,
-         "",
-         "Unknown special folder name <Nowhere>"},
+        {{refSpecial, "sub/b.c", "Nowhere"}, ResolveWant::file, "", "Unknown special folder name <Nowhere>"},
         // The folder of that name in the first search folder is passed over.
         {{refSearchPath, "std.otk"}, ResolveWant::file, root + "/common/std.otk", ""},
         {{refSearchPath, "other.otk"},
          ResolveWant::file,
          "",
-         "The file could not be found on the search path - " + root + "/common2;" + root +
-             "/common"},
+         "The file could not be found on the search path - " + root + "/common2;" + root + "/common"},
         {{refSearchPath, "common"},
          ResolveWant::folder,
          "",
-         "The folder could not be found on the search path - " + root + "/common2;" + root +
-             "/common"},
+         "The folder could not be found on the search path - " + root + "/common2;" + root + "/common"},
     };
     for (const auto& c : cases)
     {
         std::string resolved, error;
-        EXPECT_EQ(c.reference.Resolve(context, c.want, resolved, error), c.error.empty())
-            << c.reference.Path();
+        EXPECT_EQ(c.reference.Resolve(context, c.want, resolved, error), c.error.empty()) << c.reference.Path();
         EXPECT_EQ(resolved, c.resolved) << c.reference.Path();
         EXPECT_EQ(error, c.error) << c.reference.Path();
     }
 
     std::string resolved, error;
-    EXPECT_FALSE(
-        CFileReference(refSearchPath, "std.otk").Resolve({}, ResolveWant::file, resolved, error));
+    EXPECT_FALSE(CFileReference(refSearchPath, "std.otk").Resolve({}, ResolveWant::file, resolved, error));
     EXPECT_EQ(error, "The file could not be found on the search path.");
 }
 
@@ -118,8 +108,7 @@ TEST(FileReference, DisplayTextAndEquality)
 TEST(FileReference, StoresKindPathAndRelativeForm)
 {
     using namespace std::string_literals;
-    EXPECT_EQ(Store({refRelative, "/w/src/a.c"}, "/w/proj"),
-              "\x02\0\0\0\x0A/w/src/a.c\x0A../src/a.c"s);
+    EXPECT_EQ(Store({refRelative, "/w/src/a.c"}, "/w/proj"), "\x02\0\0\0\x0A/w/src/a.c\x0A../src/a.c"s);
     EXPECT_EQ(Store({refRelative, "C:\\w\\a.c"}, "D:\\w"), "\x02\0\0\0\x08"
                                                            "C:\\w\\a.c\x00"s);
     EXPECT_EQ(Store({refSpecial, "b.c", "S"}, "/w"), "\x03\0\0\0\x03"

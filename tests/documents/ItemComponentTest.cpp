@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> ChildNames(IScanItemComponent& folder)
 {
     std::vector<ComPtr<IScanItemComponent>> children;
-    EXPECT_EQ(ComPtr<IScanItemComponent>(&folder).As<IScanItemContainer>()->GetSubItems(children),
-              S_OK);
+    EXPECT_EQ(ComPtr<IScanItemComponent>(&folder).As<IScanItemContainer>()->GetSubItems(children), S_OK);
     std::vector<std::string> names;
     for (auto& child : children)
     {
@@ -39,8 +38,7 @@ std::string StoreComponent(IScanItemComponent& component)
 {
     CMemorySink sink;
     CObjectStream stream(sink);
-    stream.WriteComponent(
-        {compvalUnknown, ComPtr<IScanItemComponent>(&component).As<IStreamComponent>()});
+    stream.WriteComponent({compvalUnknown, ComPtr<IScanItemComponent>(&component).As<IStreamComponent>()});
     stream.Flush();
     return sink.Take();
 }
@@ -93,15 +91,13 @@ TEST(ItemComponents, FolderListsFilesAndSubFoldersByName)
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
 
     auto folder = CreateItemComponent(dir.path().string(), true);
-    EXPECT_EQ(ChildNames(*folder),
-              (std::vector<std::string>{"A.h", "b.c", "c.txt", "link.c", "sub/"}));
+    EXPECT_EQ(ChildNames(*folder), (std::vector<std::string>{"A.h", "b.c", "c.txt", "link.c", "sub/"}));
     folder.As<IFolderItemOptions>()->PutRecursive(false);
     EXPECT_EQ(ChildNames(*folder), (std::vector<std::string>{"A.h", "b.c", "c.txt", "link.c"}));
 
     std::vector<ComPtr<IScanItemComponent>> children;
-    EXPECT_TRUE(FAILED(CreateItemComponent((dir / "gone").string(), true)
-                           .As<IScanItemContainer>()
-                           ->GetSubItems(children)));
+    EXPECT_TRUE(
+        FAILED(CreateItemComponent((dir / "gone").string(), true).As<IScanItemContainer>()->GetSubItems(children)));
 }
 
 TEST(ItemComponents, ChildPathsAreTheFolderPathAndTheNameAsListed)
@@ -112,15 +108,11 @@ TEST(ItemComponents, ChildPathsAreTheFolderPathAndTheNameAsListed)
     for (const std::string& folderPath : {dir.path().string(), dir.path().string() + "/"})
     {
         std::vector<ComPtr<IScanItemComponent>> children;
-        ASSERT_EQ(
-            CreateItemComponent(folderPath, true).As<IScanItemContainer>()->GetSubItems(children),
-            S_OK);
+        ASSERT_EQ(CreateItemComponent(folderPath, true).As<IScanItemContainer>()->GetSubItems(children), S_OK);
         std::vector<std::string> paths;
         for (auto& child : children)
             paths.push_back(ComponentPath(*child));
-        EXPECT_EQ(paths,
-                  (std::vector<std::string>{(dir / "\\lead.c").string(), (dir / "sub").string()}))
-            << folderPath;
+        EXPECT_EQ(paths, (std::vector<std::string>{(dir / "\\lead.c").string(), (dir / "sub").string()})) << folderPath;
     }
 }
 
@@ -147,10 +139,7 @@ TEST(ItemComponents, ReadFieldsOfANewerVersionAndSkipTheRest)
     test::StreamBytes body;
     body.Str("/w/a.c").Dword(0xABCD).Str("a field from the future");
     test::StreamBytes bytes;
-    test::Guid(bytes.Word(13), CLSID_FileItem)
-        .Word(2)
-        .Dword(uint32_t(body.str().size()))
-        .Raw(body.str());
+    test::Guid(bytes.Word(13), CLSID_FileItem).Word(2).Dword(uint32_t(body.str().size())).Raw(body.str());
     auto loaded = LoadComponent(bytes.str());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(ComponentPath(*loaded), "/w/a.c");
@@ -174,8 +163,7 @@ TEST(ItemComponents, DamagedBytesFailTheLoad)
     for (const auto& c : cases)
     {
         test::StreamBytes bytes;
-        test::Guid(bytes.Word(13),
-                   std::string(c.what).starts_with("folder") ? CLSID_FolderItem : CLSID_FileItem)
+        test::Guid(bytes.Word(13), std::string(c.what).starts_with("folder") ? CLSID_FolderItem : CLSID_FileItem)
             .Word(c.version)
             .Dword(c.length)
             .Raw(c.body);
@@ -228,8 +216,7 @@ TEST(ChooseComClass, ListsTheCategoryAndReturnsTheChoice)
     record.category = CATID_ScanItems;
     ASSERT_NE(ChooseComClass(record), 0);
     ASSERT_EQ(ui.shownClasses.size(), 2u);
-    EXPECT_EQ(record.chosen,
-              ui.shownClasses[1] == "Orvane File Item" ? CLSID_FileItem : CLSID_FolderItem);
+    EXPECT_EQ(record.chosen, ui.shownClasses[1] == "Orvane File Item" ? CLSID_FileItem : CLSID_FolderItem);
 
     CHeadlessComponentUi headless;
     record.owner = &headless;

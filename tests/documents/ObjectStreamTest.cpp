@@ -46,12 +46,10 @@ public:
     const CPersistentClass& GetClass() const override { return Class; }
     void Serialize(CObjectStream&) override {}
 };
-const CPersistentClass CTestLeaf::Class{"CTestLeaf", 1, 1, false, &CreatePersistent<CTestLeaf>,
-                                        &CTestNode::Class};
+const CPersistentClass CTestLeaf::Class{"CTestLeaf", 1, 1, false, &CreatePersistent<CTestLeaf>, &CTestNode::Class};
 const CPersistentClass::Registration kLeafRegistration{CTestLeaf::Class};
 
-template <class Fn>
-std::string Store(Fn&& write)
+template <class Fn> std::string Store(Fn&& write)
 {
     CMemorySink sink;
     CObjectStream stream(sink);
@@ -140,7 +138,8 @@ TEST(ObjectStream, WideStringsAreReadAsUtf8)
         std::string bytes;
         std::string text;
     } cases[] = {
-        {"short", StreamBytes().Byte(0xFF).Word(0xFFFE).Byte(3).Word('a').Word(0xE9).Word(0x20AC), "a\xC3\xA9\xE2\x82\xAC"},
+        {"short", StreamBytes().Byte(0xFF).Word(0xFFFE).Byte(3).Word('a').Word(0xE9).Word(0x20AC),
+         "a\xC3\xA9\xE2\x82\xAC"},
         {"surrogate pair", StreamBytes().Byte(0xFF).Word(0xFFFE).Byte(2).Word(0xD83D).Word(0xDE00), "\xF0\x9F\x98\x80"},
         {"lone surrogate", StreamBytes().Byte(0xFF).Word(0xFFFE).Byte(1).Word(0xDC00), "\xEF\xBF\xBD"},
     };
@@ -166,12 +165,8 @@ TEST(ObjectStream, TwoObjectsOfOneClassShareTheClassRecord)
 {
     const std::vector<std::shared_ptr<CTestNode>> list{Node("a", 1), Node("b", 2)};
     const std::string bytes = Store([&](CObjectStream& s) { s.WriteObjectList(list); });
-    const std::string expected = StreamBytes()
-                                     .Word(2)
-                                     .NewClass("CTestNode", 2)
-                                     .Str("a").Dword(1).Word(0)
-                                     .Word(0x8001)
-                                     .Str("b").Dword(2).Word(0);
+    const std::string expected =
+        StreamBytes().Word(2).NewClass("CTestNode", 2).Str("a").Dword(1).Word(0).Word(0x8001).Str("b").Dword(2).Word(0);
     EXPECT_EQ(bytes, expected);
 
     CMemorySource source(bytes);
@@ -197,9 +192,16 @@ TEST(ObjectStream, AnObjectWrittenTwiceIsABackReference)
     });
     // Class 1, parent 2, shared 3.
     const std::string expected = StreamBytes()
-                                     .NewClass("CTestNode", 2).Str("p").Dword(1)
-                                     .Word(0x8001).Str("s").Dword(7).Word(0)
-                                     .Word(3).Word(2).Word(0);
+                                     .NewClass("CTestNode", 2)
+                                     .Str("p")
+                                     .Dword(1)
+                                     .Word(0x8001)
+                                     .Str("s")
+                                     .Dword(7)
+                                     .Word(0)
+                                     .Word(3)
+                                     .Word(2)
+                                     .Word(0);
     EXPECT_EQ(bytes, expected);
 
     CMemorySource source(bytes);
@@ -240,9 +242,17 @@ TEST(ObjectStream, IndicesFrom0x7FFFUseTheLargeIndexEscape)
 
     // The escape also carries new objects of a known class (bit 31 set).
     const std::string escaped = StreamBytes()
-                                    .NewClass("CTestNode", 2).Str("1").Dword(1).Word(0)
-                                    .Word(0x7FFF).Dword(0x80000001).Str("2").Dword(2).Word(0)
-                                    .Word(0x7FFF).Dword(3);
+                                    .NewClass("CTestNode", 2)
+                                    .Str("1")
+                                    .Dword(1)
+                                    .Word(0)
+                                    .Word(0x7FFF)
+                                    .Dword(0x80000001)
+                                    .Str("2")
+                                    .Dword(2)
+                                    .Word(0)
+                                    .Word(0x7FFF)
+                                    .Dword(3);
     CMemorySource escapedSource(escaped);
     CObjectStream escapedReader(escapedSource);
     (void)escapedReader.ReadObject();
@@ -281,9 +291,8 @@ TEST(ObjectStream, ClassRecordsAndIndicesAreChecked)
 
 TEST(ObjectStream, VersionedSchemaIsRememberedForLaterObjectsOfTheClass)
 {
-    const std::string bytes = StreamBytes()
-                                  .NewClass("CTestNode", 1).Str("").Dword(0).Word(0)
-                                  .Word(0x8001).Str("").Dword(0).Word(0);
+    const std::string bytes =
+        StreamBytes().NewClass("CTestNode", 1).Str("").Dword(0).Word(0).Word(0x8001).Str("").Dword(0).Word(0);
     CMemorySource source(bytes);
     CObjectStream reader(source);
     EXPECT_EQ(reader.ReadObjectOf<CTestNode>()->schemaSeen, 1);
@@ -414,7 +423,9 @@ TEST(ObjectStream, ComponentValuesCarryTypeGuidAndOwnBytes)
     });
     const std::string expected = StreamBytes()
                                      .Word(9)
-                                     .Dword(0x01234567).Word(0x89AB).Word(0xCDEF)
+                                     .Dword(0x01234567)
+                                     .Word(0x89AB)
+                                     .Word(0xCDEF)
                                      .Raw("\x01\x23\x45\x67\x89\xAB\xCD\xEF")
                                      .Dword(0x11223344)
                                      .Word(1);

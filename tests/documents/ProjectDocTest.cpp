@@ -80,9 +80,7 @@ struct SFakeEngine
 
     ScanStarter Starter()
     {
-        return [this](CProjectDoc&,
-                      std::shared_ptr<const SScanJob> started) -> std::unique_ptr<IScanRun>
-        {
+        return [this](CProjectDoc&, std::shared_ptr<const SScanJob> started) -> std::unique_ptr<IScanRun> {
             job = std::move(started);
             auto created = std::make_unique<CFakeRun>();
             run = created.get();
@@ -132,8 +130,7 @@ TEST(ProjectDoc, MovedWithItsSourcesEveryItemAndTokenSetResolves)
     EXPECT_EQ(doc.Author(), "jo");
     EXPECT_EQ(doc.Comment(), "the project");
     // The missing file stays in the ScanSet under its last known path.
-    EXPECT_EQ(ItemPaths(doc), (std::vector<std::string>{(moved / "src/main.c").string(),
-                                                        (moved / "src/lib").string(),
+    EXPECT_EQ(ItemPaths(doc), (std::vector<std::string>{(moved / "src/main.c").string(), (moved / "src/lib").string(),
                                                         (old / "src/gone.c").string()}));
     EXPECT_EQ(doc.ActiveItem(), doc.Items()[1]);
     EXPECT_TRUE(doc.Items()[0]->IsTopLevel());
@@ -157,14 +154,11 @@ TEST(ProjectDoc, MovedWithItsSourcesEveryItemAndTokenSetResolves)
 TEST(ProjectDoc, DamagedFilesFailTheLoadAndLeaveNothing)
 {
     test::TempDir dir;
-    auto item = [](test::StreamBytes& b, uint16_t valueType,
-                   const GUID& clsid) -> test::StreamBytes&
-    {
+    auto item = [](test::StreamBytes& b, uint16_t valueType, const GUID& clsid) -> test::StreamBytes& {
         b.Dword(1).Word(valueType);
         return test::FileItemBody(test::Guid(b, clsid), "/w/a.c").Dword(1).Str("/w/a.c").Str("");
     };
-    auto header = [](test::StreamBytes& b) -> test::StreamBytes&
-    { return b.Str("jo").Str("").Word(0); };
+    auto header = [](test::StreamBytes& b) -> test::StreamBytes& { return b.Str("jo").Str("").Word(0); };
 
     std::vector<std::pair<const char*, std::string>> cases;
     {
@@ -187,14 +181,7 @@ TEST(ProjectDoc, DamagedFilesFailTheLoadAndLeaveNothing)
     }
     {
         test::StreamBytes b;
-        b.Str("jo")
-            .Str("")
-            .Word(1)
-            .NewClass("CTokenSetReference", 1)
-            .Dword(1)
-            .Str("/t.otk")
-            .Word(1)
-            .Word(2);
+        b.Str("jo").Str("").Word(1).NewClass("CTokenSetReference", 1).Dword(1).Str("/t.otk").Word(1).Word(2);
         cases.emplace_back("a TokenSet reference among the items", b.str());
     }
     {
@@ -216,13 +203,7 @@ TEST(ProjectDoc, DamagedFilesFailTheLoadAndLeaveNothing)
     }
     {
         test::StreamBytes b;
-        b.Str("jo")
-            .Str("")
-            .Word(1)
-            .NewClass("CTokenSetReference", 1)
-            .Dword(9)
-            .Str("/t.otk")
-            .Word(0);
+        b.Str("jo").Str("").Word(1).NewClass("CTokenSetReference", 1).Dword(9).Str("/t.otk").Word(0);
         cases.emplace_back("unknown reference kind", b.str());
     }
     for (const auto& [what, bytes] : cases)
@@ -265,8 +246,7 @@ TEST(ProjectDoc, ItemOperationsUndoAndRedo)
     doc.Undo().Redo();
     EXPECT_EQ(a->PathName(), (dir / "b.c").string());
 
-    const auto last = doc.InsertPaths(
-        1, {(dir / "a.c").string(), (dir / "nothing").string(), dir.path().string()});
+    const auto last = doc.InsertPaths(1, {(dir / "a.c").string(), (dir / "nothing").string(), dir.path().string()});
     ASSERT_EQ(doc.Items().size(), 4u);
     EXPECT_EQ(last, doc.Items()[2]);
     EXPECT_FALSE(last->IsFile());
@@ -305,8 +285,7 @@ TEST(ProjectDoc, CopiedItemPastesWithThePathItsComponentKept)
 TEST(ProjectDoc, NewItemOfAChosenClass)
 {
     ASSERT_EQ(RegisterScanItemCategory(), S_OK);
-    const CLSID broken =
-        MakeGuid("{00000000-0000-0000-0000-0000000000AA}"); // listed, but nothing creates it
+    const CLSID broken = MakeGuid("{00000000-0000-0000-0000-0000000000AA}"); // listed, but nothing creates it
     ASSERT_EQ(RegisterClassImplCategories(broken, {CATID_ScanItems}), S_OK);
     CProjectDoc doc;
     test::CScriptedComponentUi ui;
@@ -334,8 +313,7 @@ TEST(ProjectDoc, EditingAScannedItemAsksAboutItsResultsFirst)
     CProjectDoc doc;
     const auto item = MakeItem(dir / "a.c");
     doc.InsertItem(0, item);
-    auto prepare = [&]
-    {
+    auto prepare = [&] {
         SPrepareRecord record;
         record.criteria = std::make_shared<CSearchCriteria>(2, 1, CFileTypes());
         item->Prepare(record);
@@ -367,10 +345,7 @@ TEST(ProjectDoc, OneActiveItemAtATime)
     struct CHintLog final : IDocumentView
     {
         std::vector<std::pair<int, const void*>> hints;
-        void OnUpdate(IDocumentView*, int hint, const void* object) override
-        {
-            hints.emplace_back(hint, object);
-        }
+        void OnUpdate(IDocumentView*, int hint, const void* object) override { hints.emplace_back(hint, object); }
     } log;
     CProjectDoc doc;
     doc.InsertItem(0, MakeItem("/w/a.c"));
@@ -384,11 +359,10 @@ TEST(ProjectDoc, OneActiveItemAtATime)
     EXPECT_FALSE(a->IsActive());
     EXPECT_TRUE(b->IsActive());
     EXPECT_EQ(doc.ItemsToScanNow(), (std::vector<std::shared_ptr<CScanItem>>{b}));
-    EXPECT_EQ(log.hints,
-              (std::vector<std::pair<int, const void*>>{{hintActiveItemChanged, nullptr},
-                                                        {hintActiveItemChanged, a.get()},
-                                                        {hintActiveItemChanged, a.get()},
-                                                        {hintActiveItemChanged, b.get()}}));
+    EXPECT_EQ(log.hints, (std::vector<std::pair<int, const void*>>{{hintActiveItemChanged, nullptr},
+                                                                   {hintActiveItemChanged, a.get()},
+                                                                   {hintActiveItemChanged, a.get()},
+                                                                   {hintActiveItemChanged, b.get()}}));
     doc.RemoveView(log);
 }
 
@@ -418,30 +392,25 @@ TEST(ProjectDoc, TokensPageListsCommonTokenSetsThenOwnReferences)
     auto choices = doc.BuildTokenSetChoices();
     std::vector<std::string> shown;
     for (const auto& c : choices)
-        shown.push_back(c.reference->DisplayName() + (c.checked ? " [x]" : "") +
-                        (c.reference->IsCommon() ? " *" : ""));
+        shown.push_back(c.reference->DisplayName() + (c.checked ? " [x]" : "") + (c.reference->IsCommon() ? " *" : ""));
     EXPECT_EQ(shown, (std::vector<std::string>{"a.otk *", "b.otk [x] *", "c.OTK *",
                                                (dir / "own.otk").string() + " (MISSING) [x]"}));
 
     CScriptedPrompt prompt{IDOK, IDNO, IDYES, IDOK};
-    EXPECT_TRUE(
-        doc.ValidateTokenSetChoices(choices, TokenPageSheet::scanSettings)); // warns about own.otk
+    EXPECT_TRUE(doc.ValidateTokenSetChoices(choices, TokenPageSheet::scanSettings)); // warns about own.otk
     for (auto& c : choices)
         c.checked = false;
     EXPECT_FALSE(doc.ValidateTokenSetChoices(choices, TokenPageSheet::properties));
     EXPECT_TRUE(doc.ValidateTokenSetChoices(choices, TokenPageSheet::properties));
     EXPECT_FALSE(doc.ValidateTokenSetChoices(choices, TokenPageSheet::scanSettings));
     ASSERT_EQ(prompt.Questions().size(), 4u);
-    EXPECT_EQ(prompt.Questions()[0].text,
-              "You have selected one or more missing TokenSet files.  These files will "
-              "not be used in scan operations.");
-    EXPECT_EQ(prompt.Questions()[1].text,
-              "You have not selected any TokenSet files.  Are you sure you want to "
-              "continue?");
+    EXPECT_EQ(prompt.Questions()[0].text, "You have selected one or more missing TokenSet files.  These files will "
+                                          "not be used in scan operations.");
+    EXPECT_EQ(prompt.Questions()[1].text, "You have not selected any TokenSet files.  Are you sure you want to "
+                                          "continue?");
     EXPECT_EQ(prompt.Questions()[1].style & MB_DEFMASK, unsigned(MB_DEFBUTTON2));
-    EXPECT_EQ(prompt.Questions()[3].text,
-              "You have not selected any TokenSet files.  A scan cannot commence "
-              "until at least one TokenSet file is selected.");
+    EXPECT_EQ(prompt.Questions()[3].text, "You have not selected any TokenSet files.  A scan cannot commence "
+                                          "until at least one TokenSet file is selected.");
 
     const auto own = doc.TokenSets()[1];
     choices[0].checked = true; // a.otk, new
@@ -473,18 +442,16 @@ protected:
 
 TEST_F(ProjectDocScan, GatheringAsksEachQuestionInOrderAndNoEndsBeforeItemsArePrepared)
 {
-    WriteTokenSet(dir / "t/typed.otk", {{"strict", scantypeStrict}, {"smart", scantypeSmart}},
-                  {"C/C++", "COBOL"});
+    WriteTokenSet(dir / "t/typed.otk", {{"strict", scantypeStrict}, {"smart", scantypeSmart}}, {"C/C++", "COBOL"});
     doc.AddTokenSet(CTokenSetReference::ForFile((dir / "t/missing.otk").string()));
     doc.AddTokenSet(CTokenSetReference::ForFile((dir / "t/typed.otk").string()));
 
     CScriptedPrompt prompt{IDYES, IDNO};
     EXPECT_EQ(doc.StartScan(environment), setupTokensFailed);
     ASSERT_EQ(prompt.Questions().size(), 2u);
-    EXPECT_EQ(prompt.Questions()[0].text,
-              "Can't find the TokenSet file '" + (dir / "t/missing.otk").string() + "'.\n\n" +
-                  std::strerror(ENOENT) + " - " + (dir / "t/missing.otk").string() +
-                  "\n\nContinue with scan anyway?");
+    EXPECT_EQ(prompt.Questions()[0].text, "Can't find the TokenSet file '" + (dir / "t/missing.otk").string() +
+                                              "'.\n\n" + std::strerror(ENOENT) + " - " +
+                                              (dir / "t/missing.otk").string() + "\n\nContinue with scan anyway?");
     EXPECT_EQ(prompt.Questions()[0].style, unsigned(MB_YESNO | MB_ICONERROR));
     EXPECT_EQ(prompt.Questions()[1].text,
               "The TokenSet file '" + (dir / "t/typed.otk").string() +
@@ -515,8 +482,7 @@ TEST_F(ProjectDocScan, OpenTokenSetsAreSavedFirstAndBadExpressionsEndTheSetUp)
     doc.AddTokenSet(CTokenSetReference::ForFile(path));
     std::vector<std::pair<std::string, bool>> saved;
     environment.autoSaveTokenFiles = true;
-    environment.saveOpenTokenSet = [&](const std::string& p, bool autoSave)
-    {
+    environment.saveOpenTokenSet = [&](const std::string& p, bool autoSave) {
         saved.emplace_back(p, autoSave);
         return saved.size() > 1; // the first time the user cancels
     };
@@ -526,20 +492,18 @@ TEST_F(ProjectDocScan, OpenTokenSetsAreSavedFirstAndBadExpressionsEndTheSetUp)
     CScriptedPrompt prompt{IDOK};
     EXPECT_EQ(doc.StartScan(environment), setupTokensFailed);
     ASSERT_EQ(prompt.Questions().size(), 1u);
-    EXPECT_TRUE(prompt.Questions()[0].text.starts_with(
-        "The TokenSet file '" + path + "' contains an invalid search expression - '[a|b'."))
+    EXPECT_TRUE(prompt.Questions()[0].text.starts_with("The TokenSet file '" + path +
+                                                       "' contains an invalid search expression - '[a|b'."))
         << prompt.Questions()[0].text;
     EXPECT_FALSE(doc.Items()[0]->IsPrepared());
 }
 
 TEST_F(ProjectDocScan, StartsTheEngineWithPreparedItemsAndHandlesItsNotifications)
 {
-    WriteTokenSet(dir / "t/rules.otk",
-                  {{"strict", scantypeStrict}, {"smart", scantypeSmart | scantypeFast}});
+    WriteTokenSet(dir / "t/rules.otk", {{"strict", scantypeStrict}, {"smart", scantypeSmart | scantypeFast}});
     doc.AddTokenSet(CTokenSetReference::ForFile((dir / "t/rules.otk").string()));
     bool sheetShown = false;
-    environment.showScanSettings = [&](CProjectDoc& d)
-    {
+    environment.showScanSettings = [&](CProjectDoc& d) {
         sheetShown = true;
         d.SetScanSettings(scantypeSmart, scanoptRemoveObstructed);
         return true;
@@ -613,9 +577,8 @@ TEST_F(ProjectDocScan, NoFileTypesAsksToDefineThem)
     CScriptedPrompt prompt{IDYES};
     EXPECT_EQ(doc.StartScan(environment), setupNoFileTypes);
     EXPECT_TRUE(defined);
-    EXPECT_EQ(prompt.Questions()[0].text,
-              "A scan cannot be performed because no file types have been defined.  "
-              "Do you want to define file types now?");
+    EXPECT_EQ(prompt.Questions()[0].text, "A scan cannot be performed because no file types have been defined.  "
+                                          "Do you want to define file types now?");
 }
 
 TEST_F(ProjectDocScan, AnItemThatCannotBePreparedEndsTheSetUp)

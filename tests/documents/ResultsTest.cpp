@@ -14,8 +14,7 @@ namespace orv
 namespace
 {
 
-std::shared_ptr<CToken> MakeToken(const std::string& name, uint32_t level,
-                                  uint32_t scanTypes = scantypeAll)
+std::shared_ptr<CToken> MakeToken(const std::string& name, uint32_t level, uint32_t scanTypes = scantypeAll)
 {
     auto token = std::make_shared<CToken>();
     token->SetName(name);
@@ -60,8 +59,7 @@ TEST(Results, MatchCodesFollowLevelAndTaggedFlag)
     };
     for (const auto& c : cases)
     {
-        const auto result =
-            CResult::MakeMatch(MakeToken("t", c.level), {1, 2}, {1, 5}, "x = n;", c.tagged);
+        const auto result = CResult::MakeMatch(MakeToken("t", c.level), {1, 2}, {1, 5}, "x = n;", c.tagged);
         EXPECT_EQ(result->Code(), c.code) << c.level << c.tagged;
         EXPECT_EQ(result->AlertLevel(), c.level);
         EXPECT_EQ(result->IsTagged(), c.tagged);
@@ -77,8 +75,7 @@ TEST(Results, TextsOfTheThreeKinds)
     EXPECT_EQ(error->Description(), "Unknown");
     EXPECT_EQ(error->Token(), nullptr);
 
-    const auto message =
-        CResult::MakeMessage(alertCritical, rescodeTagError, "Unended tag block", {0, 4}, {2, 0});
+    const auto message = CResult::MakeMessage(alertCritical, rescodeTagError, "Unended tag block", {0, 4}, {2, 0});
     EXPECT_EQ(message->PositionAsString(), "Line 1, Col 5 to Line 3, Col 1");
     EXPECT_EQ(message->AlertLevelAsString(), "Critical");
 
@@ -92,12 +89,10 @@ TEST(Results, TextsOfTheThreeKinds)
 
 TEST(Results, FiltersPassRecordsWhoseCodeShareABit)
 {
-    const uint32_t codes[] = {
-        rescodeFileOpenError,      rescodeUnknownFileType,   rescodeTagError,
-        rescodeTagContentChanged,  rescodeRequiresReviewTag, rescodeCriticalMatch,
-        rescodeTaggedWarningMatch, rescodeCheckedTag,        rescodeNoIssuesTag};
-    auto passing = [&](uint32_t mask)
-    {
+    const uint32_t codes[] = {rescodeFileOpenError,      rescodeUnknownFileType,   rescodeTagError,
+                              rescodeTagContentChanged,  rescodeRequiresReviewTag, rescodeCriticalMatch,
+                              rescodeTaggedWarningMatch, rescodeCheckedTag,        rescodeNoIssuesTag};
+    auto passing = [&](uint32_t mask) {
         std::vector<uint32_t> passed;
         for (uint32_t code : codes)
             if (CResult::MakeError(alertCritical, code, "")->PassesFilter(mask))
@@ -108,11 +103,9 @@ TEST(Results, FiltersPassRecordsWhoseCodeShareABit)
               (std::vector<uint32_t>{rescodeTagContentChanged, rescodeRequiresReviewTag}));
     EXPECT_EQ(passing(rescodeDefaultFilter),
               (std::vector<uint32_t>{rescodeFileOpenError, rescodeUnknownFileType, rescodeTagError,
-                                     rescodeTagContentChanged, rescodeRequiresReviewTag,
-                                     rescodeCriticalMatch}));
-    EXPECT_EQ(
-        passing(rescodeAllTags),
-        (std::vector<uint32_t>{rescodeRequiresReviewTag, rescodeCheckedTag, rescodeNoIssuesTag}));
+                                     rescodeTagContentChanged, rescodeRequiresReviewTag, rescodeCriticalMatch}));
+    EXPECT_EQ(passing(rescodeAllTags),
+              (std::vector<uint32_t>{rescodeRequiresReviewTag, rescodeCheckedTag, rescodeNoIssuesTag}));
 }
 
 TEST(Results, ListKeepsOrderOwnerAndFlags)
@@ -197,8 +190,8 @@ TEST(ResultBlock, ResultsKeepTheirTextAndTokenAfterBlockAndListAreGone)
 // whichever way the records came in.
 TEST(ResultBlock, DefaultCountsFollowRecordsInsertedByStart)
 {
-    auto tokens = std::vector{MakeToken("w", alertWarning), MakeToken("i", alertInformation),
-                              MakeToken("x", alertIgnore)};
+    auto tokens =
+        std::vector{MakeToken("w", alertWarning), MakeToken("i", alertInformation), MakeToken("x", alertIgnore)};
     auto first = CResultBlock::Create(4, tokens.size());
     auto second = CResultBlock::Create(4, tokens.size());
     for (int line = 0; line < 4; ++line)
@@ -210,8 +203,7 @@ TEST(ResultBlock, DefaultCountsFollowRecordsInsertedByStart)
     }
     auto list = CResults::Create(nullptr);
     list->Add(CResult::MakeMessage(alertCritical, rescodeTagError, "tag", {1, 0}, {1, 1}));
-    const CResults::SStoredRecords runs[] = {{first, first->Records()},
-                                             {second, second->Records()}};
+    const CResults::SStoredRecords runs[] = {{first, first->Records()}, {second, second->Records()}};
     list->InsertByStart(runs);
     ASSERT_EQ(list->Count(), 1 + first->Count() + second->Count());
     std::array<std::size_t, alertCount> counted{};
@@ -246,8 +238,7 @@ TEST(ResultBlock, RefusesMoreThanItsCapacity)
     auto block = CResultBlock::Create(1, 1);
     const auto& first = block->AddMatch(0, token, {0, 0}, {0, 1}, nullptr, false);
     EXPECT_EQ(first.LineText(), "");
-    EXPECT_THROW((void)block->AddMatch(0, token, {0, 1}, {0, 2}, nullptr, false),
-                 std::length_error);
+    EXPECT_THROW((void)block->AddMatch(0, token, {0, 1}, {0, 2}, nullptr, false), std::length_error);
 }
 
 TEST(SearchCriteria, KeepsIgnoreTokensLastPerFileType)
@@ -262,8 +253,7 @@ TEST(SearchCriteria, KeepsIgnoreTokensLastPerFileType)
 
     EXPECT_EQ(Names(criteria.Tokens()), (std::vector<std::string>{"A", "I1", "B", "I2", "C"}));
     ASSERT_EQ(criteria.FileTypes().size(), 2u);
-    EXPECT_EQ(Names(criteria.FileTypes()[0]->Tokens()),
-              (std::vector<std::string>{"A", "B", "C", "I1", "I2"}));
+    EXPECT_EQ(Names(criteria.FileTypes()[0]->Tokens()), (std::vector<std::string>{"A", "B", "C", "I1", "I2"}));
     EXPECT_EQ(Names(criteria.FileTypes()[1]->Tokens()), (std::vector<std::string>{"A", "C", "I1"}));
 
     const auto& b = criteria.Tokens()[2];
@@ -275,8 +265,7 @@ TEST(SearchCriteria, KeepsIgnoreTokensLastPerFileType)
 TEST(SearchCriteria, TakesCopiesAndFindsFileTypes)
 {
     const auto original = MakeToken("A", alertCritical);
-    CSearchCriteria criteria(scantypeStrict, scanoptShowTaggedMatches | scanoptHideUnknownFileTypes,
-                             TwoFileTypes());
+    CSearchCriteria criteria(scantypeStrict, scanoptShowTaggedMatches | scanoptHideUnknownFileTypes, TwoFileTypes());
     const auto copy = criteria.AddToken(*original, "/t.otk", true, {});
     EXPECT_NE(copy, original);
     EXPECT_TRUE(copy->IsEqual(original.get()));
@@ -319,8 +308,7 @@ TEST(SearchCriteria, FindsTheFirstTypeListingAnExtensionIgnoringCase)
 
 TEST(SearchCriteria, EqualWhenSettingsAndTokenListsAreEqual)
 {
-    auto build = [](uint32_t options, const std::string& tokenName)
-    {
+    auto build = [](uint32_t options, const std::string& tokenName) {
         auto criteria = std::make_unique<CSearchCriteria>(scantypeSmart, options, TwoFileTypes());
         criteria->AddToken(*MakeToken(tokenName, alertCritical), "/t.otk", true, {});
         return criteria;

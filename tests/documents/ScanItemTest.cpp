@@ -18,8 +18,7 @@ namespace orv
 namespace
 {
 
-std::shared_ptr<CScanItem> MakeItem(const std::string& path, bool folder = false,
-                                    uint32_t flags = 0)
+std::shared_ptr<CScanItem> MakeItem(const std::string& path, bool folder = false, uint32_t flags = 0)
 {
     return std::make_shared<CScanItem>(CreateItemComponent(path, folder), flags);
 }
@@ -147,17 +146,13 @@ TEST(ScanItem, PreparingAMissingPathFailsNamingIt)
 
 // A folder whose listing names a file that is gone by the time it is prepared,
 // as when the file is deleted while the scan starts.
-class CListingWithAVanishedFile final
-    : public CComObjectImpl<IScanItemComponent, IScanItemContainer>
+class CListingWithAVanishedFile final : public CComObjectImpl<IScanItemComponent, IScanItemContainer>
 {
 public:
     explicit CListingWithAVanishedFile(std::string child) : m_child(std::move(child)) {}
     HRESULT GetDisplayName(std::string& name) override { return name = "listing", S_OK; }
     HRESULT GetIsFile(bool& isFile) override { return isFile = false, S_OK; }
-    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override
-    {
-        return confirmed = false, S_OK;
-    }
+    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override { return confirmed = false, S_OK; }
     HRESULT GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children) override
     {
         children.push_back(CreateItemComponent(m_child, false));
@@ -174,9 +169,7 @@ TEST(ScanItem, FileVanishedAfterListingDoesNotEndTheSetUp)
     SPrepareRecord record;
     record.criteria = CriteriaForC();
     const auto folder = std::make_shared<CScanItem>(
-        ComPtr<IScanItemComponent>(
-            MakeComObject<CListingWithAVanishedFile>((dir / "gone.c").string())),
-        itemTopLevel);
+        ComPtr<IScanItemComponent>(MakeComObject<CListingWithAVanishedFile>((dir / "gone.c").string())), itemTopLevel);
     EXPECT_NO_THROW(folder->Prepare(record));
     ASSERT_EQ(folder->SubItems().size(), 1u);
     EXPECT_TRUE(folder->SubItems()[0]->IsPrepared());
@@ -231,8 +224,7 @@ TEST(ScanItemThread, ListingOnSeveralThreadsGivesTheOneThreadTree)
 }
 
 // A folder of made-up children, or one that cannot be listed.
-class CMadeUpFolder final
-    : public CComObjectImpl<IScanItemComponent, IScanItemContainer, IScanItemPath>
+class CMadeUpFolder final : public CComObjectImpl<IScanItemComponent, IScanItemContainer, IScanItemPath>
 {
 public:
     CMadeUpFolder(std::string path, std::vector<ComPtr<IScanItemComponent>> children, bool fails)
@@ -241,10 +233,7 @@ public:
     }
     HRESULT GetDisplayName(std::string& name) override { return name = m_path, S_OK; }
     HRESULT GetIsFile(bool& isFile) override { return isFile = false, S_OK; }
-    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override
-    {
-        return confirmed = false, S_OK;
-    }
+    HRESULT EditProperties(IComponentUi&, bool, bool& confirmed) override { return confirmed = false, S_OK; }
     HRESULT GetPath(std::string& path) override { return path = m_path, S_OK; }
     HRESULT PutPath(const std::string&) override { return E_NOTIMPL; }
     HRESULT GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children) override
@@ -261,11 +250,10 @@ private:
     bool m_fails;
 };
 
-ComPtr<IScanItemComponent>
-MadeUp(std::string path, std::vector<ComPtr<IScanItemComponent>> children, bool fails = false)
+ComPtr<IScanItemComponent> MadeUp(std::string path, std::vector<ComPtr<IScanItemComponent>> children,
+                                  bool fails = false)
 {
-    return ComPtr<IScanItemComponent>(
-        MakeComObject<CMadeUpFolder>(std::move(path), std::move(children), fails));
+    return ComPtr<IScanItemComponent>(MakeComObject<CMadeUpFolder>(std::move(path), std::move(children), fails));
 }
 
 TEST(ScanItemThread, OfFoldersThatCannotBeListedTheWalksFirstIsReported)
@@ -275,8 +263,7 @@ TEST(ScanItemThread, OfFoldersThatCannotBeListedTheWalksFirstIsReported)
     for (unsigned jobs : {1u, 2u, 5u})
     {
         const auto top = std::make_shared<CScanItem>(
-            MadeUp("/", {MadeUp("/a", {MadeUp("/a/b", {MadeUp("/a/b/bad", {}, true)})}),
-                         MadeUp("/late", {}, true)}),
+            MadeUp("/", {MadeUp("/a", {MadeUp("/a/b", {MadeUp("/a/b/bad", {}, true)})}), MadeUp("/late", {}, true)}),
             itemTopLevel);
         SPrepareRecord record;
         record.jobs = jobs;
@@ -327,8 +314,7 @@ TEST(ScanItem, ConsistencyReasonsAndQuestion)
     test::TempDir dir;
     dir.Write("a.c", "");
     const std::string path = (dir / "a.c").string();
-    auto prepared = [&](uint32_t options, bool finished, bool failed)
-    {
+    auto prepared = [&](uint32_t options, bool finished, bool failed) {
         auto item = MakeItem(path);
         SPrepareRecord record;
         record.criteria = CriteriaForC(options);
@@ -343,13 +329,11 @@ TEST(ScanItem, ConsistencyReasonsAndQuestion)
     EXPECT_TRUE(ScanStateReasons({prepared(0, true, false), prepared(0, true, false)}).empty());
     const auto modified = prepared(0, true, false);
     modified->SetFlag(itemChangedSinceScan, true);
-    EXPECT_EQ(ScanStateReasons(
-                  {MakeItem(path), modified, prepared(0, false, false), prepared(1, true, true)}),
-              (std::vector<std::string>{
-                  "'a.c' has not been scanned.", "'a.c' has been modified since being scanned.",
-                  "'a.c' scan not completed.", "'a.c' contains errors.",
-                  "Some items were scanned with a different set of search criteria to "
-                  "others."}));
+    EXPECT_EQ(ScanStateReasons({MakeItem(path), modified, prepared(0, false, false), prepared(1, true, true)}),
+              (std::vector<std::string>{"'a.c' has not been scanned.", "'a.c' has been modified since being scanned.",
+                                        "'a.c' scan not completed.", "'a.c' contains errors.",
+                                        "Some items were scanned with a different set of search criteria to "
+                                        "others."}));
 
     CScriptedPrompt prompt{IDNO, IDYES};
     EXPECT_EQ(CheckScanStateConsistency({MakeItem(path)}), consistencyBadQuit);
@@ -381,18 +365,12 @@ TEST(ScanItem, NewItemPageChecksThePathAgainstTheKind)
     const auto& q = prompt.Questions();
     ASSERT_EQ(q.size(), 5u);
     EXPECT_EQ(q[0].text, "You must enter the path of the item to be scanned before continuing.");
-    EXPECT_EQ(q[1].text, std::string(std::strerror(ENOENT)) + " - " + missing +
-                             "\n\nAre you sure you want to continue?");
-    EXPECT_EQ(
-        q[3].text,
-        folder +
-            "\r\n\r\nThis item refers to a folder, not a file.  To scan a folder, click the Back "
-            "button and select folder as the type of item to scan.");
-    EXPECT_EQ(
-        q[4].text,
-        file +
-            "\r\n\r\nThis item refers to a file, not a folder.  To scan a single file, click the "
-            "Back button and select file as the type of item to scan.");
+    EXPECT_EQ(q[1].text,
+              std::string(std::strerror(ENOENT)) + " - " + missing + "\n\nAre you sure you want to continue?");
+    EXPECT_EQ(q[3].text, folder + "\r\n\r\nThis item refers to a folder, not a file.  To scan a folder, click the Back "
+                                  "button and select folder as the type of item to scan.");
+    EXPECT_EQ(q[4].text, file + "\r\n\r\nThis item refers to a file, not a folder.  To scan a single file, click the "
+                                "Back button and select file as the type of item to scan.");
     EXPECT_EQ(q[4].style & MB_ICONMASK, unsigned(MB_ICONWARNING));
 }
 

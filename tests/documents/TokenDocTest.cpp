@@ -1,7 +1,7 @@
 // The TokenSet document: file format, editing with undo, clipboard payloads,
 // the file types page and saving.
-#include "documents/ClipboardPayload.h"
 #include "documents/TokenDoc.h"
+#include "documents/ClipboardPayload.h"
 #include "documents/TokenFileTypesPage.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedPrompt.h"
@@ -64,10 +64,24 @@ TEST(TokenDoc, LoadsEveryFieldAndRewritesOldTokensWithSchema3)
 {
     const std::string file = StreamBytes()
                                  .Word(2)
-                                 .NewClass("CToken", 1).Str("A").Str("19^d^d").Dword(1).Dword(7).Str("")
-                                 .Word(0x8001).Str("B").Str("20").Dword(0).Dword(2).Str("c")
-                                 .Str("me").Str("comment").Dword(0)
-                                 .Word(2).Str("C/C++").Str("Gone");
+                                 .NewClass("CToken", 1)
+                                 .Str("A")
+                                 .Str("19^d^d")
+                                 .Dword(1)
+                                 .Dword(7)
+                                 .Str("")
+                                 .Word(0x8001)
+                                 .Str("B")
+                                 .Str("20")
+                                 .Dword(0)
+                                 .Dword(2)
+                                 .Str("c")
+                                 .Str("me")
+                                 .Str("comment")
+                                 .Dword(0)
+                                 .Word(2)
+                                 .Str("C/C++")
+                                 .Str("Gone");
     CTokenDoc doc;
     doc.LoadBytes(file);
     ASSERT_EQ(Names(doc), "AB");
@@ -79,18 +93,47 @@ TEST(TokenDoc, LoadsEveryFieldAndRewritesOldTokensWithSchema3)
 
     const std::string rewritten = StreamBytes()
                                       .Word(2)
-                                      .NewClass("CToken", 3).Str("A").Str("19^d^d").Dword(1).Dword(7).Str("").Dword(0).Str("")
-                                      .Word(0x8001).Str("B").Str("20").Dword(0).Dword(2).Str("c").Dword(0).Str("")
-                                      .Str("me").Str("comment").Dword(0)
-                                      .Word(2).Str("C/C++").Str("Gone");
+                                      .NewClass("CToken", 3)
+                                      .Str("A")
+                                      .Str("19^d^d")
+                                      .Dword(1)
+                                      .Dword(7)
+                                      .Str("")
+                                      .Dword(0)
+                                      .Str("")
+                                      .Word(0x8001)
+                                      .Str("B")
+                                      .Str("20")
+                                      .Dword(0)
+                                      .Dword(2)
+                                      .Str("c")
+                                      .Dword(0)
+                                      .Str("")
+                                      .Str("me")
+                                      .Str("comment")
+                                      .Dword(0)
+                                      .Word(2)
+                                      .Str("C/C++")
+                                      .Str("Gone");
     EXPECT_EQ(doc.StoredBytes(), rewritten);
 }
 
 TEST(TokenDoc, AFailedLoadLeavesNothingBehind)
 {
     const std::string good = StreamBytes()
-                                 .Word(1).NewClass("CToken", 3).Str("A").Str("e").Dword(0).Dword(7).Str("").Dword(0).Str("")
-                                 .Str("me").Str("").Dword(1).Word(0);
+                                 .Word(1)
+                                 .NewClass("CToken", 3)
+                                 .Str("A")
+                                 .Str("e")
+                                 .Dword(0)
+                                 .Dword(7)
+                                 .Str("")
+                                 .Dword(0)
+                                 .Str("")
+                                 .Str("me")
+                                 .Str("")
+                                 .Dword(1)
+                                 .Word(0);
     const struct
     {
         const char* name;

@@ -1,6 +1,6 @@
 // CToken: stored schemas, equality, display texts, compilation and the token page checks.
-#include "documents/ObjectStream.h"
 #include "documents/Token.h"
+#include "documents/ObjectStream.h"
 #include "expressions/ExpandedText.h"
 #include "expressions/GrepParser.h"
 #include "filetypes/FileType.h"
@@ -79,11 +79,8 @@ TEST(Token, ReadsEachStoredSchemaAndWritesSchema3)
         EXPECT_EQ(token->Flags(), c.flags) << c.schema;
         EXPECT_EQ(token->ExcludeExpression(), c.exclude) << c.schema;
 
-        const std::string expected = StreamBytes()
-                                         .NewClass("CToken", 3)
-                                         .Raw(BaseFields())
-                                         .Dword(c.flags)
-                                         .Str(c.exclude);
+        const std::string expected =
+            StreamBytes().NewClass("CToken", 3).Raw(BaseFields()).Dword(c.flags).Str(c.exclude);
         EXPECT_EQ(Store(*token), expected) << c.schema;
     }
 }
@@ -214,7 +211,8 @@ TEST(Token, PrepareCompilesOrNamesTheBrokenExpression)
         EXPECT_FALSE(token.Prepare());
         ASSERT_EQ(prompt.Questions().size(), 1u);
         EXPECT_EQ(prompt.Questions()[0].text, "The TokenSet file '/ts/a.otk' contains an invalid exclude expression - "
-                                              "'[1|'.  " + ParserError("[1|"));
+                                              "'[1|'.  " +
+                                                  ParserError("[1|"));
     }
     token.SetExpression("}");
     {
@@ -223,7 +221,8 @@ TEST(Token, PrepareCompilesOrNamesTheBrokenExpression)
         EXPECT_EQ(token.SearchTree(), nullptr);
         ASSERT_EQ(prompt.Questions().size(), 1u);
         EXPECT_EQ(prompt.Questions()[0].text, "The TokenSet file '/ts/a.otk' contains an invalid search expression - "
-                                              "'}'.  " + ParserError("}"));
+                                              "'}'.  " +
+                                                  ParserError("}"));
     }
 }
 

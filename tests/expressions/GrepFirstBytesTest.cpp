@@ -15,8 +15,7 @@ namespace
 
 std::string Members(const std::string& expression, GrepCase textCase)
 {
-    const GrepByteSet bytes =
-        FirstBytes(*CGrepParser().Parse(expression, GrepWholeWord::off), textCase);
+    const GrepByteSet bytes = FirstBytes(*CGrepParser().Parse(expression, GrepWholeWord::off), textCase);
     if (bytes.all())
         return "all";
     std::string members;
@@ -59,9 +58,8 @@ TEST(GrepFirstBytes, BoundedWhereTheExpressionSaysSo)
 
 std::string RandomExpression(std::mt19937& random, int depth = 0)
 {
-    static const char* const atoms[] = {"a",  "B",  "ab",    "1",     "?",  "*",  "^d", "^a",
-                                        "^x", "^n", "^i",    "^w",    "^<", "^>", "^[", "^]",
-                                        "^(", "^)", "<aZ_>", "<0-5>", "\r", "\n", "$"};
+    static const char* const atoms[] = {"a",  "B",  "ab", "1",  "?",  "*",  "^d",    "^a",    "^x", "^n", "^i", "^w",
+                                        "^<", "^>", "^[", "^]", "^(", "^)", "<aZ_>", "<0-5>", "\r", "\n", "$"};
     constexpr unsigned kAtoms = std::size(atoms);
     std::string expression;
     const int length = 1 + static_cast<int>(random() % 4);
@@ -73,8 +71,7 @@ std::string RandomExpression(std::mt19937& random, int depth = 0)
         else if (choice < kAtoms + 2)
             expression += "{" + RandomExpression(random, depth + 1) + "}";
         else if (choice < kAtoms + 4)
-            expression += "[" + RandomExpression(random, depth + 1) + "|" +
-                          RandomExpression(random, depth + 1) + "]";
+            expression += "[" + RandomExpression(random, depth + 1) + "|" + RandomExpression(random, depth + 1) + "]";
         else
         {
             static const char* const prefixes[] = {"^*", "^+", "^?", "^-"};
@@ -96,8 +93,7 @@ TEST(GrepFirstBytes, NoMatchStartsWithAByteOutsideTheSet)
         std::unique_ptr<CGrepNode> tree;
         try
         {
-            tree = CGrepParser().Parse(expression,
-                                       random() % 2 ? GrepWholeWord::on : GrepWholeWord::off);
+            tree = CGrepParser().Parse(expression, random() % 2 ? GrepWholeWord::on : GrepWholeWord::off);
         }
         catch (CGrepParser::Error)
         {
@@ -115,8 +111,8 @@ TEST(GrepFirstBytes, NoMatchStartsWithAByteOutsideTheSet)
             if (tree->Match(cursor) && cursor.Text() != position)
             {
                 ASSERT_TRUE(bytes.test(static_cast<unsigned char>(*position)))
-                    << testing::PrintToString(expression) << " on " << testing::PrintToString(text)
-                    << " at " << (position - text.data());
+                    << testing::PrintToString(expression) << " on " << testing::PrintToString(text) << " at "
+                    << (position - text.data());
                 boundedMatches += bytes.all() ? 0 : 1;
             }
             cursor.Rewind(position);

@@ -17,8 +17,7 @@ using Span = std::optional<std::pair<std::size_t, std::size_t>>;
 
 // One anchored attempt; the span matched, or nullopt (then the cursor must not have moved).
 Span MatchAt(const std::string& expression, const std::string& text, std::size_t offset = 0,
-             GrepCase textCase = GrepCase::insensitive,
-             GrepWholeWord wholeWord = GrepWholeWord::off)
+             GrepCase textCase = GrepCase::insensitive, GrepWholeWord wholeWord = GrepWholeWord::off)
 {
     const auto tree = CGrepParser().Parse(expression, wholeWord);
     CGrepTextCursor cursor(text, offset, textCase);
@@ -44,9 +43,9 @@ struct MatchCase
     Span expected;
 };
 
-#define EXPECT_SPANS(cases, textCase)                                                              \
-    for (const auto& c : cases)                                                                    \
-    EXPECT_EQ(MatchAt(c.expression, c.text, c.offset, textCase), c.expected)                       \
+#define EXPECT_SPANS(cases, textCase)                                                                                  \
+    for (const auto& c : cases)                                                                                        \
+    EXPECT_EQ(MatchAt(c.expression, c.text, c.offset, textCase), c.expected)                                           \
         << c.expression << " on \"" << c.text << "\" at " << c.offset
 
 TEST(GrepMatch, SimpleKinds)
@@ -142,9 +141,8 @@ TEST(GrepMatch, GreedyKindsNeverGiveBack)
 TEST(GrepMatch, RepeatEndsWhenAnIterationConsumesNothing)
 {
     const MatchCase cases[] = {
-        {"^*^?a", "bbb", 0, At(0, 0)},       {"^*^?a", "aab", 0, At(0, 2)},
-        {"^*^<", "abc", 0, At(0, 0)},        {"^+^<x", "x", 0, At(0, 1)},
-        {"^*^*a", "aaab", 0, At(0, 3)},      {"^+^*a", "b", 0, At(0, 0)},
+        {"^*^?a", "bbb", 0, At(0, 0)},       {"^*^?a", "aab", 0, At(0, 2)},  {"^*^<", "abc", 0, At(0, 0)},
+        {"^+^<x", "x", 0, At(0, 1)},         {"^*^*a", "aaab", 0, At(0, 3)}, {"^+^*a", "b", 0, At(0, 0)},
         {"^*[^?a|b]c", "abbc", 0, kNoMatch}, // `^?a` matches empty before b and ends the loop
     };
     EXPECT_SPANS(cases, GrepCase::insensitive);
@@ -153,17 +151,12 @@ TEST(GrepMatch, RepeatEndsWhenAnIterationConsumesNothing)
 TEST(GrepMatch, LineRules)
 {
     const MatchCase cases[] = {
-        {"^<b", "a\r\nb", 3, At(3, 4)},
-        {"^<b", "a\rb", 2, At(2, 3)},
+        {"^<b", "a\r\nb", 3, At(3, 4)},      {"^<b", "a\rb", 2, At(2, 3)},
         {"^<b", "a\nb", 2, kNoMatch}, // a lone line feed starts no line
-        {"^<a", "a", 0, At(0, 1)},
-        {"a^>", "a\r\n", 0, At(0, 1)},
-        {"a^>", "a\n", 0, kNoMatch},
-        {"a^>", "a", 0, At(0, 1)},
-        {"^(a", "ba", 1, kNoMatch},
-        {"^)", "ab", 2, At(2, 2)},
-        {"a^)", "ab", 0, kNoMatch},
-        {"a?b", "a\rb", 0, At(0, 3)}, // `?` runs across a line end
+        {"^<a", "a", 0, At(0, 1)},           {"a^>", "a\r\n", 0, At(0, 1)},
+        {"a^>", "a\n", 0, kNoMatch},         {"a^>", "a", 0, At(0, 1)},
+        {"^(a", "ba", 1, kNoMatch},          {"^)", "ab", 2, At(2, 2)},
+        {"a^)", "ab", 0, kNoMatch},          {"a?b", "a\rb", 0, At(0, 3)}, // `?` runs across a line end
         {"a^wb", "a\r\n\r\nb", 0, At(0, 6)},
     };
     EXPECT_SPANS(cases, GrepCase::insensitive);

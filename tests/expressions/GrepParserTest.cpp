@@ -130,8 +130,7 @@ TEST(GrepParser, WholeWordEnclosesTheChain)
 {
     EXPECT_EQ(Shape("19^d^d", GrepWholeWord::on),
               "<Start Of Word> then '19' then <Digit> then <Digit> then <End Of Word>");
-    EXPECT_EQ(Shape("[a|b]", GrepWholeWord::on),
-              "<Start Of Word> then Either(('a') or ('b')) then <End Of Word>");
+    EXPECT_EQ(Shape("[a|b]", GrepWholeWord::on), "<Start Of Word> then Either(('a') or ('b')) then <End Of Word>");
 }
 
 TEST(GrepParser, SingleCharacterKinds)
@@ -141,23 +140,19 @@ TEST(GrepParser, SingleCharacterKinds)
         const char* expression;
         bool single;
     } cases[] = {
-        {"a", true},       {"ab", false},   {"?", true},    {"*", false},    {"^a", true},
-        {"^d", true},      {"^x", true},    {"^-a", true},  {"^n", false},   {"^?a", false},
-        {"^*a", false},    {"^+a", false},  {"<ab>", true}, {"<a-b>", true}, {"^i", false},
-        {"^[", false},     {"^w", false},   {"^<", false},  {"^)", false},   {"[a|^d]", true},
-        {"[a|bc]", false}, {"{a}bc", true},
+        {"a", true},    {"ab", false},    {"?", true},       {"*", false},    {"^a", true},   {"^d", true},
+        {"^x", true},   {"^-a", true},    {"^n", false},     {"^?a", false},  {"^*a", false}, {"^+a", false},
+        {"<ab>", true}, {"<a-b>", true},  {"^i", false},     {"^[", false},   {"^w", false},  {"^<", false},
+        {"^)", false},  {"[a|^d]", true}, {"[a|bc]", false}, {"{a}bc", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CGrepParser().Parse(c.expression, GrepWholeWord::off)->IsSingleCharacter(),
-                  c.single)
-            << c.expression;
+        EXPECT_EQ(CGrepParser().Parse(c.expression, GrepWholeWord::off)->IsSingleCharacter(), c.single) << c.expression;
 }
 
 TEST(GrepParser, ErrorTexts)
 {
     EXPECT_STREQ(CGrepParser::ErrorText(Error::None), "None");
-    EXPECT_STREQ(CGrepParser::ErrorText(Error::UnexpectedCloseBrace),
-                 "Unexpected close breace '}'");
+    EXPECT_STREQ(CGrepParser::ErrorText(Error::UnexpectedCloseBrace), "Unexpected close breace '}'");
     EXPECT_STREQ(CGrepParser::ErrorText(Error::UnknownEscapeCharacter), "Unknown escape character");
     EXPECT_STREQ(CGrepParser::ErrorText(Error::ExpressionTooDeep), "Expression nested too deeply");
     EXPECT_STREQ(CGrepParser::ErrorText(static_cast<Error>(99)), "");
@@ -185,8 +180,7 @@ TEST(GrepParser, NestingIsLimited)
 {
     const int limit = CGrepParser::kMaxNesting;
     EXPECT_EQ(ParseError(Repeated("{", limit) + "a" + Repeated("}", limit)), Error::None);
-    EXPECT_EQ(ParseError(Repeated("{", limit + 1) + "a" + Repeated("}", limit + 1)),
-              Error::ExpressionTooDeep);
+    EXPECT_EQ(ParseError(Repeated("{", limit + 1) + "a" + Repeated("}", limit + 1)), Error::ExpressionTooDeep);
     EXPECT_EQ(ParseError(Repeated("^-", 5000) + "a"), Error::ExpressionTooDeep);
     EXPECT_EQ(ParseError(Repeated("[", 100000)), Error::ExpressionTooDeep);
     EXPECT_EQ(ParseError(Repeated("^*{[x|", 70) + "y"), Error::ExpressionTooDeep);

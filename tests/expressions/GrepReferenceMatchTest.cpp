@@ -59,8 +59,7 @@ bool Reference(const CGrepNode* node, CGrepTextCursor& cursor)
     if (const auto* repeat = dynamic_cast<const CGrepRepeat*>(node))
     {
         bool once = false;
-        for (auto before = cursor.Mark(); Reference(&repeat->Operand(), cursor);
-             before = cursor.Mark())
+        for (auto before = cursor.Mark(); Reference(&repeat->Operand(), cursor); before = cursor.Mark())
         {
             once = true;
             if (cursor.Text() == before)
@@ -121,17 +120,14 @@ bool Reference(const CGrepNode* node, CGrepTextCursor& cursor)
     }
     else if (const auto* set = dynamic_cast<const CGrepOneOf*>(node))
     {
-        if (cursor.AtDocumentEnd() ||
-            set->Characters().find(static_cast<char>(cursor.Char())) == std::string::npos)
+        if (cursor.AtDocumentEnd() || set->Characters().find(static_cast<char>(cursor.Char())) == std::string::npos)
             return false;
         cursor.Next();
     }
     else if (dynamic_cast<const CGrepWhiteSpace*>(node) != nullptr)
     {
-        const auto white = [&]
-        {
-            return std::string_view(" \t\r\n").find(static_cast<char>(cursor.Char())) !=
-                       std::string_view::npos &&
+        const auto white = [&] {
+            return std::string_view(" \t\r\n").find(static_cast<char>(cursor.Char())) != std::string_view::npos &&
                    !cursor.AtDocumentEnd();
         };
         if (!white())
@@ -161,8 +157,7 @@ bool Reference(const CGrepNode* node, CGrepTextCursor& cursor)
 std::string RandomExpression(std::mt19937& random, int depth = 0)
 {
     // Raw line feeds in literals see the positions inside runs of line feeds.
-    static const char* const atoms[] = {"a",  "\n", "\na", "1",  "?",    "*", "*",
-                                        "^d", "^<", "^>",  "^w", "<ab>", "\r"};
+    static const char* const atoms[] = {"a", "\n", "\na", "1", "?", "*", "*", "^d", "^<", "^>", "^w", "<ab>", "\r"};
     std::string expression;
     const int length = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < length; ++i)
@@ -173,8 +168,7 @@ std::string RandomExpression(std::mt19937& random, int depth = 0)
         else if (choice < 15)
             expression += "{" + RandomExpression(random, depth + 1) + "}";
         else if (choice < 17)
-            expression += "[" + RandomExpression(random, depth + 1) + "|" +
-                          RandomExpression(random, depth + 1) + "]";
+            expression += "[" + RandomExpression(random, depth + 1) + "|" + RandomExpression(random, depth + 1) + "]";
         else
         {
             static const char* const prefixes[] = {"^*", "^+", "^?", "^-"};
@@ -222,8 +216,8 @@ TEST(GrepMatch, IterativeMatcherAgreesWithTheContinuationRule)
                 reference.Rewind(position); // the constructor would move off a line feed
                 const bool matched = tree->Match(cursor);
                 ASSERT_EQ(matched, Reference(tree.get(), reference))
-                    << "expression " << testing::PrintToString(expression) << " text "
-                    << testing::PrintToString(text) << " at " << (position - text.data());
+                    << "expression " << testing::PrintToString(expression) << " text " << testing::PrintToString(text)
+                    << " at " << (position - text.data());
                 ASSERT_EQ(cursor.Offset(), reference.Offset())
                     << testing::PrintToString(expression) << " " << testing::PrintToString(text);
                 ++compared;

@@ -63,15 +63,9 @@ TEST(FileTypeRegistry, FindsTheFirstTypeListingTheExtension)
         const char* path;
         const char* type; // null: no file type
     } cases[] = {
-        {"makefile", nullptr},
-        {"src.d/makefile", nullptr},
-        {"a.CPP", "C"},
-        {"a.c", "Spaced"},
+        {"makefile", nullptr}, {"src.d/makefile", nullptr},  {"a.CPP", "C"},  {"a.c", "Spaced"},
         {"a.h", "Headers"}, // " h" keeps its space and matches nothing
-        {"a. h", "Spaced"},
-        {"archive.tar.txt", "Other"},
-        {"a.", nullptr},
-        {"dir\\win.Cpp", "C"},
+        {"a. h", "Spaced"},    {"archive.tar.txt", "Other"}, {"a.", nullptr}, {"dir\\win.Cpp", "C"},
     };
     for (const auto& c : cases)
     {
@@ -89,7 +83,7 @@ TEST(FileTypeRegistry, ValuesOfTheWrongTypeOrSizeKeepDefaults)
     CRegKey key;
     ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, std::string(kMachineKey) + "\\FileTypes\\Odd"), ERROR_SUCCESS);
     key.SetString("TabSize", "8");
-    key.SetString("Extensions", std::string(4095, 'e')); // 4096 bytes with the zero: read
+    key.SetString("Extensions", std::string(4095, 'e'));        // 4096 bytes with the zero: read
     key.SetString("BlockCommentStart", std::string(4096, 's')); // 4097 bytes: ignored
     key.SetDword("BlockCommentEnd", 5);
     CFileTypeRegistry registry;

@@ -20,22 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::size_t nul = rest.find('\0');
     const std::string_view expression = rest.substr(0, nul);
-    const std::string text(nul == std::string_view::npos ? std::string_view()
-                                                         : rest.substr(nul + 1));
+    const std::string text(nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1));
 
     const std::string expanded = orv::ExpandedExpressionText(expression);
     std::unique_ptr<orv::CGrepNode> tree;
     try
     {
-        tree = orv::CGrepParser().Parse(expression, (flags & 2) ? orv::GrepWholeWord::on
-                                                                : orv::GrepWholeWord::off);
+        tree = orv::CGrepParser().Parse(expression, (flags & 2) ? orv::GrepWholeWord::on : orv::GrepWholeWord::off);
     }
     catch (orv::CGrepParser::Error error)
     {
         // The expanded text of an empty expression is empty rather than an error.
         if (std::strlen(orv::CGrepParser::ErrorText(error)) == 0 ||
-            (!expression.empty() &&
-             expanded != std::string("Error: ") + orv::CGrepParser::ErrorText(error)))
+            (!expression.empty() && expanded != std::string("Error: ") + orv::CGrepParser::ErrorText(error)))
             std::abort();
         return 0;
     }
@@ -44,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((flags & 2) == 0 && description != expanded)
         std::abort();
 
-    const orv::GrepCase textCase =
-        (flags & 1) ? orv::GrepCase::sensitive : orv::GrepCase::insensitive;
+    const orv::GrepCase textCase = (flags & 1) ? orv::GrepCase::sensitive : orv::GrepCase::insensitive;
     const orv::GrepByteSet firstBytes = orv::FirstBytes(*tree, textCase);
     orv::CGrepTextCursor cursor(text, 0, textCase);
     for (;;)

@@ -73,9 +73,8 @@ std::unique_ptr<orv::CGrepNode> Parse(const std::string& expression, std::uint32
 {
     try
     {
-        return orv::CGrepParser().Parse(expression, (flags & orv::tokflagWholeWord)
-                                                        ? orv::GrepWholeWord::on
-                                                        : orv::GrepWholeWord::off);
+        return orv::CGrepParser().Parse(expression, (flags & orv::tokflagWholeWord) ? orv::GrepWholeWord::on
+                                                                                    : orv::GrepWholeWord::off);
     }
     catch (orv::CGrepParser::Error)
     {
@@ -90,17 +89,15 @@ std::unique_ptr<orv::CGrepNode> Parse(const std::string& expression, std::uint32
 }
 
 // Every tree, compiled or not (a null tree finds nothing), over the whole text.
-void CompareTrees(const std::vector<orv::test::STokenSpec>& tokens, std::string_view text,
-                  orv::FilterLevel level)
+void CompareTrees(const std::vector<orv::test::STokenSpec>& tokens, std::string_view text, orv::FilterLevel level)
 {
     std::vector<std::unique_ptr<orv::CGrepNode>> owned;
     std::vector<orv::SPrefilterTree> trees;
     for (const auto& spec : tokens)
     {
         owned.push_back(Parse(spec.expression, spec.flags));
-        trees.push_back({owned.back().get(), (spec.flags & orv::tokflagCaseSensitive)
-                                                 ? orv::GrepCase::sensitive
-                                                 : orv::GrepCase::insensitive});
+        trees.push_back({owned.back().get(), (spec.flags & orv::tokflagCaseSensitive) ? orv::GrepCase::sensitive
+                                                                                      : orv::GrepCase::insensitive});
     }
     const orv::CTreePrefilter prefilter(trees, level);
     std::vector<std::vector<SMatchSpan>> found;
@@ -110,8 +107,9 @@ void CompareTrees(const std::vector<orv::test::STokenSpec>& tokens, std::string_
     {
         std::vector<SMatchSpan> expected;
         if (trees[i].tree)
-            orv::ForEachMatch(text, *trees[i].tree, trees[i].textCase,
-                              [&](std::uint32_t start, std::uint32_t end) { expected.push_back({start, end}); });
+            orv::ForEachMatch(text, *trees[i].tree, trees[i].textCase, [&](std::uint32_t start, std::uint32_t end) {
+                expected.push_back({start, end});
+            });
         if (found[i] != expected)
             Differ("matches of", tokens[i].expression);
     }
@@ -134,8 +132,7 @@ void CompareScans(const SInput& input)
 {
     std::vector<orv::test::STokenSpec> tokens;
     for (const auto& spec : input.tokens)
-        if (Parse(spec.expression, spec.flags) &&
-            (spec.exclude.empty() || Parse(spec.exclude, spec.flags)))
+        if (Parse(spec.expression, spec.flags) && (spec.exclude.empty() || Parse(spec.exclude, spec.flags)))
             tokens.push_back(spec);
     if (tokens.empty())
         return;

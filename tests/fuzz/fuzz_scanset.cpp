@@ -20,10 +20,8 @@ namespace
 // does for real documents and relative references are followed.
 const std::filesystem::path& FuzzFile()
 {
-    static const std::filesystem::path path = []
-    {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("orvane-fuzz-" + std::to_string(getpid()));
+    static const std::filesystem::path path = [] {
+        const auto folder = std::filesystem::temp_directory_path() / ("orvane-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder / "proj");
         return folder / "proj" / "fuzz.ovs";
     }();

@@ -16,8 +16,7 @@ namespace
 {
 
 constexpr orv::CCommentSyntax kSyntaxes[] = {
-    {"//", ""}, {"/*", "*/"}, {"{", "}"},  {"", "--->"},
-    {"'", "'"}, {"", ""},     {"REM", ""}, {"<!--", "-->"},
+    {"//", ""}, {"/*", "*/"}, {"{", "}"}, {"", "--->"}, {"'", "'"}, {"", ""}, {"REM", ""}, {"<!--", "-->"},
 };
 
 void Require(bool condition)
@@ -32,14 +31,14 @@ void CheckRoundTrip(std::string_view line, const orv::CCommentSyntax& syntax)
     if (!tag)
         return;
     const auto formatted = tag->Format(syntax.startComment, syntax.endComment);
-    const auto again = orv::CCodeTag::Parse(formatted.substr(0, formatted.size() - 2),
-                                            syntax.startComment, syntax.endComment);
+    const auto again =
+        orv::CCodeTag::Parse(formatted.substr(0, formatted.size() - 2), syntax.startComment, syntax.endComment);
     Require(again && *again == *tag);
 }
 
 // Tag Code over a selection taken from the input, then a scan of the edited text.
-void CheckTagCode(std::vector<std::string> lines, const orv::CCommentSyntax& syntax,
-                  const std::uint8_t* data, std::size_t size)
+void CheckTagCode(std::vector<std::string> lines, const orv::CCommentSyntax& syntax, const std::uint8_t* data,
+                  std::size_t size)
 {
     if (lines.empty() || size < 3)
         return;
@@ -59,10 +58,9 @@ void CheckTagCode(std::vector<std::string> lines, const orv::CCommentSyntax& syn
     std::size_t tagLine = 0;
     for (std::int32_t i = 0; i < range.first; ++i)
         tagLine += lines[i].size();
-    Require(std::string_view(text).substr(tagLine).starts_with(
-        edit.tag.Format(syntax.startComment, syntax.endComment)));
-    const auto outcome =
-        orv::RunTagPass(text, orv::CLineIndex(text), syntax.startComment, syntax.endComment);
+    Require(
+        std::string_view(text).substr(tagLine).starts_with(edit.tag.Format(syntax.startComment, syntax.endComment)));
+    const auto outcome = orv::RunTagPass(text, orv::CLineIndex(text), syntax.startComment, syntax.endComment);
     bool intact = false;
     for (const auto& region : outcome.tagged.Regions())
         intact = intact || region.start == tagLine;

@@ -100,12 +100,27 @@ TEST_F(DocumentFixture, MembersAnswerTheirDispids)
         DISPID id;
     };
     const Case cases[] = {
-        {"ReadOnly", 1},   {"Modified", 2},     {"Bookmarks", 3},     {"Colorizer", 4},
-        {"TotalLines", 5}, {"LineLength", 6},   {"ColorScheme", 7},   {"TabSize", 8},
-        {"Reset", 100},    {"Load", 101},       {"Save", 102},        {"PositionToDisplayPosition", 103},
-        {"DisplayPositionToPosition", 104},     {"Reload", 105},      {"ReapplyColor", 106},
-        {"StartCompositeOperation", 200},       {"EndCompositeOperation", 201},
-        {"DeleteText", 202}, {"InsertText", 203}, {"ReplaceText", 204}, {"GetText", 205},
+        {"ReadOnly", 1},
+        {"Modified", 2},
+        {"Bookmarks", 3},
+        {"Colorizer", 4},
+        {"TotalLines", 5},
+        {"LineLength", 6},
+        {"ColorScheme", 7},
+        {"TabSize", 8},
+        {"Reset", 100},
+        {"Load", 101},
+        {"Save", 102},
+        {"PositionToDisplayPosition", 103},
+        {"DisplayPositionToPosition", 104},
+        {"Reload", 105},
+        {"ReapplyColor", 106},
+        {"StartCompositeOperation", 200},
+        {"EndCompositeOperation", 201},
+        {"DeleteText", 202},
+        {"InsertText", 203},
+        {"ReplaceText", 204},
+        {"GetText", 205},
     };
     for (const Case& c : cases)
     {

@@ -78,29 +78,77 @@ TEST_F(EditTest, PrimitivesChangeTextAndFillTheirRecords)
     constexpr uint32_t D = lineedchgDeleted, I = lineedchgInserted, N = lineedchgLineCount;
     const std::string before = "abc\r\ndefg\r\nhi";
     const Case cases[] = {
-        {"insert inside a line", ins, {{1, 2}, {}}, "XY", "abc\r\ndeXYfg\r\nhi",
+        {"insert inside a line",
+         ins,
+         {{1, 2}, {}},
+         "XY",
+         "abc\r\ndeXYfg\r\nhi",
          {I, {}, {}, {{1, 2}, {1, 2}}, {{1, 2}, {1, 4}}, 2, 0, 0, -1, 0}},
-        {"insert with breaks", ins, {{1, 1}, {}}, "1\r\n2\n3", "abc\r\nd1\r\n2\r\n3efg\r\nhi",
+        {"insert with breaks",
+         ins,
+         {{1, 1}, {}},
+         "1\r\n2\n3",
+         "abc\r\nd1\r\n2\r\n3efg\r\nhi",
          {I | N, {}, {}, {{1, 1}, {1, 1}}, {{1, 1}, {3, 1}}, 1, 2, 1, -1, 0}},
-        {"insert ending with a break", ins, {{0, 3}, {}}, "!\r", "abc!\r\n\r\ndefg\r\nhi",
+        {"insert ending with a break",
+         ins,
+         {{0, 3}, {}},
+         "!\r",
+         "abc!\r\n\r\ndefg\r\nhi",
          {I | N, {}, {}, {{0, 3}, {0, 3}}, {{0, 3}, {1, 0}}, 1, 1, 0, -1, 0}},
-        {"insert beyond the document", ins, {{7, 0}, {}}, "z", "abc\r\ndefg\r\nhiz",
+        {"insert beyond the document",
+         ins,
+         {{7, 0}, {}},
+         "z",
+         "abc\r\ndefg\r\nhiz",
          {I, {}, {}, {{2, 2}, {2, 2}}, {{2, 2}, {2, 3}}, 1, 0, 0, -1, 0}},
-        {"insert in virtual space pads", ins, {{0, 6}, {}}, "z", "abc\t  z\r\ndefg\r\nhi",
+        {"insert in virtual space pads",
+         ins,
+         {{0, 6}, {}},
+         "z",
+         "abc\t  z\r\ndefg\r\nhi",
          {I, {}, {}, {{0, 6}, {0, 6}}, {{0, 6}, {0, 7}}, 4, 0, 0, 3, 3}},
-        {"delete within a line", del, {{1, 3}, {1, 1}}, "", "abc\r\ndg\r\nhi",
+        {"delete within a line",
+         del,
+         {{1, 3}, {1, 1}},
+         "",
+         "abc\r\ndg\r\nhi",
          {D, {}, {}, {{1, 1}, {1, 3}}, {{1, 1}, {1, 1}}, 0, 0, 0, -1, 0}},
-        {"delete across lines", del, {{0, 1}, {2, 1}}, "", "ai",
+        {"delete across lines",
+         del,
+         {{0, 1}, {2, 1}},
+         "",
+         "ai",
          {D | N, {}, {}, {{0, 1}, {2, 1}}, {{0, 1}, {0, 1}}, 0, 0, 0, -1, 0}},
-        {"empty delete at a line end joins", del, {{0, 3}, {0, 3}}, "", "abcdefg\r\nhi",
+        {"empty delete at a line end joins",
+         del,
+         {{0, 3}, {0, 3}},
+         "",
+         "abcdefg\r\nhi",
          {D | N, {}, {}, {{0, 3}, {1, 0}}, {{0, 3}, {0, 3}}, 0, 0, 0, -1, 0}},
-        {"empty delete in virtual space joins padded", del, {{0, 5}, {0, 5}}, "", "abc\t defg\r\nhi",
+        {"empty delete in virtual space joins padded",
+         del,
+         {{0, 5}, {0, 5}},
+         "",
+         "abc\t defg\r\nhi",
          {D | N, {}, {}, {{0, 5}, {1, 0}}, {{0, 5}, {0, 5}}, 0, 0, 0, 3, 2}},
-        {"empty delete takes one character", del, {{2, 0}, {2, 0}}, "", "abc\r\ndefg\r\ni",
+        {"empty delete takes one character",
+         del,
+         {{2, 0}, {2, 0}},
+         "",
+         "abc\r\ndefg\r\ni",
          {D, {}, {}, {{2, 0}, {2, 1}}, {{2, 0}, {2, 0}}, 0, 0, 0, -1, 0}},
-        {"delete clamped to the document end", del, {{1, 2}, {9, 9}}, "", "abc\r\nde",
+        {"delete clamped to the document end",
+         del,
+         {{1, 2}, {9, 9}},
+         "",
+         "abc\r\nde",
          {D | N, {}, {}, {{1, 2}, {2, 2}}, {{1, 2}, {1, 2}}, 0, 0, 0, -1, 0}},
-        {"replace is one record", rep, {{0, 1}, {1, 2}}, "Z\r\nY", "aZ\r\nYfg\r\nhi",
+        {"replace is one record",
+         rep,
+         {{0, 1}, {1, 2}},
+         "Z\r\nY",
+         "aZ\r\nYfg\r\nhi",
          {D | I | N, {}, {}, {{0, 1}, {1, 2}}, {{0, 1}, {1, 1}}, 1, 1, 1, -1, 0}},
     };
     for (const Case& c : cases)
@@ -110,9 +158,15 @@ TEST_F(EditTest, PrimitivesChangeTextAndFillTheirRecords)
         bool done = false;
         switch (c.kind)
         {
-        case del: done = doc.DeleteText(c.range); break;
-        case ins: done = doc.InsertText(c.range.Start, c.text); break;
-        case rep: done = doc.ReplaceText(c.range, c.text); break;
+        case del:
+            done = doc.DeleteText(c.range);
+            break;
+        case ins:
+            done = doc.InsertText(c.range.Start, c.text);
+            break;
+        case rep:
+            done = doc.ReplaceText(c.range, c.text);
+            break;
         }
         ASSERT_TRUE(done) << c.name;
         EXPECT_EQ(AllText(doc), c.after) << c.name;
@@ -281,9 +335,15 @@ TEST_F(EditTest, BookmarksMoveThroughChanges)
         bool done = false;
         switch (c.kind)
         {
-        case del: done = doc.DeleteText(c.range); break;
-        case ins: done = doc.InsertText(c.range.Start, c.text); break;
-        case rep: done = doc.ReplaceText(c.range, c.text); break;
+        case del:
+            done = doc.DeleteText(c.range);
+            break;
+        case ins:
+            done = doc.InsertText(c.range.Start, c.text);
+            break;
+        case rep:
+            done = doc.ReplaceText(c.range, c.text);
+            break;
         }
         ASSERT_TRUE(done);
         LINEEDRANGE moved = mark;

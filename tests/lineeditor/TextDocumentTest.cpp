@@ -130,8 +130,8 @@ TEST(TextDocument, DisplayColumnsExpandTabsBothWays)
         int line, pos, column;
     };
     // pos -> column, and column -> pos for the columns that start a character.
-    const Case cases[] = {{0, 0, 0}, {0, 1, 4}, {0, 3, 6}, {0, 4, 8}, {0, 5, 9}, {0, 7, 11},
-                          {1, 3, 3}, {2, 2, 2}, {2, 3, 4}};
+    const Case cases[] = {{0, 0, 0},  {0, 1, 4}, {0, 3, 6}, {0, 4, 8}, {0, 5, 9},
+                          {0, 7, 11}, {1, 3, 3}, {2, 2, 2}, {2, 3, 4}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(doc.DisplayColumn(c.line, c.pos), c.column) << c.line << ":" << c.pos;
@@ -156,13 +156,13 @@ TEST(TextDocument, TextOfARangeJoinsLinesWithCrLf)
     };
     const Case cases[] = {
         {{{0, 1}, {0, 2}}, "b"},
-        {{{0, 2}, {0, 1}}, "b"},                // reversed
-        {{{0, 1}, {0, 9}}, "bc\r\n"},           // end beyond the line end
-        {{{0, 5}, {0, 9}}, ""},                 // wholly in virtual space
+        {{{0, 2}, {0, 1}}, "b"},      // reversed
+        {{{0, 1}, {0, 9}}, "bc\r\n"}, // end beyond the line end
+        {{{0, 5}, {0, 9}}, ""},       // wholly in virtual space
         {{{0, 2}, {2, 2}}, "c\r\nde\r\nfg"},
         {{{0, 7}, {1, 1}}, "\r\nd"},
         {{{1, 0}, {1, 9}}, "de\r\n"},
-        {{{1, 1}, {9, 9}}, "e\r\nfghi"},       // clamped to the document end
+        {{{1, 1}, {9, 9}}, "e\r\nfghi"}, // clamped to the document end
         {{{-3, 0}, {0, 3}}, "abc"},
     };
     for (const Case& c : cases)
@@ -196,10 +196,9 @@ TEST(TextDocument, MovesByWords)
         LINEEDPOSITION from, next, prev;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 4}, {0, 0}},   {{0, 4}, {0, 8}, {0, 0}},   {{0, 5}, {0, 8}, {0, 4}},
-        {{0, 11}, {0, 12}, {0, 10}}, {{0, 13}, {1, 3}, {0, 12}}, {{0, 17}, {1, 3}, {0, 13}},
-        {{1, 0}, {1, 3}, {0, 17}},  {{1, 3}, {1, 8}, {1, 0}},   {{1, 9}, {1, 11}, {1, 8}},
-        {{1, 11}, {1, 11}, {1, 9}},
+        {{0, 0}, {0, 4}, {0, 0}},   {{0, 4}, {0, 8}, {0, 0}},   {{0, 5}, {0, 8}, {0, 4}},  {{0, 11}, {0, 12}, {0, 10}},
+        {{0, 13}, {1, 3}, {0, 12}}, {{0, 17}, {1, 3}, {0, 13}}, {{1, 0}, {1, 3}, {0, 17}}, {{1, 3}, {1, 8}, {1, 0}},
+        {{1, 9}, {1, 11}, {1, 8}},  {{1, 11}, {1, 11}, {1, 9}},
     };
     for (const Case& c : cases)
     {

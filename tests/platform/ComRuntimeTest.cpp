@@ -1,8 +1,8 @@
 // The component runtime: identity and counting, error information, Variant
 // coercion, table-driven late binding, factories, ProgIDs, categories and
 // modules loaded by CLSID.
-#include "platform/ComPtr.h"
 #include "platform/ComRuntime.h"
+#include "platform/ComPtr.h"
 #include "platform/ComponentCategories.h"
 #include "platform/DispatchImpl.h"
 #include "platform/ErrorInfo.h"
@@ -221,7 +221,10 @@ const DispatchMember<CSample> kSampleTable[] = {
      }},
 };
 
-std::span<const DispatchMember<CSample>> CSample::DispatchTable() { return kSampleTable; }
+std::span<const DispatchMember<CSample>> CSample::DispatchTable()
+{
+    return kSampleTable;
+}
 
 TEST(Dispatch, TableDrivenMembersBindByNameAndKind)
 {
@@ -274,8 +277,7 @@ TEST(ClassFactory, LocalRegistrationCreatesAndLocksTheModule)
 {
     constexpr CLSID clsid = MakeGuid("{D0000000-0000-0000-0000-000000000001}");
     ComPtr<IUnknown> object;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, IUnknown::kIid, object.ReleaseAndGetVoidAddress()),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, IUnknown::kIid, object.ReleaseAndGetVoidAddress()), REGDB_E_CLASSNOTREG);
 
     auto factory = MakeComObject<CClassFactory>(&CreateComInstance<CSample>, g_localModule);
     uint32_t cookie = 0;
@@ -326,7 +328,8 @@ TEST(ProgId, ResolvesVersionedIndependentAndGuidTexts)
 
 TEST(ProgId, ACurVerCycleEnds)
 {
-    ImportRegText("REGEDIT4\n[HKEY_CLASSES_ROOT\\A\\CurVer]\n@=\"B\"\n[HKEY_CLASSES_ROOT\\B\\CurVer]\n@=\"A\"\n", "cycle");
+    ImportRegText("REGEDIT4\n[HKEY_CLASSES_ROOT\\A\\CurVer]\n@=\"B\"\n[HKEY_CLASSES_ROOT\\B\\CurVer]\n@=\"A\"\n",
+                  "cycle");
     CLSID clsid;
     EXPECT_EQ(CLSIDFromProgID("A", clsid), CO_E_CLASSSTRING);
 }
@@ -352,8 +355,7 @@ TEST(ComponentCategories, ClassesAreFoundByCategory)
 constexpr EnumValueDesc kAlertValues[] = {{"alertCritical", 0}, {"alertWarning", 1}};
 constexpr EnumDesc kEnums[] = {{"AlertLevelConstants", kAlertValues}};
 constexpr MemberDesc kTokenMembers[] = {{"Name", 1, dispPropertyGet}};
-constexpr InterfaceDesc kInterfaces[] = {
-    {"IToken", MakeGuid("{A56E86A4-40CC-11D2-8E20-324300000000}"), kTokenMembers}};
+constexpr InterfaceDesc kInterfaces[] = {{"IToken", MakeGuid("{A56E86A4-40CC-11D2-8E20-324300000000}"), kTokenMembers}};
 constexpr TypeLibDesc kLib{"Sample Objects 1.0", MakeGuid("{F0000000-0000-0000-0000-000000000001}"), 1, 0, kEnums,
                            kInterfaces};
 

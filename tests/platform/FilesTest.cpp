@@ -1,8 +1,8 @@
 // Atomic replacement under injected failures, deny-write locks, file times and
 // the user name.
+#include "platform/Files.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
-#include "platform/Files.h"
 #include "platform/UserName.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,7 +36,9 @@ TEST_F(AtomicFileTest, WritesANewFileAndReplacesKeepingPermissions)
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     WriteFileAtomically(path, "second");
     EXPECT_EQ(test::ReadFile(path), "second");
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(FileCount(dir.path()), 1u);

@@ -1,14 +1,14 @@
 // The registry hive: values, key order, hive files on disk, imports, bad files
 // and saving from several processes.
-#include "platform/Hive.h"
 #include "platform/Registry.h"
+#include "platform/Hive.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +17,15 @@ namespace orv
 namespace
 {
 
-std::filesystem::path RegistryDir() { return std::getenv("ORVANE_REGISTRY_DIR"); }
+std::filesystem::path RegistryDir()
+{
+    return std::getenv("ORVANE_REGISTRY_DIR");
+}
 
-std::string HiveText(RegRoot root) { return test::ReadFile(HiveFilePath(root)); }
+std::string HiveText(RegRoot root)
+{
+    return test::ReadFile(HiveFilePath(root));
+}
 
 TEST(Registry, ValuesOfEachTypeReadBackAndMismatchedTypesAreRefused)
 {

@@ -91,11 +91,11 @@ TEST(ScanFaultThread, FilesChangedBetweenListingAndReadingBecomeErrorsOrTheirNew
         fs::resize_file(src / "c.c", 3);                          // shrunk to "int"
         dir.Write("src/d.c", std::string(200'000, ' ') + "1999"); // grown
         fs::remove(src / "e.c");
-        ASSERT_EQ(mkfifo((src / "e.c").c_str(), 0600), 0);        // now a FIFO: must not block
+        ASSERT_EQ(mkfifo((src / "e.c").c_str(), 0600), 0); // now a FIFO: must not block
         fs::remove(src / "f.c");
-        fs::create_directory(src / "f.c");                        // now a folder
+        fs::create_directory(src / "f.c"); // now a folder
         fs::remove(src / "g.c");
-        fs::create_symlink(src / "missing.c", src / "g.c");       // now a dangling link
+        fs::create_symlink(src / "missing.c", src / "g.c"); // now a dangling link
     };
     CScanEngine engine;
     RunScan(engine, *sink, sink, SScanJob{criteria, {PreparedFolder(src, criteria)}});
@@ -116,7 +116,8 @@ TEST(ScanFaultThread, FilesChangedBetweenListingAndReadingBecomeErrorsOrTheirNew
         ASSERT_TRUE(sink->results[row.name]);
         EXPECT_EQ(Codes(*sink->results[row.name]), row.codes);
     }
-    EXPECT_EQ(test::Describe(*sink->results["d.c"]), (std::vector<std::string>{"4096 0 (0,200000)-(0,200004) 1999 [19^d^d]"}));
+    EXPECT_EQ(test::Describe(*sink->results["d.c"]),
+              (std::vector<std::string>{"4096 0 (0,200000)-(0,200004) 1999 [19^d^d]"}));
 }
 
 // A writer truncates, extends, deletes and recreates the files as fast as it
@@ -129,8 +130,7 @@ TEST(ScanFaultThread, FilesRewrittenDuringTheScanNeverBreakIt)
     constexpr int kFiles = 5; // coprime with the 4 operations, so each file gets all of them
     for (int i = 0; i < kFiles; ++i)
         dir.Write("src/f" + std::to_string(i) + ".c", std::string(100'000, 'a') + "1999\n");
-    const std::shared_ptr<const CSearchCriteria> criteria =
-        test::MakeCriteria({{"19^d^d", ""}, {"2038", ""}});
+    const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}, {"2038", ""}});
 
     // The writer also runs while the folder is listed and its children are
     // checked, so a file may vanish between the two.
@@ -142,10 +142,17 @@ TEST(ScanFaultThread, FilesRewrittenDuringTheScanNeverBreakIt)
             std::error_code ec;
             switch (round % 4)
             {
-            case 0: fs::resize_file(file, round % 1000, ec); break;
-            case 1: fs::resize_file(file, 120'000, ec); break;
-            case 2: fs::remove(file, ec); break;
-            default: std::ofstream(file, std::ios::binary | std::ios::app) << std::string(20'000, '2') << "2038\n";
+            case 0:
+                fs::resize_file(file, round % 1000, ec);
+                break;
+            case 1:
+                fs::resize_file(file, 120'000, ec);
+                break;
+            case 2:
+                fs::remove(file, ec);
+                break;
+            default:
+                std::ofstream(file, std::ios::binary | std::ios::app) << std::string(20'000, '2') << "2038\n";
             }
             std::this_thread::yield();
         }

@@ -1,6 +1,6 @@
 // The report catalogue, the report writer's HTML and the report life cycle.
-#include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportWriter.h"
 
 #include "platform/ComRuntime.h"
@@ -44,8 +44,9 @@ TEST(ReportCatalogueTest, OfferedReportsFollowTheObjectType)
     // views never offer it.
     EXPECT_EQ(Titles(OfferedReports("", true)), (std::vector<std::string>{"3000 File Definitions"}));
     EXPECT_TRUE(OfferedReports("", false).empty());
-    EXPECT_EQ(Titles(OfferedReports("results", false)),
-              (std::vector<std::string>{"3040 Results List", "3041 Results Detailed", "3042 Results with Source Code"}));
+    EXPECT_EQ(
+        Titles(OfferedReports("results", false)),
+        (std::vector<std::string>{"3040 Results List", "3041 Results Detailed", "3042 Results with Source Code"}));
     EXPECT_EQ(OfferedReports("ScanSetDocument", false).size(), 10u);
     const auto withGeneral = OfferedReports("ScanItem", true);
     EXPECT_EQ(withGeneral.size(), 10u);
@@ -117,7 +118,10 @@ struct ReportRunTest : ::testing::Test
     ComPtr<test::CTestReportApp> app = MakeComObject<test::CTestReportApp>(engine);
 
     ReportRunTest() { engine.SetTempFolder(dir.path()); }
-    void Run(std::string_view script) { engine.RunReport(script, "Main", ComPtr<IDispatch>(app), &test::TestTypeLib(), std::nullopt); }
+    void Run(std::string_view script)
+    {
+        engine.RunReport(script, "Main", ComPtr<IDispatch>(app), &test::TestTypeLib(), std::nullopt);
+    }
 };
 
 TEST_F(ReportRunTest, AReportLeftOpenIsEndedAndShownOnce)

@@ -55,8 +55,8 @@ protected:
         dir.Write("src/b.txt", "1997");
         dir.Write("src/sub/c.c", "x = 1999;\n");
         tokenSet = std::make_unique<CTokenDoc>();
-        tokenSet->InsertToken(0, test::MakeToken("Year", "19^d^d", alertWarning, scantypeStrict | scantypeSmart,
-                                           tokflagCaseSensitive));
+        tokenSet->InsertToken(
+            0, test::MakeToken("Year", "19^d^d", alertWarning, scantypeStrict | scantypeSmart, tokflagCaseSensitive));
         tokenSet->InsertToken(1, test::MakeToken("Short year", "short yr", alertCritical, scantypeStrict, 0));
         tokenSet->SetProperties("me", "rules <1>", false, {"C"});
         tokenSet->Save(dir / "rules.otk");
@@ -74,8 +74,7 @@ protected:
     std::string Run(const std::string& function, const ComPtr<IDispatch>& object)
     {
         shown.clear();
-        engine.RunReport(ReportLibraryText(), function, application, &OrvaneTypeLib(),
-                         Variant(object));
+        engine.RunReport(ReportLibraryText(), function, application, &OrvaneTypeLib(), Variant(object));
         EXPECT_EQ(shown.size(), 1u) << function;
         return shown.empty() ? "" : test::ReadFile(shown.back());
     }

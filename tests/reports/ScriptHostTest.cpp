@@ -40,8 +40,8 @@ function Main(a) {
     Record(typeof a.NoSuchMember + "|" + (Items.Item(1) === "a"));
 }
 )");
-    EXPECT_EQ(app->recorded, (std::vector<std::string>{"Tester|Tester|Tester", "3|b|c", "abc|a|1|4096",
-                                                      "undefined|true"}));
+    EXPECT_EQ(app->recorded,
+              (std::vector<std::string>{"Tester|Tester|Tester", "3|b|c", "abc|a|1|4096", "undefined|true"}));
 }
 
 TEST_F(ScriptHostTest, CallFailuresReachTheScriptAsErrors)
@@ -70,7 +70,8 @@ TEST_F(ScriptHostTest, ErrorsAreShownWithTheirLineAndStopTheRun)
          "OnScriptError: SyntaxError: invalid variable declaration\r\nLine: 3\r\nPosition: 7"},
         {"function Main(a) {\n  Record('\xC3\xA9', 'abc);\n}\n",
          "OnScriptError: SyntaxError: unterminated string\r\nLine: 2\r\nPosition: 15"},
-        {"function Main(a) {\n\n  Record(a.Fail);\n}\n", "OnScriptError: Report has not been started\r\nLine: 3\r\nPosition: 0"},
+        {"function Main(a) {\n\n  Record(a.Fail);\n}\n",
+         "OnScriptError: Report has not been started\r\nLine: 3\r\nPosition: 0"},
         {"function Main(a) {\n  undefinedFunction();\n}\n",
          "OnScriptError: ReferenceError: identifier 'undefinedFunction' undefined\r\nLine: 2\r\nPosition: 0"},
     };

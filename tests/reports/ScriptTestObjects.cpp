@@ -102,10 +102,10 @@ const TypeLibDesc& TestTypeLib()
 {
     static const EnumValueDesc values[] = {{"testOne", 1}, {"testBig", 0xF000}};
     static const EnumDesc enums[] = {{"TestConstants", values}};
-    static const MemberDesc appMembers[] = {
-        {"Name", 1, dispPropertyGet},      {"Items", 2, dispPropertyGet},      {"Record", 100, dispMethod},
-        {"StartReport", 101, dispMethod}, {"EndReport", 102, dispMethod}, {"Report", 5, dispPropertyGet},
-        {"FailExtraction", 103, dispMethod}};
+    static const MemberDesc appMembers[] = {{"Name", 1, dispPropertyGet},       {"Items", 2, dispPropertyGet},
+                                            {"Record", 100, dispMethod},        {"StartReport", 101, dispMethod},
+                                            {"EndReport", 102, dispMethod},     {"Report", 5, dispPropertyGet},
+                                            {"FailExtraction", 103, dispMethod}};
     static const InterfaceDesc interfaces[] = {{"ITestApp", ITestApp::kIid, appMembers}};
     static const TypeLibDesc lib{"Test", MakeGuid("{5E1A0000-0000-4000-8000-000000000000}"), 1, 0, enums, interfaces};
     return lib;

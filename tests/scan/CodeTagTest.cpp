@@ -63,8 +63,7 @@ TEST(TagChecksum, TheSpaceRunCarriesAcrossAdds)
 
 TEST(TagChecksum, TextRoundTrips)
 {
-    for (std::uint32_t value :
-         {0u, 1u, 31u, 32u, 0x7FFFFFFFu, 0x80000000u, 0xCC9F2EADu, 0xFFFFFFFFu, 0x12345678u})
+    for (std::uint32_t value : {0u, 1u, 31u, 32u, 0x7FFFFFFFu, 0x80000000u, 0xCC9F2EADu, 0xFFFFFFFFu, 0x12345678u})
     {
         const auto text = EncodeTagChecksum(value);
         ASSERT_EQ(text.size(), 8u);
@@ -117,11 +116,7 @@ TEST(CodeTag, ParseTable)
          "",
          true,
          {tagkindBlock, tagtypeChecked, "jo", 0xCC9F2EADu, "ok"}},
-        {" \t//\t Orvane:Line:NoIssues::AAAAAAAF:",
-         "//",
-         "",
-         true,
-         {tagkindLine, tagtypeNoIssues, "", 0, ""}},
+        {" \t//\t Orvane:Line:NoIssues::AAAAAAAF:", "//", "", true, {tagkindLine, tagtypeNoIssues, "", 0, ""}},
         {"/* Orvane:Line:Tested:jo:AAAAAAAF:see note */",
          "/*",
          "*/",
@@ -137,11 +132,7 @@ TEST(CodeTag, ParseTable)
          "}",
          true,
          {tagkindBlock, tagtypeRequiresReview, "x", 0, ""}},
-        {" Orvane:Block:Tested:x:AAAAAAAF:c--->",
-         "",
-         "--->",
-         true,
-         {tagkindBlock, tagtypeTested, "x", 0, "c"}},
+        {" Orvane:Block:Tested:x:AAAAAAAF:c--->", "", "--->", true, {tagkindBlock, tagtypeTested, "x", 0, "c"}},
         {"// Orvane:End:", "//", "", true, {tagkindEnd, tagtypeNone, "", 0, ""}},
         {"' Orvane:END:' anything after", "'", "'", true, {tagkindEnd, tagtypeNone, "", 0, ""}},
         {"Orvane:End:", "", "", true, {tagkindEnd, tagtypeNone, "", 0, ""}},
@@ -154,7 +145,7 @@ TEST(CodeTag, ParseTable)
         {"// Orvane:Block:Check:jo:DGJ6LVNB:ok", "//", "", false, {}},
         {"// Orvane:Block:Checked:jo:DGJ6LVN:ok", "//", "", false, {}},  // seven characters
         {"// Orvane:Block:Checked:jo:DGJ6LVNC:ok", "//", "", false, {}}, // check character
-        {"// Orvane:Block:Checked:jo:DGJ6LVNB", "//", "", false, {}}, // ":" missing after checksum
+        {"// Orvane:Block:Checked:jo:DGJ6LVNB", "//", "", false, {}},    // ":" missing after checksum
         {"// Orvane:Block:Checked:jo", "//", "", false, {}},
         {"// Orvane:Block", "//", "", false, {}},
         {"// Orvane", "//", "", false, {}},
@@ -176,8 +167,8 @@ TEST(CodeTag, ParseTable)
 
 TEST(CodeTag, HostileLinesNeverCrash)
 {
-    std::string huge = "// Orvane:Block:Checked:" + std::string(1 << 20, '\xe9') +
-                       ":DGJ6LVNB:" + std::string(1 << 20, 'c');
+    std::string huge =
+        "// Orvane:Block:Checked:" + std::string(1 << 20, '\xe9') + ":DGJ6LVNB:" + std::string(1 << 20, 'c');
     const auto tag = CCodeTag::Parse(huge, "//", "");
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->userName.size(), 1u << 20);
@@ -208,9 +199,8 @@ TEST(CodeTag, TagMarksAreFoundAcrossBlocksAmongLookalikes)
     // Texts dense in colons and e's, with marks and near-misses at random
     // offsets, so marks fall on and across every 64-byte block edge.
     std::mt19937 random(20261212);
-    const std::vector<std::string> pieces{
-        "::", "e:", "E:", "ne:", "Orvane", "Orvane:", "ORVANE:", "oRvAnE:", "Orvan:", "Orvane :",
-        "x", "abc", "\n", " "};
+    const std::vector<std::string> pieces{"::",      "e:",     "E:",       "ne:", "Orvane", "Orvane:", "ORVANE:",
+                                          "oRvAnE:", "Orvan:", "Orvane :", "x",   "abc",    "\n",      " "};
     for (int round = 0; round < 300; ++round)
     {
         std::string text;
@@ -218,8 +208,7 @@ TEST(CodeTag, TagMarksAreFoundAcrossBlocksAmongLookalikes)
         while (text.size() < length)
             text += pieces[random() % pieces.size()];
         for (std::size_t from = 0; from <= text.size(); from += 1 + random() % 40)
-            ASSERT_EQ(FindTagMark(text, from), NaiveTagMark(text, from))
-                << "from " << from << " in \"" << text << '"';
+            ASSERT_EQ(FindTagMark(text, from), NaiveTagMark(text, from)) << "from " << from << " in \"" << text << '"';
     }
 }
 

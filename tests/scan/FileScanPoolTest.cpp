@@ -20,14 +20,14 @@ TEST(FileScanPoolThread, ABigFileWaitsUntilTheConsumerHasTakenTheOneBefore)
     std::string years;
     while (years.size() < 3'000'000)
         years += "1999 ";
-    const std::vector<std::string> paths{
-        dir.Write("quiet.c", std::string(3'000'000, 'x')).string(),
-        dir.Write("years.c", years).string()};
+    const std::vector<std::string> paths{dir.Write("quiet.c", std::string(3'000'000, 'x')).string(),
+                                         dir.Write("years.c", years).string()};
     const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}});
     const std::atomic<std::uint32_t> never{0};
 
     CFileScanner consumer(never);
-    CFileScanPool pool(criteria, paths.size(), [&](std::size_t i) { return paths[i]; }, never, 1);
+    CFileScanPool pool(
+        criteria, paths.size(), [&](std::size_t i) { return paths[i]; }, never, 1);
     const auto quiet = pool.Take(0, consumer);
     const auto found = pool.Take(1, consumer);
     EXPECT_EQ(quiet.results->FileName(), paths[0]);

@@ -42,8 +42,7 @@ CScanRun ScanText(const std::string& text, const std::vector<STokenSpec>& tokens
 
 TEST(FileScanner, ExcludeAndPerTokenInsertion)
 {
-    EXPECT_EQ(ScanText("1900 1998", {{"19^d^d", "1900"}}).lines,
-              Strings{"4096 0 (0,5)-(0,9) 1900 1998 [19^d^d]"});
+    EXPECT_EQ(ScanText("1900 1998", {{"19^d^d", "1900"}}).lines, Strings{"4096 0 (0,5)-(0,9) 1900 1998 [19^d^d]"});
     // ^n on 1999: one range, not four.
     EXPECT_EQ(ScanText("1999", {{"^n", ""}}).lines, Strings{"4096 0 (0,0)-(0,4) 1999 [^n]"});
     // An exclude range must hold the match whole.
@@ -65,10 +64,7 @@ TEST(FileScanner, ObstructionRules)
     } cases[] = {
         {"x1998y", {year, digits}, scanoptRemoveObstructed, {"4096 0 (0,1)-(0,5) x1998y [^n]"}},
         {"x1998y", {digits, year}, scanoptRemoveObstructed, {"4096 0 (0,1)-(0,5) x1998y [^n]"}},
-        {"x1998y",
-         {year, digits},
-         0,
-         {"8192 1 (0,1)-(0,5) x1998y [1998]", "4096 0 (0,1)-(0,5) x1998y [^n]"}},
+        {"x1998y", {year, digits}, 0, {"8192 1 (0,1)-(0,5) x1998y [1998]", "4096 0 (0,1)-(0,5) x1998y [^n]"}},
         {"1998", {digits, tail}, scanoptRemoveObstructed, {"4096 0 (0,0)-(0,4) 1998 [^n]"}},
         {"1998",
          {digits, tailPrevent},
@@ -80,10 +76,7 @@ TEST(FileScanner, ObstructionRules)
          scanoptRemoveObstructed,
          {"8192 1 (0,0)-(0,4) 1998 [a]", "8192 1 (0,0)-(0,4) 1998 [b]"}},
         // An Ignore token works as an exception list and makes no result itself.
-        {"d = 1998-12-31;",
-         {{"19^d^d", ""}, {"19^d^d-^d^d-^d^d", "", alertIgnore}},
-         scanoptRemoveObstructed,
-         {}},
+        {"d = 1998-12-31;", {{"19^d^d", ""}, {"19^d^d-^d^d-^d^d", "", alertIgnore}}, scanoptRemoveObstructed, {}},
         {"d = 1998-12-31;",
          {{"19^d^d", ""}, {"19^d^d-^d^d-^d^d", "", alertIgnore}},
          0,
@@ -108,9 +101,8 @@ TEST(FileScanner, PositionsLinesAndLineTexts)
     EXPECT_EQ(ScanText(" \t\v\fy =\t\t1998;\f//x\r\n", {{"1998", ""}}).lines,
               Strings{"4096 0 (0,9)-(0,13) y =  1998; //x [1998]"});
     // The same past the 16 bytes the blanking does at a time.
-    EXPECT_EQ(
-        ScanText("\tint\tyear\v=\f1998;\t// \t\t\vtwo-digit\fyears\t\n", {{"1998", ""}}).lines,
-        Strings{"4096 0 (0,12)-(0,16) int year = 1998; //    two-digit years  [1998]"});
+    EXPECT_EQ(ScanText("\tint\tyear\v=\f1998;\t// \t\t\vtwo-digit\fyears\t\n", {{"1998", ""}}).lines,
+              Strings{"4096 0 (0,12)-(0,16) int year = 1998; //    two-digit years  [1998]"});
     // Indentation around and past the 16 bytes skipped at a time.
     for (const std::size_t indent : {15u, 16u, 17u, 40u})
     {
@@ -118,15 +110,13 @@ TEST(FileScanner, PositionsLinesAndLineTexts)
         for (std::size_t i = 0; i < indent; ++i)
             text += " \t\v\f"[i % 4];
         EXPECT_EQ(ScanText(text + "y = 1998;", {{"1998", ""}}).lines,
-                  Strings{"4096 0 (0," + std::to_string(indent + 4) + ")-(0," +
-                          std::to_string(indent + 8) + ") y = 1998; [1998]"})
+                  Strings{"4096 0 (0," + std::to_string(indent + 4) + ")-(0," + std::to_string(indent + 8) +
+                          ") y = 1998; [1998]"})
             << indent;
     }
     // Case: insensitive unless the token says so.
     EXPECT_EQ(ScanText("Year YEAR", {{"year", ""}}).lines.size(), 2u);
-    EXPECT_EQ(
-        ScanText("Year YEAR", {{"year", "", alertCritical, tokflagCaseSensitive}}).lines.size(),
-        0u);
+    EXPECT_EQ(ScanText("Year YEAR", {{"year", "", alertCritical, tokflagCaseSensitive}}).lines.size(), 0u);
     // A match that consumes nothing is no match; an empty text gives nothing.
     EXPECT_TRUE(ScanText("abc", {{"^<", ""}}).lines.empty());
     EXPECT_TRUE(ScanText("", {{"*", ""}}).lines.empty());
@@ -142,8 +132,7 @@ std::string Tag(const std::string& kind, const std::string& covered)
 TEST(FileScanner, TaggedMatchesAndResultOrder)
 {
     const std::string code = "y = 1998;\r\n";
-    const std::string text =
-        "a = 1999;\r\n" + Tag("Block", code) + code + "// Orvane:End:\r\nb = 2000 + 1997;\r\n";
+    const std::string text = "a = 1999;\r\n" + Tag("Block", code) + code + "// Orvane:End:\r\nb = 2000 + 1997;\r\n";
     const Strings tagged = {
         "4096 0 (0,4)-(0,8) a = 1999; [19^d^d]",
         "33554432 3 (1,0)-(4,0) Tagged Code - Checked",
@@ -156,15 +145,13 @@ TEST(FileScanner, TaggedMatchesAndResultOrder)
 
     // Showing matches in tagged code skips the tag pass altogether.
     const auto shown = ScanText(text, {{"19^d^d", ""}}, scanoptShowTaggedMatches);
-    EXPECT_EQ(shown.lines,
-              (Strings{tagged[0], "4096 0 (2,4)-(2,8) y = 1998; [19^d^d]", tagged[3]}));
+    EXPECT_EQ(shown.lines, (Strings{tagged[0], "4096 0 (2,4)-(2,8) y = 1998; [19^d^d]", tagged[3]}));
 
     // Edited tagged code: the warning, and its matches are ordinary.
     auto edited = text;
     edited.replace(edited.find("y = 1998"), 8, "y = 1996");
     const auto changed = ScanText(edited, {{"19^d^d", ""}});
-    EXPECT_EQ(changed.lines[2],
-              "8 1 (1,0)-(4,0) Tagged code has been modified - will include in scan.");
+    EXPECT_EQ(changed.lines[2], "8 1 (1,0)-(4,0) Tagged code has been modified - will include in scan.");
     EXPECT_EQ(changed.lines[3], "4096 0 (2,4)-(2,8) y = 1996; [19^d^d]");
 }
 
@@ -183,8 +170,7 @@ struct CFileRun
     Strings lines;
 };
 
-CFileRun ScanPath(CFileScanner& scanner, const std::shared_ptr<CSearchCriteria>& criteria,
-                  const std::string& path)
+CFileRun ScanPath(CFileScanner& scanner, const std::shared_ptr<CSearchCriteria>& criteria, const std::string& path)
 {
     CFileRun run{CResults::Create(criteria), {}};
     scanner.ScanFile(path, *criteria, *run.results);

@@ -61,8 +61,7 @@ TEST(LineIndex, LongTextsEndTheirLinesAsByteByByte)
         ASSERT_EQ(index.Size(), size) << name;
         for (std::size_t line = 0; line < index.LineCount(); ++line)
             ASSERT_EQ(index.Line(text, line),
-                      LineWithoutTerminator(std::string_view(text).substr(0, size),
-                                            index.LineStart(line)))
+                      LineWithoutTerminator(std::string_view(text).substr(0, size), index.LineStart(line)))
                 << name << " line " << line;
 
         std::vector<std::uint32_t> offsets(size + 3);
@@ -80,13 +79,12 @@ TEST(LineIndex, LongTextsEndTheirLinesAsByteByByte)
             {
                 // The line holds the offset when a line end follows it, else the last line.
                 const auto after = std::upper_bound(expected.begin(), expected.end(), offset);
-                const auto line = static_cast<std::int32_t>(
-                    std::min<std::size_t>(after - expected.begin(), expected.size() - 1));
+                const auto line =
+                    static_cast<std::int32_t>(std::min<std::size_t>(after - expected.begin(), expected.size() - 1));
                 const CTextPos want =
                     expected.empty()
                         ? CTextPos{0, static_cast<std::int32_t>(offset)}
-                        : CTextPos{line, static_cast<std::int32_t>(
-                                             offset - (line == 0 ? 0 : expected[line - 1]))};
+                        : CTextPos{line, static_cast<std::int32_t>(offset - (line == 0 ? 0 : expected[line - 1]))};
                 ASSERT_EQ(index.PositionOf(offset), want) << name << " offset " << offset;
                 ASSERT_EQ(index.PositionOf(offset, near), want) << name << " offset " << offset;
                 if (!expected.empty())
@@ -104,8 +102,7 @@ TEST(LineIndex, OffsetsToPositions)
 {
     const CLineIndex index("ab\r\ncd\nef");
     const std::pair<std::uint32_t, CTextPos> cases[] = {
-        {0, {0, 0}}, {2, {0, 2}}, {3, {0, 3}}, {4, {1, 0}},
-        {6, {1, 2}}, {7, {2, 0}}, {9, {2, 2}}, {20, {2, 13}},
+        {0, {0, 0}}, {2, {0, 2}}, {3, {0, 3}}, {4, {1, 0}}, {6, {1, 2}}, {7, {2, 0}}, {9, {2, 2}}, {20, {2, 13}},
     };
     for (const auto& [offset, pos] : cases)
         EXPECT_EQ(index.PositionOf(offset), pos) << offset;

@@ -31,13 +31,13 @@ Pairs InsertAll(const Pairs& ranges)
 TEST(MatchRangeList, InsertionRule)
 {
     const std::pair<Pairs, Pairs> cases[] = {
-        {{{0, 4}, {1, 4}, {2, 4}, {3, 4}}, {{0, 4}}}, // left to right: contained ranges dropped
+        {{{0, 4}, {1, 4}, {2, 4}, {3, 4}}, {{0, 4}}},         // left to right: contained ranges dropped
         {{{0, 2}, {1, 3}, {2, 4}}, {{0, 2}, {1, 3}, {2, 4}}}, // partial overlaps stay
-        {{{5, 6}, {0, 10}}, {{0, 10}}},       // a later range holding an entry deletes it
-        {{{0, 5}, {0, 3}}, {{0, 5}}},         // same start, entry longer: dropped
-        {{{0, 3}, {0, 5}}, {{0, 5}}},         // same start, new one longer: replaces
-        {{{8, 9}, {0, 2}}, {{0, 2}, {8, 9}}}, // goes before the first entry beginning after its end
-        {{{4, 6}, {0, 5}}, {{4, 6}, {0, 5}}}, // an entry beginning inside it stays ahead of it
+        {{{5, 6}, {0, 10}}, {{0, 10}}},                       // a later range holding an entry deletes it
+        {{{0, 5}, {0, 3}}, {{0, 5}}},                         // same start, entry longer: dropped
+        {{{0, 3}, {0, 5}}, {{0, 5}}},                         // same start, new one longer: replaces
+        {{{8, 9}, {0, 2}}, {{0, 2}, {8, 9}}},                 // goes before the first entry beginning after its end
+        {{{4, 6}, {0, 5}}, {{4, 6}, {0, 5}}},                 // an entry beginning inside it stays ahead of it
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(InsertAll(input), expected);
@@ -83,9 +83,8 @@ TEST(MatchRangeList, ObstructionRelation)
         {0, 6, &info, 2, 4, &critical, false},       // b must hold a
         {0, 4, &info, 2, 6, &critical, false},       // partial overlap
         {0, 4, &warning, 0, 4, &critical, true},     // equal: the less severe goes
-        {0, 4, &critical, 0, 4, &warning, false},
-        {0, 4, &warning, 0, 4, &warning, false}, // equal levels both stay
-        {0, 4, &critical, 0, 4, &ignore, true},  // Ignore suppresses what it covers
+        {0, 4, &critical, 0, 4, &warning, false},    {0, 4, &warning, 0, 4, &warning, false}, // equal levels both stay
+        {0, 4, &critical, 0, 4, &ignore, true}, // Ignore suppresses what it covers
         {0, 4, &ignore, 0, 4, &critical, false},
     };
     for (const auto& c : cases)
@@ -97,9 +96,8 @@ TEST(MatchRangeList, ObstructionRelation)
 TEST(FileMatchList, MergeRuleTokenByToken)
 {
     using Ranges = std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>>;
-    const std::vector<std::shared_ptr<CToken>> tokens = {
-        MakeToken(alertCritical), MakeToken(alertWarning), MakeToken(alertInformation),
-        MakeToken(alertIgnore)};
+    const std::vector<std::shared_ptr<CToken>> tokens = {MakeToken(alertCritical), MakeToken(alertWarning),
+                                                         MakeToken(alertInformation), MakeToken(alertIgnore)};
     struct Case
     {
         std::vector<Pairs> byToken;
@@ -137,16 +135,15 @@ TEST(FileMatchList, MergeRuleTokenByToken)
         for (const auto& r : list)
             merged.emplace_back(r.start, r.end, r.token);
         EXPECT_EQ(merged, c.expected) << &c - cases;
-        const auto results = std::count_if(c.expected.begin(), c.expected.end(),
-                                           [](const auto& r) { return std::get<2>(r) != 3; });
+        const auto results =
+            std::count_if(c.expected.begin(), c.expected.end(), [](const auto& r) { return std::get<2>(r) != 3; });
         EXPECT_EQ(list.ResultCount(), static_cast<std::size_t>(results)) << &c - cases;
     }
 }
 
 // The merge rule as first written: a linked list, each token's walk from its head.
 std::vector<CMatchRange> ModelMerge(const std::vector<std::vector<CMatchRange>>& byToken,
-                                    const std::vector<std::shared_ptr<CToken>>& tokens,
-                                    bool obstruction)
+                                    const std::vector<std::shared_ptr<CToken>>& tokens, bool obstruction)
 {
     struct SNode
     {
@@ -154,15 +151,15 @@ std::vector<CMatchRange> ModelMerge(const std::vector<std::vector<CMatchRange>>&
         int next;
     };
     std::vector<SNode> nodes{{{}, -1}};
-    const auto obstructs = [&](const CMatchRange& b, const CMatchRange& a)
-    { return obstruction && IsObstructedBy(a, *tokens[a.token], b, *tokens[b.token]); };
+    const auto obstructs = [&](const CMatchRange& b, const CMatchRange& a) {
+        return obstruction && IsObstructedBy(a, *tokens[a.token], b, *tokens[b.token]);
+    };
     for (std::uint32_t t = 0; t < byToken.size(); ++t)
     {
         int beforeFrom = 0;
         for (const auto& range : byToken[t])
         {
-            while (nodes[beforeFrom].next >= 0 &&
-                   nodes[nodes[beforeFrom].next].range.end <= range.start)
+            while (nodes[beforeFrom].next >= 0 && nodes[nodes[beforeFrom].next].range.end <= range.start)
                 beforeFrom = nodes[beforeFrom].next;
             int before = beforeFrom;
             bool obstructed = false;
@@ -194,8 +191,7 @@ TEST(FileMatchList, MergesAsTheLinkedListWalkDoes)
     // overlap in every way; each token's ranges pass the insertion rule as a
     // scan's do.
     std::mt19937 random(20261212);
-    const AlertLevelConstants levels[] = {alertCritical, alertWarning, alertInformation,
-                                          alertIgnore};
+    const AlertLevelConstants levels[] = {alertCritical, alertWarning, alertInformation, alertIgnore};
     for (int round = 0; round < 3000; ++round)
     {
         std::vector<std::shared_ptr<CToken>> tokens;
@@ -204,8 +200,8 @@ TEST(FileMatchList, MergesAsTheLinkedListWalkDoes)
         for (auto& list : lists)
         {
             const auto token = static_cast<std::uint32_t>(tokens.size());
-            tokens.push_back(MakeToken(levels[random() % 4],
-                                       random() % 5 == 0 ? std::uint32_t{tokflagPreventObstruction} : 0u));
+            tokens.push_back(
+                MakeToken(levels[random() % 4], random() % 5 == 0 ? std::uint32_t{tokflagPreventObstruction} : 0u));
             std::uint32_t start = 0;
             for (auto count = random() % 12; count-- > 0;)
             {
@@ -227,8 +223,8 @@ TEST(FileMatchList, MergesAsTheLinkedListWalkDoes)
         for (const auto& r : expected)
             want.emplace_back(r.start, r.end, r.token);
         ASSERT_EQ(got, want) << "round " << round;
-        const auto results = std::count_if(expected.begin(), expected.end(), [&](const auto& r)
-                                           { return tokens[r.token]->AlertLevel() != alertIgnore; });
+        const auto results = std::count_if(expected.begin(), expected.end(),
+                                           [&](const auto& r) { return tokens[r.token]->AlertLevel() != alertIgnore; });
         ASSERT_EQ(list.ResultCount(), static_cast<std::size_t>(results)) << "round " << round;
     }
 }

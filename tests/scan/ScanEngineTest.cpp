@@ -34,10 +34,7 @@ using namespace std::chrono_literals;
 class CRecordingDispatcher final : public IUiDispatcher
 {
 public:
-    explicit CRecordingDispatcher(CEventLoop& loop)
-        : m_loop(loop), m_previous(SetUiDispatcher(this))
-    {
-    }
+    explicit CRecordingDispatcher(CEventLoop& loop) : m_loop(loop), m_previous(SetUiDispatcher(this)) {}
     ~CRecordingDispatcher() override { SetUiDispatcher(m_previous); }
     void Post(std::function<void()> task) override
     {
@@ -59,8 +56,7 @@ public:
     void OnScanNotification(const CScanNotification& n) override
     {
         onUiThread = onUiThread && std::this_thread::get_id() == uiThread;
-        log.push_back(std::to_string(n.code) +
-                      (n.item ? " " + fs::path(n.item->PathName()).filename().string() : ""));
+        log.push_back(std::to_string(n.code) + (n.item ? " " + fs::path(n.item->PathName()).filename().string() : ""));
         transcript.push_back(log.back());
         if (n.code == scannotifyItemResults)
         {
@@ -84,8 +80,7 @@ public:
 std::shared_ptr<CScanItem> PreparedItem(const fs::path& path, bool folder,
                                         const std::shared_ptr<const CSearchCriteria>& criteria)
 {
-    auto item =
-        std::make_shared<CScanItem>(CreateItemComponent(path.string(), folder), itemTopLevel);
+    auto item = std::make_shared<CScanItem>(CreateItemComponent(path.string(), folder), itemTopLevel);
     SPrepareRecord record;
     record.criteria = criteria;
     item->Prepare(record);
@@ -102,8 +97,8 @@ TEST(ScanEngineThread, NotificationsComeInOrderOnTheUiThread)
     CRecordingDispatcher dispatcher(loop);
     auto sink = std::make_shared<CRecordingSink>();
     CScanEngine engine;
-    engine.Start(sink, std::make_shared<const SScanJob>(
-                           SScanJob{criteria, {PreparedItem(dir / "src", true, criteria)}}));
+    engine.Start(sink,
+                 std::make_shared<const SScanJob>(SScanJob{criteria, {PreparedItem(dir / "src", true, criteria)}}));
     ASSERT_TRUE(loop.RunUntil([&] { return sink->finished; }, 20s));
     engine.WaitUntilFinished();
 
@@ -111,8 +106,7 @@ TEST(ScanEngineThread, NotificationsComeInOrderOnTheUiThread)
     EXPECT_TRUE(sink->onUiThread);
     EXPECT_EQ(dispatcher.posts, 7);
     EXPECT_EQ(sink->results["src"]->Count(), 0u);
-    EXPECT_EQ(test::Describe(*sink->results["b.c"]),
-              Strings{"4096 0 (0,0)-(0,4) 1999 2000 [19^d^d]"});
+    EXPECT_EQ(test::Describe(*sink->results["b.c"]), Strings{"4096 0 (0,0)-(0,4) 1999 2000 [19^d^d]"});
     EXPECT_EQ(engine.MatchCount(), 2u);
 }
 
@@ -127,10 +121,9 @@ TEST(ScanEngineThread, CancelDuringTheFirstFileDiscardsItsResults)
     CEventLoop loop;
     auto sink = std::make_shared<CRecordingSink>();
     CScanEngine engine;
-    engine.Start(sink, std::make_shared<const SScanJob>(
-                           SScanJob{criteria,
-                                    {PreparedItem(dir / "src/a.c", false, criteria),
-                                     PreparedItem(dir / "src/b.c", false, criteria)}}));
+    engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria,
+                                                                 {PreparedItem(dir / "src/a.c", false, criteria),
+                                                                  PreparedItem(dir / "src/b.c", false, criteria)}}));
     engine.Cancel();
     ASSERT_TRUE(loop.RunUntil([&] { return sink->finished; }, 60s));
     engine.WaitUntilFinished();
@@ -155,8 +148,7 @@ TEST(ScanEngineThread, DestroyedWhileTheWorkerWaitsForTheUi)
             for (const char* name : {"a.c", "b.c", "c.c", "d.c"})
                 items.push_back(PreparedItem(dir / name, false, criteria));
             engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, items}));
-            std::this_thread::sleep_for(
-                50ms); // the worker now waits for its first notification's answer
+            std::this_thread::sleep_for(50ms); // the worker now waits for its first notification's answer
             engine.Cancel();
         } // must neither hang nor leave a handler to run later
         loop.ProcessPending();
@@ -234,10 +226,10 @@ TEST(ScanEngineJobsThread, SeveralJobsDeliverExactlyWhatOneJobDelivers)
         big += "y = 19" + std::to_string(10 + i % 90) + " + " + std::to_string(i) + ";\n";
     dir.Write("src/a/big.c", big);
     for (int i = 0; i < 30; ++i)
-        dir.Write("src/" + std::string(1, static_cast<char>('a' + i % 3)) + "/f" +
-                      std::to_string(i) + (i % 7 == 3 ? ".txt" : ".c"),
-                  "int y" + std::to_string(i) + " = 19" + std::to_string(50 + i) + ";\n// " +
-                      std::string(i * 97, 'z') + " 7\n");
+        dir.Write("src/" + std::string(1, static_cast<char>('a' + i % 3)) + "/f" + std::to_string(i) +
+                      (i % 7 == 3 ? ".txt" : ".c"),
+                  "int y" + std::to_string(i) + " = 19" + std::to_string(50 + i) + ";\n// " + std::string(i * 97, 'z') +
+                      " 7\n");
     const std::shared_ptr<const CSearchCriteria> criteria =
         test::MakeCriteria({{"19^d^d", ""}, {"^[^n^]", "", alertWarning}});
     const auto one = PreparedItem(dir / "src", true, criteria);
@@ -263,8 +255,7 @@ TEST(ScanEngineJobsThread, CancelStopsTheWorkersAndDeliversNothingMore)
     std::vector<std::string> names{dir.Write("f0.c", "1").string()};
     for (int i = 1; i < 6; ++i)
         names.push_back(dir.Write("f" + std::to_string(i) + ".c", std::string(3'000'000, '1')).string());
-    const std::shared_ptr<const CSearchCriteria> criteria =
-        test::MakeCriteria({{"^n", ""}, {"1*2", ""}});
+    const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"^n", ""}, {"1*2", ""}});
     CEventLoop loop;
     auto sink = std::make_shared<CRecordingSink>();
     CScanEngine engine(3);
@@ -302,8 +293,7 @@ protected:
         dir.Write("src/notes.txt", "1996");
         WriteTokenSet(dir / "rules.otk", {"19^d^d"});
         doc.AddTokenSet(CTokenSetReference::ForFile((dir / "rules.otk").string()));
-        doc.InsertItem(
-            0, std::make_shared<CScanItem>(CreateItemComponent((dir / "src").string(), true)));
+        doc.InsertItem(0, std::make_shared<CScanItem>(CreateItemComponent((dir / "src").string(), true)));
         CFileType c("C");
         c.SetExtensions("c;h");
         c.SetStartComment("//");
@@ -338,10 +328,8 @@ TEST_F(ScanEngineThreadDoc, ScanAttachesResultsAndReportsTheMatchCount)
         EXPECT_TRUE(item->IsFinished()) << item->PathName();
     const auto a = folder->SubItems()[0];
     EXPECT_EQ(test::Describe(*a->Results()),
-              (Strings{"4096 0 (0,4)-(0,8) y = 1998; [19^d^d]",
-                       "4 0 (1,0)-(2,0) Unexpected end of tag block"}));
-    EXPECT_EQ(test::Describe(*folder->SubItems()[1]->Results()),
-              Strings{"2 2 Unknown file type.  File not scanned."});
+              (Strings{"4096 0 (0,4)-(0,8) y = 1998; [19^d^d]", "4 0 (1,0)-(2,0) Unexpected end of tag block"}));
+    EXPECT_EQ(test::Describe(*folder->SubItems()[1]->Results()), Strings{"2 2 Unknown file type.  File not scanned."});
     EXPECT_EQ(doc.FilesScanned(), 5u); // the folder, its three files and the sub-folder
 }
 
@@ -369,10 +357,7 @@ struct CListener final : IResultsListener
 
 struct CHintLog final : IDocumentView
 {
-    void OnUpdate(IDocumentView*, int hint, const void* object) override
-    {
-        hints.emplace_back(hint, object);
-    }
+    void OnUpdate(IDocumentView*, int hint, const void* object) override { hints.emplace_back(hint, object); }
     std::vector<std::pair<int, const void*>> hints;
 };
 
@@ -400,12 +385,11 @@ TEST(ScanEngine, RescanResultsInPlace)
     CListener listener;
     results->AddListener(&listener);
     CScanEngine().RescanResults(*results, &owner);
-    EXPECT_EQ(test::Describe(*results), (Strings{"4096 0 (1,0)-(1,4) 1998 1999 [19^d^d]",
-                                                 "4096 0 (1,5)-(1,9) 1998 1999 [19^d^d]"}));
+    EXPECT_EQ(test::Describe(*results),
+              (Strings{"4096 0 (1,0)-(1,4) 1998 1999 [19^d^d]", "4096 0 (1,5)-(1,9) 1998 1999 [19^d^d]"}));
     EXPECT_TRUE(results->IsFinished());
     EXPECT_EQ(listener.contents, 1);
-    EXPECT_EQ(views.hints,
-              (std::vector<std::pair<int, const void*>>{{hintItemRescanned, item.get()}}));
+    EXPECT_EQ(views.hints, (std::vector<std::pair<int, const void*>>{{hintItemRescanned, item.get()}}));
 
     // A file that cannot be opened: the error goes to the caller and the list stays.
     fs::remove(path);

@@ -56,9 +56,8 @@ inline std::string Describe(const CResult& result)
 {
     std::string line = std::to_string(result.Code()) + " " + std::to_string(result.AlertLevel());
     if (result.HasPosition())
-        line += " (" + std::to_string(result.Start().line) + "," +
-                std::to_string(result.Start().column) + ")-(" + std::to_string(result.End().line) +
-                "," + std::to_string(result.End().column) + ")";
+        line += " (" + std::to_string(result.Start().line) + "," + std::to_string(result.Start().column) + ")-(" +
+                std::to_string(result.End().line) + "," + std::to_string(result.End().column) + ")";
     line += ' ';
     if (result.Token())
         (line += result.LineText()) += " [" + result.Token()->Name() + "]";

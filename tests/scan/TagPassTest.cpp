@@ -32,9 +32,9 @@ CPassRun Pass(const std::string& text, std::string_view start = "//", std::strin
     CPassRun run;
     for (const auto& r : outcome.results)
         run.results.push_back(std::to_string(r.code) + " " + std::to_string(r.alertLevel) + " (" +
-                              std::to_string(r.start.line) + "," + std::to_string(r.start.column) +
-                              ")-(" + std::to_string(r.end.line) + "," +
-                              std::to_string(r.end.column) + ") " + ScanText(r.text));
+                              std::to_string(r.start.line) + "," + std::to_string(r.start.column) + ")-(" +
+                              std::to_string(r.end.line) + "," + std::to_string(r.end.column) + ") " +
+                              ScanText(r.text));
     for (const auto& region : outcome.tagged.Regions())
         run.regions.emplace_back(region.start, region.end);
     return run;
@@ -47,8 +47,8 @@ const std::string kCode = "x = 1998;\r\n";
 
 TEST(TagPass, IntactBlockTagsItsCode)
 {
-    const std::string text = "a\r\n// Orvane:Block:Checked:jo:" + Sum(kCode) + ":ok\r\n" + kCode +
-                             "// Orvane:End:\r\nz\r\n";
+    const std::string text =
+        "a\r\n// Orvane:Block:Checked:jo:" + Sum(kCode) + ":ok\r\n" + kCode + "// Orvane:End:\r\nz\r\n";
     const auto run = Pass(text);
     EXPECT_EQ(run.results, Strings{"33554432 3 (1,0)-(4,0) Tagged Code - Checked"});
     const auto blockStart = static_cast<std::uint32_t>(text.find("// Orvane:Block"));
@@ -60,9 +60,8 @@ TEST(TagPass, ChangedCodeWarnsAndIsNotTagged)
 {
     const auto tagLine = "// Orvane:Block:NoIssues:jo:" + Sum(kCode) + ":\r\n";
     const auto run = Pass(tagLine + "x = 1997;\r\n// Orvane:End:\r\nz");
-    EXPECT_EQ(run.results,
-              (Strings{"134217728 3 (0,0)-(3,0) Tagged Code - No Issues",
-                       "8 1 (0,0)-(3,0) Tagged code has been modified - will include in scan."}));
+    EXPECT_EQ(run.results, (Strings{"134217728 3 (0,0)-(3,0) Tagged Code - No Issues",
+                                    "8 1 (0,0)-(3,0) Tagged code has been modified - will include in scan."}));
     EXPECT_TRUE(run.regions.empty());
 
     // Blanks and tabs added inside a run of blanks, or an n turned blank, change nothing.
@@ -80,8 +79,8 @@ TEST(TagPass, RequiresReviewIsCriticalAndNeverProtects)
 {
     for (const auto& checksum : {Sum(kCode), Sum("other\r\n")})
     {
-        const auto run = Pass("// Orvane:Block:RequiresReview:jo:" + checksum + ":\r\n" + kCode +
-                              "// Orvane:End:\r\n\r\n");
+        const auto run =
+            Pass("// Orvane:Block:RequiresReview:jo:" + checksum + ":\r\n" + kCode + "// Orvane:End:\r\n\r\n");
         EXPECT_EQ(run.results, Strings{"256 0 (0,0)-(3,0) Tagged Code - Requires Review"});
         EXPECT_TRUE(run.regions.empty());
     }
@@ -114,15 +113,12 @@ TEST(TagPass, StructureErrors)
         {block + "code\r\n", {"4 0 (0,0)-(1,0) Unended tag block"}},
         {"a\r\n// Orvane:Line:Checked:jo:AAAAAAAF:", {"4 0 (1,0)-(2,0) Unended tag block"}},
         {block + block + end + "x",
-         {"4 0 (1,0)-(2,0) Invalid nested/overlapped tag block",
-          "33554432 3 (1,0)-(3,0) Tagged Code - Checked"}},
+         {"4 0 (1,0)-(2,0) Invalid nested/overlapped tag block", "33554432 3 (1,0)-(3,0) Tagged Code - Checked"}},
         // The Line tag takes the End line as its tagged line.
         {block + line + end,
-         {"4 0 (1,0)-(2,0) Invalid nested/overlapped tag block",
-          "33554432 3 (1,0)-(3,0) Tagged Code - Checked"}},
+         {"4 0 (1,0)-(2,0) Invalid nested/overlapped tag block", "33554432 3 (1,0)-(3,0) Tagged Code - Checked"}},
         // A bad checksum field makes the Block line ordinary text.
-        {"// Orvane:Block:Checked:jo:AAAAAAAG:\r\ncode\r\n" + end,
-         {"4 0 (2,0)-(3,0) Unexpected end of tag block"}},
+        {"// Orvane:Block:Checked:jo:AAAAAAAG:\r\ncode\r\n" + end, {"4 0 (2,0)-(3,0) Unexpected end of tag block"}},
         {"", {}},
     };
     for (const auto& c : cases)
@@ -134,12 +130,12 @@ TEST(TagPass, TagsAmongLinesWithColonsAndTheProductName)
     // Lines the pass skips on its way to a tag: colons near the start of the
     // text, the product name without a colon, and with one on no tag line.
     const std::string before = ":\r\na::b\r\norvane\r\nx: orvane: y\r\n";
-    const std::string text = before + "// ORVANE:Block:Checked:jo:" + Sum(kCode) + ":ok\r\n" +
-                             kCode + "// orvane:End:\r\n";
+    const std::string text =
+        before + "// ORVANE:Block:Checked:jo:" + Sum(kCode) + ":ok\r\n" + kCode + "// orvane:End:\r\n";
     const auto run = Pass(text);
     EXPECT_EQ(run.results, Strings{"33554432 3 (4,0)-(6,16) Tagged Code - Checked"});
-    EXPECT_EQ(run.regions, (Regions{{static_cast<std::uint32_t>(before.size()),
-                                     static_cast<std::uint32_t>(text.size())}}));
+    EXPECT_EQ(run.regions,
+              (Regions{{static_cast<std::uint32_t>(before.size()), static_cast<std::uint32_t>(text.size())}}));
 }
 
 TEST(TagPass, EmptyBlockAndEndOnTheLastLine)
@@ -148,8 +144,8 @@ TEST(TagPass, EmptyBlockAndEndOnTheLastLine)
     for (const std::string eol : {"", "\r\n"})
     {
         const auto run = Pass("// Orvane:Block:Checked:jo:AAAAAAAF:\r\n// Orvane:End:" + eol);
-        EXPECT_EQ(run.results, Strings{"33554432 3 (0,0)-(1," + std::to_string(14 + eol.size()) +
-                                       ") Tagged Code - Checked"});
+        EXPECT_EQ(run.results,
+                  Strings{"33554432 3 (0,0)-(1," + std::to_string(14 + eol.size()) + ") Tagged Code - Checked"});
         EXPECT_EQ(run.regions, (Regions{{0, static_cast<std::uint32_t>(52 + eol.size())}}));
     }
 }
@@ -157,8 +153,7 @@ TEST(TagPass, EmptyBlockAndEndOnTheLastLine)
 TEST(TagPass, CommentSyntaxesAndLoneLineEnds)
 {
     const std::string code = "y2k\n";
-    const auto pascal = Pass(
-        "{ Orvane:Block:Tested:a:" + Sum(code) + ":note}\n" + code + "{ Orvane:End:}\n", "{", "}");
+    const auto pascal = Pass("{ Orvane:Block:Tested:a:" + Sum(code) + ":note}\n" + code + "{ Orvane:End:}\n", "{", "}");
     EXPECT_EQ(pascal.regions.size(), 1u);
     const auto html = Pass(" Orvane:Line:Tested:a:" + Sum("y\r") + ":--->\ry\r", "", "--->");
     EXPECT_EQ(html.results, Strings{"67108864 3 (0,0)-(2,0) Tagged Code - Tested"});

@@ -45,14 +45,13 @@ CLineSelection Sel(std::int32_t first, std::int32_t last)
 
 TEST(TagStructure, LineStates)
 {
-    const auto lines = Lines({"a", "// Orvane:Block:Checked:jo:AAAAAAAF:", "c",
-                              "// Orvane:Line:Checked:jo:AAAAAAAF:", "t", "c2",
-                              "// Orvane:End:", "// Orvane:Block:Checked:jo:AAAAAAAF:",
-                              "// Orvane:Block:Checked:jo:AAAAAAAF:", "// Orvane:End:", "x"});
+    const auto lines =
+        Lines({"a", "// Orvane:Block:Checked:jo:AAAAAAAF:", "c", "// Orvane:Line:Checked:jo:AAAAAAAF:", "t", "c2",
+               "// Orvane:End:", "// Orvane:Block:Checked:jo:AAAAAAAF:", "// Orvane:Block:Checked:jo:AAAAAAAF:",
+               "// Orvane:End:", "x"});
     const std::vector<TagLineStateConstants> expected = {
-        tagstateNone,       tagstateBlockStart, tagstateInsideBlock, tagstateLineTag,
-        tagstateTaggedLine, tagstateNone,       tagstateNone,        tagstateBlockStart,
-        tagstateBlockStart, tagstateBlockEnd,   tagstateNone,
+        tagstateNone, tagstateBlockStart, tagstateInsideBlock, tagstateLineTag,  tagstateTaggedLine, tagstateNone,
+        tagstateNone, tagstateBlockStart, tagstateBlockStart,  tagstateBlockEnd, tagstateNone,
     };
     EXPECT_EQ(TagLineStates(lines, kSlashes), expected);
 }
@@ -99,9 +98,8 @@ TEST(TagStructure, RangeDecisions)
     for (const auto& c : cases)
     {
         const auto d = DecideTagRange(kDoc, c.selection, c.command, kSlashes);
-        const auto label = std::to_string(c.selection.startLine) + ".." +
-                           std::to_string(c.selection.endLine) + " command " +
-                           std::to_string(c.command);
+        const auto label = std::to_string(c.selection.startLine) + ".." + std::to_string(c.selection.endLine) +
+                           " command " + std::to_string(c.command);
         EXPECT_EQ(d.outcome, c.outcome) << label;
         if (d.outcome != tagrangeNothing)
         {
@@ -121,8 +119,7 @@ TEST(TagStructure, ExistingTagsFillTheDialog)
     EXPECT_EQ(line.existing->comment, "note");
     const auto block = DecideTagRange(kDoc, Sel(2, 2), tagcmdTagCode, kSlashes);
     EXPECT_FALSE(block.existing);
-    EXPECT_EQ(TagRangeMessage(block.outcome).substr(0, 53),
-              "Orvane does not support overlapped or nested code tag");
+    EXPECT_EQ(TagRangeMessage(block.outcome).substr(0, 53), "Orvane does not support overlapped or nested code tag");
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -158,8 +155,7 @@ TEST(TagStructure, TagCodeWritesIntactTags)
     const auto lineTag = BuildTagEdit(kDoc, one, fields, kSlashes);
     EXPECT_EQ(lineTag.tag.kind, tagkindLine);
     auto lines = ApplyAndCheck(kDoc, lineTag);
-    EXPECT_EQ(lines[0],
-              "// Orvane:Line:Checked:jo:" + EncodeTagChecksum(lineTag.tag.checksum) + ":ok\r\n");
+    EXPECT_EQ(lines[0], "// Orvane:Line:Checked:jo:" + EncodeTagChecksum(lineTag.tag.checksum) + ":ok\r\n");
     EXPECT_EQ(lines[1], "int a;\r\n");
 
     // Widening over the Block and the Line tag: their tag lines go, one Block covers the code.
@@ -167,9 +163,9 @@ TEST(TagStructure, TagCodeWritesIntactTags)
     const auto block = BuildTagEdit(kDoc, widen, fields, kSlashes);
     EXPECT_EQ(block.tag.kind, tagkindBlock);
     lines = ApplyAndCheck(kDoc, block);
-    const auto expected = Lines(
-        {"int a;", "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(block.tag.checksum) + ":ok",
-         "x = 1;", "y = 2;", "z = 3;", "// Orvane:End:", "w = 4;"});
+    const auto expected =
+        Lines({"int a;", "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(block.tag.checksum) + ":ok", "x = 1;",
+               "y = 2;", "z = 3;", "// Orvane:End:", "w = 4;"});
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), expected);
 }
 
@@ -195,24 +191,21 @@ TEST(TagStructure, UpdateChecksumAfterAnEditKeepsTheFields)
 TEST(TagStructure, EmptyBlockAndOtherCommentSyntax)
 {
     const CCommentSyntax pascal{"{", "}"};
-    const auto doc =
-        Lines({"{ Orvane:Block:Tested:a:AAAAAAAG:}", "{ Orvane:End:}"}); // bad checksum: not a tag
+    const auto doc = Lines({"{ Orvane:Block:Tested:a:AAAAAAAG:}", "{ Orvane:End:}"}); // bad checksum: not a tag
     EXPECT_EQ(DecideTagRange(doc, Sel(0, 1), tagcmdTagCode, pascal).outcome, tagrangeNewTag);
     const auto empty = Lines({"{ Orvane:Block:Tested:a:AAAAAAAF:}", "{ Orvane:End:}"});
     const auto range = DecideTagRange(empty, Sel(0, 1), tagcmdTagCode, pascal);
     ASSERT_EQ(range.outcome, tagrangeExistingBlock);
     const auto edit = BuildTagEdit(empty, range, *range.existing, pascal);
-    EXPECT_EQ(ApplyAndCheck(empty, edit, pascal),
-              Lines({"{ Orvane:Block:Tested:a:AAAAAAAF:}", "{ Orvane:End:}"}));
+    EXPECT_EQ(ApplyAndCheck(empty, edit, pascal), Lines({"{ Orvane:Block:Tested:a:AAAAAAAF:}", "{ Orvane:End:}"}));
 }
 
 TEST(TagStructure, LineTagWithoutACodeLineBecomesAnEmptyBlock)
 {
     // Regression: a Line tag over nothing would claim the next line with a wrong checksum.
     const std::pair<std::vector<std::string>, std::int32_t> cases[] = {
-        {Lines({"// Orvane:Line:Tested:al:AAAAAAAF:", "// Orvane:End:", "next"}),
-         1},                                                     // tagged line is a tag line
-        {Lines({"a", "// Orvane:Line:Tested:al:AAAAAAAF:"}), 1}, // no line after the tag
+        {Lines({"// Orvane:Line:Tested:al:AAAAAAAF:", "// Orvane:End:", "next"}), 1}, // tagged line is a tag line
+        {Lines({"a", "// Orvane:Line:Tested:al:AAAAAAAF:"}), 1},                      // no line after the tag
     };
     for (const auto& [doc, line] : cases)
     {
@@ -229,8 +222,7 @@ TEST(TagStructure, TagLinesSwallowedByALineTagAboveJoinTheRange)
     // Found by fuzzing: the scan takes a tag line right after a Line tag as
     // that tag's tagged line, so a tag rewritten there would go unseen.
     const auto doc =
-        Lines({"// Orvane:Line:Tested:a:AAAAAAAF:", "// Orvane:Block:Checked:b:AAAAAAAF:", "x",
-               "// Orvane:End:", "y"});
+        Lines({"// Orvane:Line:Tested:a:AAAAAAAF:", "// Orvane:Block:Checked:b:AAAAAAAF:", "x", "// Orvane:End:", "y"});
     const auto range = DecideTagRange(doc, Sel(2, 2), tagcmdTagCode, kSlashes);
     EXPECT_EQ(range.outcome, tagrangeExistingBlock);
     EXPECT_EQ(range.first, 0);
@@ -244,8 +236,8 @@ TEST(TagStructure, RemoveTagsDeletesOnlyTagLines)
     const auto range = DecideTagRange(kDoc, Sel(0, 2), tagcmdRemoveTags, kSlashes);
     auto lines = kDoc;
     ApplyLineEdit(lines, BuildRemoveTagsEdit(kDoc, range, kSlashes).steps);
-    EXPECT_EQ(lines, Lines({"int a;", "x = 1;", "y = 2;", "// Orvane:Line:Tested:al:AAAAAAAF:note",
-                            "z = 3;", "w = 4;", "// Orvane:Block:NoIssues:jo:AAAAAAAF:", "q;"}));
+    EXPECT_EQ(lines, Lines({"int a;", "x = 1;", "y = 2;", "// Orvane:Line:Tested:al:AAAAAAAF:note", "z = 3;", "w = 4;",
+                            "// Orvane:Block:NoIssues:jo:AAAAAAAF:", "q;"}));
     const CTagRangeDecision nothing;
     EXPECT_TRUE(BuildRemoveTagsEdit(kDoc, nothing, kSlashes).steps.empty());
     EXPECT_TRUE(BuildTagEdit(kDoc, {tagrangeUnended, 9, 9, {}}, {}, kSlashes).steps.empty());

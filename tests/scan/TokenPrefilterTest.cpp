@@ -121,10 +121,9 @@ private:
     std::string Atom(int depth)
     {
         static constexpr std::string_view kAtoms[] = {
-            "a",  "b",    "ab",    "A",     "y",    "1",    "19",           "20",    "0",
-            "_",  "$",    " ",     "-",     "%",    "^d",   "^a",           "^x",    "^n",
-            "^i", "^w",   "^[",    "^]",    "^<",   "^>",   "^(",           "^)",    "?",
-            "*",  "<ab>", "<a-c>", "<0-9>", "<-+>", "<Yy>", "tm_year_2038", "tm_yea"};
+            "a", "b",  "ab",   "A",     "y",     "1",    "19",   "20",           "0",     "_",  "$",  " ",  "-",
+            "%", "^d", "^a",   "^x",    "^n",    "^i",   "^w",   "^[",           "^]",    "^<", "^>", "^(", "^)",
+            "?", "*",  "<ab>", "<a-c>", "<0-9>", "<-+>", "<Yy>", "tm_year_2038", "tm_yea"};
         const int kind = depth < 3 ? Pick(0, 9) : 0;
         switch (kind)
         {
@@ -165,10 +164,9 @@ std::vector<SMatchSpan> ReferenceMatches(std::string_view text, const SPrefilter
 {
     std::vector<SMatchSpan> found;
     if (tree.tree)
-        ForEachMatch(text, *tree.tree, tree.textCase,
-                     [&](std::uint32_t s, std::uint32_t e) {
-                         found.push_back({s, e});
-                     });
+        ForEachMatch(text, *tree.tree, tree.textCase, [&](std::uint32_t s, std::uint32_t e) {
+            found.push_back({s, e});
+        });
     return found;
 }
 
@@ -180,18 +178,15 @@ std::string Show(const std::vector<SMatchSpan>& spans)
     return out.str();
 }
 
-constexpr FilterLevel kLevels[] = {FilterLevel::best, FilterLevel::portable, FilterLevel::avx2,
-                                   FilterLevel::avx512};
+constexpr FilterLevel kLevels[] = {FilterLevel::best, FilterLevel::portable, FilterLevel::avx2, FilterLevel::avx512};
 
 // The filter may let through more than the exact sets but must never drop a
 // position they allow, and every instruction set must give the same blocks.
 TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
 {
     std::mt19937 random(EnvOr("ORVANE_DIFF_SEED", 11));
-    const auto pick = [&](int low, int high)
-    { return std::uniform_int_distribution<int>(low, high)(random); };
-    const auto byteSet = [&]
-    {
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto byteSet = [&] {
         GrepByteSet bytes;
         const int kind = pick(0, 4);
         if (kind == 4)
@@ -217,15 +212,13 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
             c = pick(0, 5) == 0 ? '\n' : static_cast<char>(pick(1, round % 2 ? 255 : 127));
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + 1;
         std::uint64_t blocks[kBlocks] = {};
-        ASSERT_EQ(CCandidateFilter(trees, FilterLevel::portable).Blocks(bytes, kBlocks, blocks),
-                  kBlocks);
+        ASSERT_EQ(CCandidateFilter(trees, FilterLevel::portable).Blocks(bytes, kBlocks, blocks), kBlocks);
         for (std::size_t at = 0; at < 64 * kBlocks; ++at)
         {
             for (const auto& tree : trees)
             {
                 bool allowed = tree.bytes[0].test(bytes[at]) && tree.bytes[1].test(bytes[at + 1]) &&
-                               (!tree.wordStart ||
-                                !grepchar::IsWord(bytes[static_cast<std::ptrdiff_t>(at) - 1]));
+                               (!tree.wordStart || !grepchar::IsWord(bytes[static_cast<std::ptrdiff_t>(at) - 1]));
                 // From offset 2 on, up to the first line feed after the position.
                 for (std::size_t b = 2; b < kFilterBytes && bytes[at + b - 1] != '\n'; ++b)
                     allowed = allowed && tree.bytes[b].test(bytes[at + b]);
@@ -249,8 +242,7 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
 // bytes; one in the bytes read after a block does not end that block.
 TEST(TokenPrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
 {
-    const SFilterTree any = []
-    {
+    const SFilterTree any = [] {
         SFilterTree tree;
         for (auto& bytes : tree.bytes)
             bytes.set();
@@ -272,10 +264,9 @@ TEST(TokenPrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
             if (c.nul < 64 * 3)
                 text[1 + c.nul] = '\0';
             std::uint64_t blocks[3] = {};
-            EXPECT_EQ(
-                CCandidateFilter(trees, level)
-                    .Blocks(reinterpret_cast<const unsigned char*>(text.data()) + 1, 3, blocks),
-                c.blocks)
+            EXPECT_EQ(CCandidateFilter(trees, level)
+                          .Blocks(reinterpret_cast<const unsigned char*>(text.data()) + 1, 3, blocks),
+                      c.blocks)
                 << "NUL at " << c.nul << " filter " << static_cast<int>(level);
         }
     }
@@ -333,9 +324,7 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
             ASSERT_EQ(found.size(), trees.size());
             // A text cut in two gives its parts' matches one after the other.
             std::vector<std::vector<SMatchSpan>> later;
-            const std::size_t split = text.find('\0') == std::string::npos
-                                          ? CTreePrefilter::SplitPoint(text)
-                                          : 0;
+            const std::size_t split = text.find('\0') == std::string::npos ? CTreePrefilter::SplitPoint(text) : 0;
             if (split != 0)
             {
                 ASSERT_TRUE(prefilter.FindAll(text, later, nullptr, {split, text.size()}));
@@ -349,13 +338,13 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
             {
                 const auto expected = ReferenceMatches(text, trees[i]);
                 ASSERT_EQ(Show(found[i]), Show(expected))
-                    << "expression " << expressions[i] << " text \"" << text << "\" seed " << seed
-                    << " round " << round << " filter " << static_cast<int>(level);
+                    << "expression " << expressions[i] << " text \"" << text << "\" seed " << seed << " round " << round
+                    << " filter " << static_cast<int>(level);
                 if (split != 0)
                 {
                     ASSERT_EQ(Show(later[i]), Show(expected))
-                        << "split at " << split << ", expression " << expressions[i] << " text \""
-                        << text << "\" seed " << seed << " round " << round;
+                        << "split at " << split << ", expression " << expressions[i] << " text \"" << text << "\" seed "
+                        << seed << " round " << round;
                 }
                 ++compared;
                 nonEmpty += expected.empty() ? 0 : 1;
@@ -472,8 +461,7 @@ SScanPair ScanBoth(const std::shared_ptr<CSearchCriteria>& criteria, const std::
         scanner.SetMatchLoop(loop);
         const auto results = CResults::Create(criteria);
         scanner.ScanContents(text, *criteria->FileTypes()[0], *criteria, *results);
-        (loop == MatchLoop::reference ? pair.reference : pair.prefiltered) =
-            test::Describe(*results);
+        (loop == MatchLoop::reference ? pair.reference : pair.prefiltered) = test::Describe(*results);
     }
     return pair;
 }
@@ -488,8 +476,7 @@ TEST(TokenPrefilter, WholeScansGiveTheSameResults)
         {
             std::string text;
             for (int line = random.Pick(1, 8); line > 0; --line)
-                text +=
-                    random.Text() + (random.Pick(0, 2) ? " 1999 // year 2038\n" : " 20-12-26\n");
+                text += random.Text() + (random.Pick(0, 2) ? " 1999 // year 2038\n" : " 20-12-26\n");
             const auto pair = ScanBoth(criteria, text);
             ASSERT_EQ(pair.prefiltered, pair.reference) << "text \"" << text << '"';
         }
@@ -534,8 +521,7 @@ std::string TagLines(const std::string& covered)
 {
     CTagChecksum sum;
     sum.Add(covered);
-    return "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(sum.Value()) + ":\n" + covered +
-           "// Orvane:End:\n";
+    return "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(sum.Value()) + ":\n" + covered + "// Orvane:End:\n";
 }
 
 // A file's search, merge and results cut into windows and shared with
@@ -550,8 +536,8 @@ TEST(TokenPrefilter, ScansSharedWithAnotherThreadGiveTheSameResults)
     int sharedMerges = 0;
     int helpedRounds = 0;
     int taggedMatches = 0;
-    for (const auto mode : {CTestHelp::Mode::none, CTestHelp::Mode::atOnce, CTestHelp::Mode::never,
-                            CTestHelp::Mode::thread})
+    for (const auto mode :
+         {CTestHelp::Mode::none, CTestHelp::Mode::atOnce, CTestHelp::Mode::never, CTestHelp::Mode::thread})
     {
         for (int i = 0; i < 100; ++i)
         {
@@ -564,9 +550,7 @@ TEST(TokenPrefilter, ScansSharedWithAnotherThreadGiveTheSameResults)
                 for (int pairs = random.Pick(0, 1) * random.Pick(1, 30); pairs > 0; --pairs)
                     code += "year2038";
                 code += random.Pick(0, 3) ? " 1999 // year 2038\n" : " -- 1900 100\n";
-                text += random.Pick(0, 6)   ? code
-                        : random.Pick(0, 1) ? TagLines(code)
-                                            : "// Orvane:End:\n";
+                text += random.Pick(0, 6) ? code : random.Pick(0, 1) ? TagLines(code) : "// Orvane:End:\n";
             }
             std::replace(text.begin(), text.end(), '\0', ' '); // a NUL would end the text early
             CFileScanner alone(cancel);

@@ -48,8 +48,7 @@ CSetupConfig SampleConfig()
     a->id = "A";
     a->flags = kComponentShown | kComponentSelected;
     a->files.push_back(File("a.txt", 5));
-    a->shortcuts.push_back({shortcutLauncher, "<installdir>/a.txt", "<programs>/a.desktop", "A", "",
-                            "", 0, ""});
+    a->shortcuts.push_back({shortcutLauncher, "<installdir>/a.txt", "<programs>/a.desktop", "A", "", "", 0, ""});
     a->registry.push_back({"HKLM\\Software\\Sample", "Path", kRegString, 0, "<installdir>", kRegRemove});
     a->commands.push_back({commandRun, 2, "<installdir>/tool", "", "--init", "Initialising...", ""});
     auto a1 = std::make_unique<CComponent>();
@@ -76,8 +75,7 @@ void WriteProgram(const Built& built, const std::string& bytes)
     (void)built.dir.Write(built.program.filename().string(), bytes);
 }
 
-std::unique_ptr<Built> BuildSample(std::vector<CEntrySource> entries = {},
-                                   std::vector<CSupportFile> support = {})
+std::unique_ptr<Built> BuildSample(std::vector<CEntrySource> entries = {}, std::vector<CSupportFile> support = {})
 {
     if (entries.empty())
         entries = {{storageRaw, "hello", ""}, {storageDeflated, "", ""}, {storageDeflated, "abc", ""}};
@@ -95,7 +93,10 @@ std::string U32(uint32_t w)
     return s;
 }
 
-std::string Zlib(const std::string& bytes) { return Deflate(bytes); }
+std::string Zlib(const std::string& bytes)
+{
+    return Deflate(bytes);
+}
 
 TEST(SetupArchive, ReadsWhatTheWriterWroteWithEntriesAssignedDepthFirst)
 {
@@ -132,7 +133,9 @@ TEST(SetupArchive, ReadsWhatTheWriterWroteWithEntriesAssignedDepthFirst)
     {
         archive.ExtractFile(*record, out / record->name);
         EXPECT_EQ(ReadFile(out / record->name), content) << record->name;
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(stat((out / record->name).c_str(), &st), 0);
         EXPECT_EQ(TimespecToFileTime(st.st_mtim), kTime) << record->name;
     }
@@ -150,21 +153,20 @@ TEST(SetupArchive, HandMadeArchiveReadsAsDocumented)
         config += U32(0);
     config += U32(8) + U32(0x0F) + U32(1) + U32(1); // admin, all platforms, 1 component, 1 file
     config += U32(0) + U32(0) + U32(0) + U32(0);
-    config += U32(0xCEFF0010) + U32(ref("MAIN")) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0x0B) +
-              U32(0) + U32(0) + U32(0) + U32(0) + U32(1);
-    config += U32(0xCEFFF11E) + U32(ref("x.dat")) + U32(ref("<installdir>/sub")) +
-              U32(0x80000003) + U32(0xFFFFFF) + U32(0x21) + U32(0x20) + U32(4) +
-              U32(static_cast<uint32_t>(kTime)) + U32(static_cast<uint32_t>(kTime >> 32)) + U32(1);
+    config += U32(0xCEFF0010) + U32(ref("MAIN")) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0x0B) + U32(0) + U32(0) +
+              U32(0) + U32(0) + U32(1);
+    config += U32(0xCEFFF11E) + U32(ref("x.dat")) + U32(ref("<installdir>/sub")) + U32(0x80000003) + U32(0xFFFFFF) +
+              U32(0x21) + U32(0x20) + U32(4) + U32(static_cast<uint32_t>(kTime)) +
+              U32(static_cast<uint32_t>(kTime >> 32)) + U32(1);
     config += U32(static_cast<uint32_t>(pool.size())) + pool;
 
-    std::string support = Zlib(U32(0x4C465553) + U32(4) + std::string("s.x\0", 4) + U32(2) + "hi" +
-                               "EUFL");
+    std::string support = Zlib(U32(0x4C465553) + U32(4) + std::string("s.x\0", 4) + U32(2) + "hi" + "EUFL");
     std::string zconfig = Zlib(config);
     uint32_t supportAt = base + 20;
     uint32_t configAt = supportAt + static_cast<uint32_t>(support.size());
     uint32_t entryAt = configAt + static_cast<uint32_t>(zconfig.size());
-    std::string file = "PROGRAM" + std::string("OFTA") + U32(supportAt) + U32(configAt) + U32(1) +
-                       U32(entryAt) + support + zconfig + U32(0xCEFFF12F) + '\x01' + "DATA";
+    std::string file = "PROGRAM" + std::string("OFTA") + U32(supportAt) + U32(configAt) + U32(1) + U32(entryAt) +
+                       support + zconfig + U32(0xCEFFF12F) + '\x01' + "DATA";
     file += U32(base) + U32(0xCEEF1111);
     file.append((8 - file.size() % 8) % 8, '\0');
 
@@ -257,7 +259,9 @@ TEST(SetupArchive, KindTwoEntryCopiesTheFileBesideSetupWithItsTimeAndMode)
     TempDir out;
     archive.ExtractFile(config.components[0]->files[0], out / "a.txt");
     EXPECT_EQ(ReadFile(out / "a.txt"), "beside");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat((out / "a.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 946684800);
     EXPECT_EQ(st.st_mode & 07777, 0751u);
@@ -284,18 +288,15 @@ TEST(SetupArchive, DamagedArchivesStopWithTheirErrorAndLeaveNoOutput)
     const uint32_t base = 100;
     auto entryOffset = [&](const std::string& bytes, int i) {
         size_t at = base + 16 + 4 * i;
-        return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) |
-                                   static_cast<unsigned char>(bytes[at + 1]) << 8 |
-                                   static_cast<unsigned char>(bytes[at + 2]) << 16 |
-                                   static_cast<unsigned char>(bytes[at + 3]) << 24);
+        return static_cast<size_t>(
+            static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+            static_cast<unsigned char>(bytes[at + 2]) << 16 | static_cast<unsigned char>(bytes[at + 3]) << 24);
     };
     const Damage cases[] = {
         {"archive magic", [&](std::string& b) { b[base] = 'X'; }, "Configuration data is corrupt.", false},
-        {"entry table past the end",
-         [&](std::string& b) { b.replace(base + 12, 4, U32(0x40000000)); },
+        {"entry table past the end", [&](std::string& b) { b.replace(base + 12, 4, U32(0x40000000)); },
          "Configuration data is corrupt.", false},
-        {"config offset past the end",
-         [&](std::string& b) { b.replace(base + 8, 4, U32(0x7FFFFFF0)); },
+        {"config offset past the end", [&](std::string& b) { b.replace(base + 8, 4, U32(0x7FFFFFF0)); },
          "Unexpected end of stream", false},
         {"config stream not zlib",
          [&](std::string& b) {
@@ -304,8 +305,7 @@ TEST(SetupArchive, DamagedArchivesStopWithTheirErrorAndLeaveNoOutput)
          },
          "Configuration data is corrupt.", false},
         {"entry magic", [&](std::string& b) { b[entryOffset(b, 2)] = 0; }, "Setup Data Corrupt", true},
-        {"entry offset past the end",
-         [&](std::string& b) { b.replace(base + 16 + 8, 4, U32(0x7FFFFFF0)); },
+        {"entry offset past the end", [&](std::string& b) { b.replace(base + 16 + 8, 4, U32(0x7FFFFFF0)); },
          "Setup Data Corrupt", true},
         {"truncated zlib entry",
          [&](std::string& b) {
@@ -342,8 +342,8 @@ TEST(SetupArchive, DamagedArchivesStopWithTheirErrorAndLeaveNoOutput)
 // nothing beyond the recorded size reaches the output.
 TEST(SetupArchive, OverlongZlibEntryIsRefused)
 {
-    auto built = BuildSample({{storageRaw, "hello", ""}, {storageRaw, "", ""},
-                              {storageDeflated, std::string(100000, 'z'), ""}});
+    auto built =
+        BuildSample({{storageRaw, "hello", ""}, {storageRaw, "", ""}, {storageDeflated, std::string(100000, 'z'), ""}});
     CSetupArchive archive = CSetupArchive::Open(built->program);
     CSetupConfig c = archive.ReadConfiguration(); // the record says 3 bytes
     TempDir out;
@@ -447,8 +447,7 @@ TEST(SetupArchive, ConfigurationCutShortOrNestedTooDeepFailsCleanly)
     for (int i = 0; i < 10000; ++i)
         deep += U32(kComponentMagic) + std::string(20, '\0') + U32(0) + U32(1) + std::string(16, '\0');
     TempDir nested;
-    EXPECT_THROW((void)CSetupArchive::Open(ArchiveWithConfig(nested, deep, 0)).ReadConfiguration(),
-                 CSetupError);
+    EXPECT_THROW((void)CSetupArchive::Open(ArchiveWithConfig(nested, deep, 0)).ReadConfiguration(), CSetupError);
 }
 
 TEST(SetupArchive, SupportFileNamesMayNotLeaveTheSupportFolder)

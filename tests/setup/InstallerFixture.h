@@ -1,11 +1,11 @@
 // Shared by the installer tests: a session in a temp folder, a fake system and built setups.
 #pragma once
 
+#include "platform/ScriptedPrompt.h"
 #include "setup/ArchiveWriter.h"
 #include "setup/Installer.h"
 #include "setup/SetupScript.h"
 #include "setup/Uninstaller.h"
-#include "platform/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,7 @@ public:
         calls.push_back("unregister " + path.string());
         return S_OK;
     }
-    int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   int& error) override
+    int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments, int& error) override
     {
         std::string call = "run " + program.string();
         for (const auto& a : arguments)

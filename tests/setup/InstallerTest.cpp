@@ -41,9 +41,12 @@ TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
     fs::create_directory(Root() / "opt");
     ASSERT_TRUE(InstallInto(setup, dir.string()));
 
-    EXPECT_EQ(prompt.Questions().at(0).text, "The folder " + dir.string() + " does not exist, do you want to create it?");
+    EXPECT_EQ(prompt.Questions().at(0).text,
+              "The folder " + dir.string() + " does not exist, do you want to create it?");
     EXPECT_EQ(ReadFile(dir / "bin/widget"), "#!/bin/sh\necho widget\n");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat((dir / "bin/widget").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     EXPECT_EQ(ReadFile(dir / "doc/readme.txt"), "read me");
@@ -63,7 +66,7 @@ TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
     EXPECT_EQ(ReadFile(dir / "uninstall/unfenn0.exe"), ReadFile(setup));
 
     const std::vector<std::string> steps = {
-        "Setup is creating the uninstall files...",  "Setup is creating program shortcuts...",
+        "Setup is creating the uninstall files...", "Setup is creating program shortcuts...",
         "Setup is updating the system registry...", "Setup is registering components..."};
     auto at = status.begin();
     for (const auto& s : steps)
@@ -87,7 +90,7 @@ TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
     EXPECT_TRUE(fs::exists(Root() / "opt")); // existed before setup ran
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, "Software\\Acme\\Widget", "Path"), "<absent>");
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Acme")); // created by setup, now empty
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Acme"));                       // created by setup, now empty
     EXPECT_EQ(RegString(HKEY_CURRENT_USER, "Software\\Acme\\Widget", "User"), "tester"); // uninstall=keep
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, uninstallKey));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Microsoft")); // its parents, made by setup
@@ -126,8 +129,8 @@ TEST_F(Install, ChosenComponentsBringWhatTheyNeedAndUnknownOnesAreRefused)
 TEST_F(Install, TwoProductsInOneUninstallFolderGetCountersZeroAndOne)
 {
     fs::path one = Build(ProductScript(), "one");
-    fs::path two = Build(std::string(ProductScript()).replace(ProductScript().find("appname Widget"), 14, "appname Gadget"),
-                         "two");
+    fs::path two = Build(
+        std::string(ProductScript()).replace(ProductScript().find("appname Widget"), 14, "appname Gadget"), "two");
     std::string dir = (Root() / "shared dir").string();
     fs::create_directory(dir);
     ASSERT_TRUE(InstallInto(one, dir));
@@ -183,8 +186,8 @@ command 1 run /bin/one args=<installdir>
     std::string dir = (Root() / "cmd").string();
     fs::create_directory(dir);
     ASSERT_TRUE(InstallInto(setup, dir));
-    EXPECT_EQ(system.calls, (std::vector<std::string>{"run /bin/zero a b c", "run /bin/one " + dir,
-                                                      "run /bin/three", "run /bin/five"}));
+    EXPECT_EQ(system.calls, (std::vector<std::string>{"run /bin/zero a b c", "run /bin/one " + dir, "run /bin/three",
+                                                      "run /bin/five"}));
     EXPECT_NE(std::find(status.begin(), status.end(), "Phase five..."), status.end());
 
     system.calls.clear();
@@ -202,7 +205,8 @@ TEST_F(Install, FileOutsideTheChosenFoldersIsRefused)
     for (const char* folder : {"<installdir>/../escape", "/etc/widget", "relative/dir"})
     {
         SCOPED_TRACE(folder);
-        fs::path setup = Build(ProductScript(std::string("\n[component BAD]\nflags always\nfile tool ") + folder + "\n"));
+        fs::path setup =
+            Build(ProductScript(std::string("\n[component BAD]\nflags always\nfile tool ") + folder + "\n"));
         fs::path dir = Root() / "inst";
         fs::create_directories(dir);
         CScriptedPrompt prompt{IDOK};

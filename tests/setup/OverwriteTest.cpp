@@ -21,7 +21,8 @@ constexpr time_t kRecordSeconds = 1275350400;
 
 std::string Versioned(uint32_t major, uint32_t minor, uint32_t type = 1)
 {
-    CVersionRecord r{{'O', 'R', 'V', 'V', 'E', 'R', 'S', 'N', 'R', 'E', 'C', '1'}, major << 16 | minor, 0, 0x3F, 0, 4, type, 0};
+    CVersionRecord r{
+        {'O', 'R', 'V', 'V', 'E', 'R', 'S', 'N', 'R', 'E', 'C', '1'}, major << 16 | minor, 0, 0x3F, 0, 4, type, 0};
     return "ELF" + std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
@@ -34,13 +35,13 @@ void SetTime(const fs::path& path, time_t seconds)
 struct Case
 {
     const char* name;
-    const char* options;     // of the file statement
-    std::string existing;    // content of the file already there
-    time_t existingTime;     // its last-write time
-    std::string incoming;    // content in the archive (written at kRecordTime)
+    const char* options;  // of the file statement
+    std::string existing; // content of the file already there
+    time_t existingTime;  // its last-write time
+    std::string incoming; // content in the archive (written at kRecordTime)
     std::vector<int> answers;
     bool replaced;
-    std::string question;    // the reason part of the question; empty: none asked
+    std::string question; // the reason part of the question; empty: none asked
 };
 
 class Overwrite : public InstallerTest
@@ -52,22 +53,59 @@ TEST_F(Overwrite, ModesDecideAndAskAsTheRuleSays)
     const time_t older = kRecordSeconds - 100, newer = kRecordSeconds + 100;
     const Case cases[] = {
         {"always replaces", "overwrite=always", "old", newer, "new", {}, true, ""},
-        {"always asks with ask", "overwrite=always ask", "old", newer, "new", {IDNO}, false, "This file already exists."},
+        {"always asks with ask",
+         "overwrite=always ask",
+         "old",
+         newer,
+         "new",
+         {IDNO},
+         false,
+         "This file already exists."},
         {"never keeps", "overwrite=never ask", "old", older, "new", {}, false, ""},
         {"older time replaced", "overwrite=time", "old", older, "new", {}, true, ""},
-        {"older time asks", "overwrite=time ask", "old", older, "new", {IDYES}, true,
+        {"older time asks",
+         "overwrite=time ask",
+         "old",
+         older,
+         "new",
+         {IDYES},
+         true,
          "An older version of this file already exists."},
         {"newer time kept without a question", "overwrite=time ask", "old", newer, "new", {}, false, ""},
         {"same time replaced", "overwrite=time", "old", kRecordSeconds, "new", {}, true, ""},
         {"same time kept with keep-same", "overwrite=time keep-same", "old", kRecordSeconds, "new", {}, false, ""},
-        {"same time asks", "overwrite=time ask", "old", kRecordSeconds, "new", {IDNO}, false,
+        {"same time asks",
+         "overwrite=time ask",
+         "old",
+         kRecordSeconds,
+         "new",
+         {IDNO},
+         false,
          "The same version of this file already exists."},
-        {"older version replaced though newer in time", "overwrite=version", Versioned(1, 0), newer,
-         Versioned(1, 1), {}, true, ""},
-        {"newer version kept though older in time", "overwrite=version ask", Versioned(2, 0), older,
-         Versioned(1, 1), {}, false, ""},
-        {"same version kept with keep-same", "overwrite=version keep-same", Versioned(1, 1), older,
-         Versioned(1, 1), {}, false, ""},
+        {"older version replaced though newer in time",
+         "overwrite=version",
+         Versioned(1, 0),
+         newer,
+         Versioned(1, 1),
+         {},
+         true,
+         ""},
+        {"newer version kept though older in time",
+         "overwrite=version ask",
+         Versioned(2, 0),
+         older,
+         Versioned(1, 1),
+         {},
+         false,
+         ""},
+        {"same version kept with keep-same",
+         "overwrite=version keep-same",
+         Versioned(1, 1),
+         older,
+         Versioned(1, 1),
+         {},
+         false,
+         ""},
         {"mismatched version kept", "overwrite=version", Versioned(1, 1, 2), older, Versioned(1, 1), {}, false, ""},
         {"no version record: time decides", "overwrite=version", "plain", older, Versioned(1, 1), {}, true, ""},
     };
@@ -75,8 +113,9 @@ TEST_F(Overwrite, ModesDecideAndAskAsTheRuleSays)
     {
         SCOPED_TRACE(c.name);
         (void)Src("f.bin", c.incoming);
-        fs::path setup = Build(ProductScript(std::string("\n[component F]\nflags always\nfile f.bin <installdir> time=") +
-                                             kRecordTime + " " + c.options + "\n"));
+        fs::path setup =
+            Build(ProductScript(std::string("\n[component F]\nflags always\nfile f.bin <installdir> time=") +
+                                kRecordTime + " " + c.options + "\n"));
         fs::path dir = Root() / "inst";
         fs::create_directories(dir);
         fs::path target = dir / "f.bin";
@@ -100,13 +139,16 @@ TEST_F(Overwrite, ModesDecideAndAskAsTheRuleSays)
         }
         if (c.replaced)
         {
-            struct stat st{};
+            struct stat st
+            {
+            };
             ASSERT_EQ(stat(target.c_str(), &st), 0);
             EXPECT_EQ(st.st_mtim.tv_sec, kRecordSeconds);
         }
-        EXPECT_EQ(std::count_if(fs::directory_iterator(dir), {}, [](const auto& e) {
-                      return e.path().filename().string().starts_with(".setup-");
-                  }), 0) << "temporary file left behind";
+        EXPECT_EQ(std::count_if(fs::directory_iterator(dir), {},
+                                [](const auto& e) { return e.path().filename().string().starts_with(".setup-"); }),
+                  0)
+            << "temporary file left behind";
         fs::remove_all(dir);
     }
 }

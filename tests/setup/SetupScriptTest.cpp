@@ -1,9 +1,9 @@
 // mksetup's script: statements become the records the archive stores; mistakes name their line.
+#include "setup/SetupScript.h"
+#include "platform/Exceptions.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/FileTime.h"
-#include "setup/SetupScript.h"
 #include "setup/VersionRecord.h"
-#include "platform/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -150,9 +150,7 @@ ORV_VERSION_RECORD(3, 1, 4, 1, 2);
 TEST(VersionRecord, FoundInAFileAndComparedByVersionThenByFields)
 {
     TempDir dir;
-    auto bytes = [](const CVersionRecord& r) {
-        return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-    };
+    auto bytes = [](const CVersionRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); };
     CVersionRecord v314 = orvVersionRecord;
     auto file = dir.Write("lib.so", std::string(5000, 'x') + bytes(v314) + "tail");
     auto found = ReadVersionRecord(file);

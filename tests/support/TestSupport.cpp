@@ -54,8 +54,14 @@ static std::filesystem::path FromEnv(const char* name, const char* fallback)
     return value && *value ? value : fallback;
 }
 
-std::filesystem::path SourceDir() { return FromEnv("ORVANE_SOURCE_DIR", ORVANE_TEST_SOURCE_DIR); }
-std::filesystem::path BinaryDir() { return FromEnv("ORVANE_BINARY_DIR", ORVANE_TEST_BINARY_DIR); }
+std::filesystem::path SourceDir()
+{
+    return FromEnv("ORVANE_SOURCE_DIR", ORVANE_TEST_SOURCE_DIR);
+}
+std::filesystem::path BinaryDir()
+{
+    return FromEnv("ORVANE_BINARY_DIR", ORVANE_TEST_BINARY_DIR);
+}
 
 namespace
 {

@@ -86,8 +86,7 @@ TEST(LineEditorHost, RegistersItsClassesInTheHive)
     ASSERT_EQ(RegisterModule(VNKLED_PATH), S_OK);
     const std::string doc = "CLSID\\" + FormatGuid(CLSID_LineEdDocument);
     EXPECT_EQ(ClassesString(doc), "LineEdDoc Class");
-    EXPECT_EQ(ClassesString(doc + "\\InprocServer32"),
-              std::filesystem::canonical(VNKLED_PATH).string());
+    EXPECT_EQ(ClassesString(doc + "\\InprocServer32"), std::filesystem::canonical(VNKLED_PATH).string());
     EXPECT_EQ(ClassesString(doc + "\\InprocServer32", "ThreadingModel"), "Apartment");
     EXPECT_EQ(ClassesString(doc + "\\ProgID"), "LineEdDoc.LineEdDoc.1");
     EXPECT_EQ(ClassesString("LineEdDoc.LineEdDoc\\CurVer"), "LineEdDoc.LineEdDoc.1");

@@ -53,7 +53,10 @@ ORV_MODULE_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, 
     });
 }
 
-ORV_MODULE_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
+ORV_MODULE_EXPORT HRESULT DllCanUnloadNow()
+{
+    return g_module.CanUnloadNow();
+}
 
 ORV_MODULE_EXPORT HRESULT DllRegisterServer()
 {
@@ -61,4 +64,7 @@ ORV_MODULE_EXPORT HRESULT DllRegisterServer()
     return FAILED(hr) ? hr : RegisterClassImplCategories(CLSID_TestCounter, {CATID_TestCounters});
 }
 
-ORV_MODULE_EXPORT HRESULT DllUnregisterServer() { return UnregisterServerClass(Registration()); }
+ORV_MODULE_EXPORT HRESULT DllUnregisterServer()
+{
+    return UnregisterServerClass(Registration());
+}

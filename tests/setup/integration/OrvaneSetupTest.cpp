@@ -39,7 +39,10 @@ Output RunCommand(const std::string& command)
     return out;
 }
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
 
 std::set<std::string> FilesBelow(const fs::path& dir)
 {
