@@ -1,6 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs.
 ORVANE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev zlib1g-dev
-                 duktape-dev nlohmann-json3-dev libcli11-dev python3 clang-format)
+                 duktape-dev nlohmann-json3-dev libcli11-dev python3 clang-format
+                 qt6-base-dev)
 
 orvane_install_packages() {
     local missing=() p
