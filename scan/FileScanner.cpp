@@ -11,7 +11,7 @@
 #include "scan/MatchRangeList.h"
 #include "scan/ScanStrings.h"
 #include "scan/TagPass.h"
-#include "scan/TokenPrefilter.h"
+#include "scan/TokenMatchFinder.h"
 
 #include <algorithm>
 #include <bit>

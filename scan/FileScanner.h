@@ -5,7 +5,7 @@
 #include "scan/LineIndex.h"
 #include "scan/MatchRangeList.h"
 #include "scan/TextBuffer.h"
-#include "scan/TokenPrefilter.h"
+#include "scan/TokenMatchFinder.h"
 
 #include <atomic>
 #include <cstdint>
