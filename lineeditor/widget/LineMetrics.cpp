@@ -17,12 +17,16 @@ CLineMetrics::CLineMetrics(const QFont& font) : m_font(font), m_paintFont(font)
     const QFontMetrics metrics(m_paintFont);
     m_lineHeight = std::max(1, metrics.height());
     m_ascent = metrics.ascent();
-    m_fixedPitch = QFontInfo(m_paintFont).fixedPitch();
+    // Some font databases do not flag monospaced faces; equal advances say it as well.
+    const QFontMetricsF exact(m_paintFont);
+    const qreal narrow = exact.horizontalAdvance(QLatin1Char('i'));
+    m_fixedPitch = QFontInfo(m_paintFont).fixedPitch() || (narrow == exact.horizontalAdvance(QLatin1Char('W')) &&
+                                                           narrow == exact.horizontalAdvance(QLatin1Char(' ')));
     if (m_fixedPitch)
     {
         // Glyph advances may be fractional; spacing them to a whole pixel keeps
         // drawn runs on the same columns as the caret and hit-testing.
-        const qreal advance = QFontMetricsF(m_paintFont).horizontalAdvance(QLatin1Char('x'));
+        const qreal advance = exact.horizontalAdvance(QLatin1Char('x'));
         m_averageWidth = std::max(1, int(std::lround(advance)));
         m_paintFont.setLetterSpacing(QFont::AbsoluteSpacing, m_averageWidth - advance);
         m_widths.fill(m_averageWidth);
