@@ -152,6 +152,8 @@ bool CLineEditorWindow::event(QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        OnPaletteChanged();
     return QAbstractScrollArea::event(event);
 }
 

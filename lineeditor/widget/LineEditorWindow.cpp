@@ -86,6 +86,9 @@ CLineEditorWindow::CLineEditorWindow(QWidget* parent, uint32_t style, int id)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Schemes resolved before the application had its palette catch up with it now.
+    if (WindowList().empty())
+        CLineEdColorScheme::SystemColorsChanged();
     WindowList().push_back(this);
     SetDocument(nullptr);
 }
@@ -421,11 +424,10 @@ void CLineEditorWindow::SetDisplayFont(const QFont& font)
     RestartCaretBlink();
 }
 
-void CLineEditorWindow::changeEvent(QEvent* event)
+void CLineEditorWindow::OnPaletteChanged()
 {
-    QAbstractScrollArea::changeEvent(event);
     // Every window hears a palette change; the first one re-resolves the schemes for all.
-    if (event->type() == QEvent::PaletteChange && !WindowList().empty() && WindowList().front() == this)
+    if (!WindowList().empty() && WindowList().front() == this)
         CLineEdColorScheme::SystemColorsChanged();
 }
 

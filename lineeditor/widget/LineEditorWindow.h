@@ -96,7 +96,6 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     friend class CViewEventSink;
@@ -132,6 +131,7 @@ private:
     [[nodiscard]] int TextAreaWidth() const;
     [[nodiscard]] bool SelectionVisible() const;
     void RestartCaretBlink();
+    void OnPaletteChanged();
     LRESULT Notify(uint32_t code);
     [[nodiscard]] bool TypingInserts();
 

@@ -163,9 +163,11 @@ protected:
 
 TEST_F(PaintTest, SelectionShowsWithFocusOrTheStyleBitAndHighlightAlways)
 {
-    const QColor selection(0x0A, 0x24, 0x6A); // classic highlight
-    const QColor window(0xFF, 0xFF, 0xFF);
-    const QColor margin(0xD4, 0xD0, 0xC8);
+    // System colours come from the application's palette; "Highlight" is plain red.
+    const QPalette palette = QApplication::palette();
+    const QColor selection = palette.color(QPalette::Active, QPalette::Highlight).toRgb();
+    const QColor window = palette.color(QPalette::Active, QPalette::Base).toRgb();
+    const QColor margin = palette.color(QPalette::Active, QPalette::Button).toRgb();
     const QColor highlight(0xFF, 0x00, 0x00);
     CLineEditorWindow* always = MakeEditor(LES_SHOWSELECTIONALWAYS, 8);
     for (CLineEditorWindow* w : {editor, always})
@@ -205,9 +207,24 @@ TEST_F(PaintTest, LineEndInsideTheSelectionFillsTheRestOfTheRow)
 {
     SetText("ab\ncd");
     Select({{0, 1}, {1, 1}});
-    const QColor selection(0x0A, 0x24, 0x6A);
-    EXPECT_EQ(PixelAt(editor, {0, 30}), selection);
-    EXPECT_EQ(PixelAt(editor, {1, 30}), QColor(0xFF, 0xFF, 0xFF));
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(PixelAt(editor, {0, 30}), palette.color(QPalette::Active, QPalette::Highlight).toRgb());
+    EXPECT_EQ(PixelAt(editor, {1, 30}), palette.color(QPalette::Active, QPalette::Base).toRgb());
+}
+
+TEST_F(PaintTest, APaletteChangeRepaintsInTheNewSystemColours)
+{
+    SetText("ab\ncd");
+    Select({{0, 0}, {0, 2}});
+    const QPalette original = QApplication::palette();
+    QPalette changed = original;
+    changed.setColor(QPalette::Highlight, QColor(0x12, 0x34, 0x56));
+    QApplication::setPalette(changed);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelAt(editor, {0, 0}), QColor(0x12, 0x34, 0x56));
+    QApplication::setPalette(original);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelAt(editor, {0, 0}), original.color(QPalette::Active, QPalette::Highlight).toRgb());
 }
 
 TEST_F(PaintTest, ShowTabsDrawsACaretMarkAtEachTab)
