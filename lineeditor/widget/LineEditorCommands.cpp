@@ -160,10 +160,15 @@ bool CLineEditorWindow::event(QEvent* event)
 void CLineEditorWindow::keyPressEvent(QKeyEvent* event)
 {
     m_repeat = std::max(1, event->count());
-    if (m_pendingDrag != Qt::NoButton && event->key() == Qt::Key_Escape)
+    // While a press waits to become a drag, keys are swallowed; Escape gives up the drag.
+    if (m_pendingDrag != Qt::NoButton)
     {
-        m_pendingDrag = Qt::NoButton;
-        MoveCaret(HitTest(m_pressPoint), false);
+        if (event->key() == Qt::Key_Escape)
+        {
+            m_pendingDrag = Qt::NoButton;
+            StopCapture();
+            MoveCaret(HitTest(m_pressPoint), false);
+        }
         return;
     }
     if (const auto command = TranslateKey(*event))

@@ -3,7 +3,9 @@
 #include "EditorFixture.h"
 
 #include <QDrag>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 
 namespace orv::test
 {
@@ -224,6 +226,52 @@ TEST_F(DragTest, MoveToAnotherWindowTakesTheTextAwayAndNotifiesTheTarget)
     ASSERT_FALSE(host.notifications.empty());
     EXPECT_EQ(host.notifications.front().code, LEN_TEXTDRAGENTER);
     EXPECT_EQ(host.notifications.front().idFrom, 8u);
+}
+
+TEST_F(DragTest, EscapeWhileWaitingGivesUpTheDrag)
+{
+    SetText("one two three");
+    Select({{0, 0}, {0, 8}});
+    bool dragged = false;
+    editor->SetDragRunner([&](QDrag&) {
+        dragged = true;
+        return Qt::IgnoreAction;
+    });
+    Mouse(QEvent::MouseButtonPress, CellCenter({0, 2}));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Mouse(QEvent::MouseMove, CellCenter({0, 12}));
+    Mouse(QEvent::MouseButtonRelease, CellCenter({0, 12}));
+    EXPECT_FALSE(dragged);
+    EXPECT_EQ(Selection(), (LINEEDRANGE{{0, 2}, {0, 2}}));
+}
+
+TEST_F(EditorTest, ContextMenuAsksTheWindowWhichEntriesAreEnabled)
+{
+    SetText("abc\ndef");
+    std::vector<std::pair<QString, bool>> entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries.emplace_back(action->text(), action->isEnabled());
+        QAction* selectAll = menu->actions().back();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
+    });
+    Mouse(QEvent::MouseButtonPress, CellCenter({1, 1}), Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, CellCenter({1, 1}), Qt::RightButton);
+    editor->SendMessage(WM_CONTEXTMENU, 0, -1);
+    const std::vector<std::pair<QString, bool>> expected = {
+        {"&Undo", false},
+        {"&Redo", false},
+        {"Cu&t", false},
+        {"&Copy", true},
+        {"&Paste", QApplication::clipboard()->mimeData()->hasText()},
+        {"&Delete", true},
+        {"Select &All", true},
+    };
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(Selection(), (LINEEDRANGE{{1, 3}, {0, 0}}));
 }
 
 TEST_F(EditorTest, DropWithoutTextHasNoEffect)
