@@ -147,6 +147,26 @@ TEST_F(EditorTest, ClicksPlaceExtendAndSelect)
     }
 }
 
+TEST_F(EditorTest, HoldingTheButtonBelowTheTextScrollsAndExtends)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line\n";
+    SetText(text);
+    const int below = editor->viewport()->height() + 10;
+    Mouse(QEvent::MouseButtonPress, CellCenter({2, 1}));
+    Mouse(QEvent::MouseMove, {60, below});
+    const int firstLine = Selection().End.iLine;
+    QTest::qWait(400);
+    EXPECT_GT(editor->TopLine(), 0);
+    EXPECT_GT(Selection().End.iLine, firstLine);
+    Mouse(QEvent::MouseButtonRelease, {60, below});
+    const int top = editor->TopLine();
+    QTest::qWait(150);
+    EXPECT_EQ(editor->TopLine(), top) << "the release stops the timer";
+    EXPECT_EQ(Selection().Start, (LINEEDPOSITION{2, 1}));
+}
+
 // Drags run through a stand-in for the drag loop that delivers the drag's data
 // to a window as a drop at a point with the given keys.
 class DragTest : public EditorTest
