@@ -222,6 +222,37 @@ TEST_F(DragTest, DragInsideTheWindowMovesAsOneStepAndCtrlCopies)
     }
 }
 
+TEST_F(DragTest, RightButtonDragAsksWhatToDo)
+{
+    struct Case
+    {
+        const char* choice; // the entry picked in the "DragDrop" menu
+        const char* text;
+    };
+    const Case cases[] = {
+        {"&Copy Here", "one two threeone"},
+        {"&Move Here", " two threeone"},
+        {"Cancel", "one two three"},
+    };
+    for (const Case& c : cases)
+    {
+        SetText("one two three");
+        Select({{0, 0}, {0, 3}});
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == c.choice)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        });
+        DropOn(editor, CellCenter({0, 13}), Qt::NoModifier);
+        Mouse(QEvent::MouseButtonPress, CellCenter({0, 1}), Qt::RightButton);
+        Mouse(QEvent::MouseMove, CellCenter({0, 10}), Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, CellCenter({0, 10}), Qt::RightButton);
+        EXPECT_EQ(AllText(), c.text) << c.choice;
+    }
+}
+
 TEST_F(DragTest, DropOntoItsOwnSelectionChangesNothing)
 {
     SetText("one two three");
