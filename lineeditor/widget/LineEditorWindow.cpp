@@ -351,7 +351,8 @@ void CLineEditorWindow::UpdateScrollBars()
     const int visible = VisibleLines();
     const int maxTop = std::max(0, m_text->LineCount() - visible);
     verticalScrollBar()->setRange(0, maxTop);
-    verticalScrollBar()->setPageStep(visible);
+    // A page keeps one line of the last one in view.
+    verticalScrollBar()->setPageStep(std::max(1, visible - 1));
     m_topLine = std::clamp(m_topLine, 0, maxTop);
     verticalScrollBar()->setValue(m_topLine);
 

@@ -64,6 +64,17 @@ TEST_F(EditorTest, SelectionAndHighlightRoundTrip)
     QTest::keyClick(editor, Qt::Key_Return);
     editor->SendMessage(LEM_GETHIGHLIGHT, 0, reinterpret_cast<LPARAM>(&back));
     EXPECT_EQ(back, (LINEEDRANGE{{2, 0}, {2, 2}}));
+
+    // With wParam set, the highlight's start is scrolled into view; the caret stays.
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "line\n";
+    SetText(many);
+    LINEEDRANGE far{{250, 1}, {250, 3}};
+    editor->SendMessage(LEM_SETHIGHLIGHT, 1, reinterpret_cast<LPARAM>(&far));
+    EXPECT_LE(editor->TopLine(), 250);
+    EXPECT_GT(editor->TopLine() + editor->viewport()->height() / editor->Metrics().LineHeight(), 250);
+    EXPECT_EQ(Selection(), LINEEDRANGE{});
 }
 
 TEST_F(EditorTest, SelectAllTakesEveryLine)

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <string>
 
@@ -36,6 +38,20 @@ int main(int argc, char** argv)
         splitter->addWidget(editor);
     }
     window.setCentralWidget(splitter);
+    // The focused window's caret and insert mode, as a host would read them.
+    QTimer status;
+    QObject::connect(&status, &QTimer::timeout, [&] {
+        QWidget* focused = QApplication::focusWidget();
+        LINEEDRANGE selection;
+        if (!focused || !SendMessage(focused, LEM_GETSELECTION, 1, reinterpret_cast<LPARAM>(&selection)))
+            return;
+        const bool inserting = SendMessage(focused, LEM_GETINSERTMODE) == insmodeInsert;
+        window.statusBar()->showMessage(QString("Ln %1, Col %2   %3   Ctrl+W shows tabs")
+                                            .arg(selection.End.iLine + 1)
+                                            .arg(selection.End.iPos + 1)
+                                            .arg(inserting ? "INS" : "OVR"));
+    });
+    status.start(100);
     window.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("vnkled-demo"));
     window.resize(1200, 800);
     window.show();
