@@ -85,6 +85,11 @@ const MoveCase kMoves[] = {
      {{1, 2}, {0, 0}}},
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MoveTest : public EditorTest, public testing::WithParamInterface<MoveCase>
 {
 };
@@ -310,6 +315,11 @@ const EditCase kEdits[] = {
      {{0, 3}, {0, 3}},
      "Insert Text"},
 };
+
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EditTest : public EditorTest, public testing::WithParamInterface<EditCase>
 {

@@ -299,6 +299,7 @@ TEST_F(DragTest, EscapeWhileWaitingGivesUpTheDrag)
 TEST_F(EditorTest, ContextMenuAsksTheWindowWhichEntriesAreEnabled)
 {
     SetText("abc\ndef");
+    QApplication::clipboard()->setText("on the clipboard");
     std::vector<std::pair<QString, bool>> entries;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -313,13 +314,8 @@ TEST_F(EditorTest, ContextMenuAsksTheWindowWhichEntriesAreEnabled)
     Mouse(QEvent::MouseButtonRelease, CellCenter({1, 1}), Qt::RightButton);
     editor->SendMessage(WM_CONTEXTMENU, 0, -1);
     const std::vector<std::pair<QString, bool>> expected = {
-        {"&Undo", false},
-        {"&Redo", false},
-        {"Cu&t", false},
-        {"&Copy", true},
-        {"&Paste", QApplication::clipboard()->mimeData()->hasText()},
-        {"&Delete", true},
-        {"Select &All", true},
+        {"&Undo", false}, {"&Redo", false},  {"Cu&t", false},       {"&Copy", true},
+        {"&Paste", true}, {"&Delete", true}, {"Select &All", true},
     };
     EXPECT_EQ(entries, expected);
     EXPECT_EQ(Selection(), (LINEEDRANGE{{1, 3}, {0, 0}}));
