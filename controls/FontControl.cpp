@@ -4,6 +4,7 @@
 #include "controls/FontConversion.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,8 +38,12 @@ constexpr SStyleWord kStyleWords[] = {
 
 std::optional<QFont> AskFontDialog(const QFont& initial, QWidget* parent)
 {
+    // The dialog lists installed families only: offer the one the face
+    // resolves to, or it would select another family and drop the styles.
+    QFont shown = initial;
+    shown.setFamily(QFontInfo(initial).family());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    const QFont chosen = QFontDialog::getFont(&ok, shown, parent);
     return ok ? std::optional<QFont>(chosen) : std::nullopt;
 }
 
