@@ -96,7 +96,7 @@ public:
     void Prepare(SPrepareRecord& record);
 
     // A copy for the undo history: same flags and a component that has read
-    // the original's stored bytes.
+    // this item's stored bytes.
     [[nodiscard]] std::shared_ptr<CScanItem> Snapshot() const;
     // Takes the flags and the component of a snapshot.
     void RestoreFrom(const CScanItem& snapshot);
