@@ -37,6 +37,20 @@ void CPropertySheet::accept()
         QDialog::accept();
 }
 
+void CPropertySheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QWidget* page = m_pages->currentWidget();
+    if (!page || page->isAncestorOf(focusWidget()))
+        return;
+    for (QWidget* next = page->nextInFocusChain(); next != page; next = next->nextInFocusChain())
+        if (page->isAncestorOf(next) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+        {
+            next->setFocus();
+            return;
+        }
+}
+
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);

@@ -13,6 +13,12 @@ class QTabWidget;
 namespace orv
 {
 
+enum class SheetAccess
+{
+    editable,
+    readOnly, // every control disabled; OK changes nothing
+};
+
 class CPropertySheet : public QDialog
 {
     Q_OBJECT
@@ -29,6 +35,8 @@ public:
     void accept() override;
 
 protected:
+    // The first control of the front page takes the focus, not the tab bar.
+    void showEvent(QShowEvent* event) override;
     // Checks the pages and takes their values; false keeps the sheet open.
     [[nodiscard]] virtual bool Apply() = 0;
 

@@ -14,12 +14,6 @@ namespace orv
 
 class CTokenGeneralPage;
 
-enum class SheetAccess
-{
-    editable,
-    readOnly, // every control disabled; OK changes nothing
-};
-
 class CTokenPropertiesSheet : public CPropertySheet
 {
     Q_OBJECT
