@@ -20,7 +20,6 @@
 #include <span>
 
 class QDrag;
-class QMenu;
 
 namespace orv
 {
@@ -32,8 +31,7 @@ class CLineEditorWindow : public QAbstractScrollArea, public IWindowMessageTarge
 {
 public:
     static constexpr int kMarginWidth = 20;
-    static constexpr int kAutoScrollTimerId = 101;
-    static constexpr int kAutoScrollInterval = 50; // milliseconds
+    static constexpr int kAutoScrollInterval = 50; // milliseconds between auto-scroll steps
     static constexpr int kDragDelay = 200;         // milliseconds before a press in the selection drags
 
     explicit CLineEditorWindow(QWidget* parent = nullptr, uint32_t style = 0, int id = 0);
@@ -232,7 +230,6 @@ private:
     QElapsedTimer m_pressTime;
     bool m_dragSource = false;
     bool m_droppedOnSource = false;
-    bool m_menuAfterDrag = false;
     std::function<Qt::DropAction(QDrag&)> m_dragRunner;
 
     // drop target

@@ -6,6 +6,7 @@
 #include "lineeditor/TextDocument.h"
 #include "lineeditor/widget/LineEditorWindow.h"
 #include "platform/qt/WindowClass.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -160,6 +160,30 @@ TEST_F(EditorTest, WindowsOnOneDocumentStayInStep)
     EXPECT_EQ(Text().GetText({{0, 0}, {0, 7}}), "xline 0");
 }
 
+TEST_F(EditorTest, DocumentEventsKeepTheViewValid)
+{
+    TempDir dir;
+    const auto shorter = dir.Write("short.txt", "one\ntwo");
+    SetText("\ta\nb\nc\nd\ne\nf");
+    Select({{5, 1}, {0, 1}});
+    LINEEDRANGE highlight{{3, 0}, {3, 1}};
+    editor->SendMessage(LEM_SETHIGHLIGHT, 0, reinterpret_cast<LPARAM>(&highlight));
+
+    ASSERT_EQ(editor->Document()->put_TabSize(8), S_OK);
+    EXPECT_EQ(Selection(1), (LINEEDRANGE{{5, 1}, {0, 8}})) << "columns follow the tab size";
+
+    ASSERT_EQ(editor->Document()->Reload(shorter.string()), S_OK);
+    EXPECT_EQ(Selection(), (LINEEDRANGE{{1, 1}, {0, 1}})) << "lines clamped to the reloaded text";
+    LINEEDRANGE back{{9, 9}, {9, 9}};
+    editor->SendMessage(LEM_GETHIGHLIGHT, 0, reinterpret_cast<LPARAM>(&back));
+    EXPECT_TRUE(back.IsEmpty());
+
+    ASSERT_EQ(editor->Document()->Reset(), S_OK);
+    EXPECT_EQ(Selection(), LINEEDRANGE{});
+    QTest::keyClicks(editor, "ok");
+    EXPECT_EQ(AllText(), "ok");
+}
+
 // What the window paints, read back from the viewport's pixels.
 class PaintTest : public EditorTest
 {
