@@ -296,6 +296,10 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
         for (const auto& file : files)
             feed.Emit(*file);
     }
+    if (options.failOnName)
+        for (uint32_t level = 0; level <= ValueOf(kLevels, *options.failOnName); ++level)
+            if (summary.totals[level] != 0)
+                summary.exitCode = exitNo;
     output.End(summary);
     // The process ends after the scan. Freeing a big tree's items one by one
     // would only delay the exit (about 10 ms for 15,000 files), so the
@@ -325,11 +329,7 @@ int RunScanCommand(const SScanOptions& options)
         file->Commit();
     else if (!out.flush())
         throw InputError("cannot write the output");
-    if (options.failOnName)
-        for (uint32_t level = 0; level <= ValueOf(kLevels, *options.failOnName); ++level)
-            if (summary.totals[level] != 0)
-                return exitNo;
-    return exitSuccess;
+    return summary.exitCode;
 }
 
 Runner SetupScan(CLI::App& command)

@@ -35,6 +35,7 @@ struct SScanSummary
     uint32_t matches = 0;
     std::size_t files = 0;
     std::array<std::size_t, 3> totals{}; // reported results per alert level
+    int exitCode = 0;                    // what the command will exit with
 };
 
 // Whether the text and SARIF output, the totals and --fail-on count a result.
@@ -53,5 +54,6 @@ public:
 };
 
 [[nodiscard]] std::unique_ptr<IScanOutput> MakeScanOutput(OutputFormat format, std::ostream& out);
+[[nodiscard]] std::unique_ptr<IScanOutput> MakeSarifOutput(std::ostream& out);
 
 } // namespace orv::cli

@@ -60,7 +60,7 @@ expect 0 '{
         {
           "code": 8192,
           "alertLevel": "Warning",
-          "description": "",
+          "description": "Digits",
           "lineText": "a = 1900;",
           "start": {
             "line": 1,
@@ -80,7 +80,7 @@ expect 0 '{
         {
           "code": 8192,
           "alertLevel": "Warning",
-          "description": "",
+          "description": "Digits",
           "lineText": "b = 7;",
           "start": {
             "line": 2,
@@ -123,7 +123,7 @@ log = json.load(open(sys.argv[1]))
 run = log["runs"][0]
 assert log["version"] == "2.1.0", log["version"]
 rules = {r["id"] for r in run["tool"]["driver"]["rules"]}
-assert {"Year", "Digits", "Dates"} <= rules, rules
+assert {"y2k/Year", "y2k/Digits", "y2k/Dates"} <= rules, rules
 levels = sorted(r["level"] for r in run["results"])
 assert levels == ["error", "error", "warning", "warning", "warning"], levels
 for r in run["results"]:
