@@ -46,11 +46,7 @@ void AppendLine(std::string& out, std::string_view line)
         return;
     }
     out += head;
-    for (const char byte : body)
-    {
-        const auto c = static_cast<unsigned char>(byte);
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kHigh1252[c - 0x80] : c);
-    }
+    out += Windows1252ToUtf8(body);
     out += tail;
 }
 
@@ -99,6 +95,18 @@ std::size_t CountCodePoints(std::string_view utf8)
     for (const char byte : utf8)
         count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
     return count;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char byte : bytes)
+    {
+        const auto c = static_cast<unsigned char>(byte);
+        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kHigh1252[c - 0x80] : c);
+    }
+    return out;
 }
 
 std::string DecodeLines(std::string_view text)

@@ -19,6 +19,10 @@ inline constexpr std::string_view kElision = "\xE2\x80\xA6";
 // Unicode code points in valid UTF-8 text (or its prefix).
 [[nodiscard]] std::size_t CountCodePoints(std::string_view utf8);
 
+// Each byte as its Windows-1252 character (the five unassigned bytes as the
+// C1 controls of the same number), in UTF-8.
+[[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
+
 // `text` as UTF-8, line by line: a valid line as it is, any other with each
 // byte as its Windows-1252 character (the five unassigned bytes as the C1
 // controls of the same number). Elision marks at a line's ends stay as they are.
