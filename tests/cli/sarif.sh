@@ -26,7 +26,7 @@ sarif beta.otk alpha.otk > ba.sarif || fail "scan beta alpha"
 { printf '/* one */\n/* two */\n/* three */\n'; cat src/payroll.c; } > moved.c && mv moved.c src/payroll.c
 sarif alpha.otk beta.otk > moved.sarif || fail "scan after lines were inserted"
 
-python3 - "$ORVANE_SOURCE_DIR/tests/cli/data/sarif-schema-2.1.0.json" ab.sarif ba.sarif moved.sarif <<'PY' ||
+"$PYTHON3" - "$ORVANE_SOURCE_DIR/tests/cli/data/sarif-schema-2.1.0.json" ab.sarif ba.sarif moved.sarif <<'PY' ||
 import json, sys
 import jsonschema
 schema_path, ab_path, ba_path, moved_path = sys.argv[1:]
