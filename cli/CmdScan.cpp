@@ -191,6 +191,8 @@ public:
                 m_summary.totals[level] += count;
                 reported += count;
             }
+        if (results)
+            m_summary.taggedMatches += results->CountPassing(rescodeAllTaggedMatches);
         ++m_summary.files;
         m_output.File(file.PathName(), results.get(), reported);
     }

@@ -127,6 +127,11 @@ void WriteResultJson(CJsonWriter& json, const CResult& result)
     json.EndObject();
 }
 
+std::string Counted(std::size_t count, const char* one, const char* many = nullptr)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many ? many : std::string(one) + "s");
+}
+
 // The plain-text formats: nothing before the first file, totals at the end.
 class CPlainOutput : public IScanOutput
 {
@@ -135,11 +140,17 @@ public:
 
     void Begin(const CSearchCriteria&) override {}
 
+    // "Totals: 29 reported results (14 Critical, 13 Warning, 2 Informational);
+    // 27 matches, 3 of them in tagged code; 7 files": the levels add up to
+    // the reported results, which hold tag and error results but no tagged
+    // matches, so the match count is a number of its own.
     void End(const SScanSummary& summary) override
     {
-        m_out << "Totals: " << summary.totals[0] << " Critical, " << summary.totals[1] << " Warning, "
-              << summary.totals[2] << " Informational; " << summary.matches << " matches in " << summary.files
-              << " files\n";
+        const std::size_t reported = summary.totals[0] + summary.totals[1] + summary.totals[2];
+        m_out << "Totals: " << Counted(reported, "reported result") << " (" << summary.totals[0] << " Critical, "
+              << summary.totals[1] << " Warning, " << summary.totals[2] << " Informational); "
+              << Counted(summary.matches, "match", "matches") << ", " << summary.taggedMatches
+              << " of them in tagged code; " << Counted(summary.files, "file") << "\n";
     }
 
 protected:
@@ -250,6 +261,7 @@ public:
             .Member("showTagged", (summary.options & scanoptShowTaggedMatches) != 0)
             .EndObject()
             .Member("matches", summary.matches)
+            .Member("taggedMatches", summary.taggedMatches)
             .Key("files");
         m_out << head << '[';
         std::rewind(m_files.get());
@@ -266,6 +278,7 @@ public:
             .Member("Critical", summary.totals[0])
             .Member("Warning", summary.totals[1])
             .Member("Informational", summary.totals[2])
+            .Member("reported", summary.totals[0] + summary.totals[1] + summary.totals[2])
             .EndObject()
             .EndObject();
         m_out << head << '\n';

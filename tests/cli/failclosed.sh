@@ -85,7 +85,7 @@ done
     fail "files left behind: $(ls -A "$W" "$W/tmp")"
 
 # An explicit answer lets the scan go on without the missing TokenSet.
-expect 0 'Totals: 0 Critical, 0 Warning, 0 Informational; 0 matches in 1 files' -- \
+expect 0 'Totals: 0 reported results (0 Critical, 0 Warning, 0 Informational); 0 matches, 0 of them in tagged code; 1 file' -- \
     scan gone.ovs --answer yes
 
 # Interrupted while it writes: the old output stays, no temporary file is left.

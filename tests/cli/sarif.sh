@@ -92,6 +92,11 @@ assert latin1["snippet"]["text"] == 'char *s = "Année 1999";', latin1
 PY
     fail "the SARIF checks above"
 
+# The totals line counts the tagged matches apart: they are matches, not reported results.
+[[ $("$ORVANE_CLI" scan --tokens alpha.otk src/payroll.c | tail -1) == \
+    'Totals: 6 reported results (2 Critical, 4 Warning, 0 Informational); 8 matches, 3 of them in tagged code; 1 file' ]] ||
+    fail "totals: $("$ORVANE_CLI" scan --tokens alpha.otk src/payroll.c | tail -1)"
+
 # JSON reads a Latin-1 line as Windows-1252 too; text output keeps the bytes.
 "$ORVANE_CLI" scan --tokens alpha.otk src/latin1.c --format json | grep -q '"lineText": "char \*s = \\"Année 1999\\";"' ||
     fail "JSON lineText of a Latin-1 line"
