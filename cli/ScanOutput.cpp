@@ -4,10 +4,12 @@
 
 #include "cli/Command.h"
 #include "cli/JsonWriter.h"
+#include "cli/TextEscape.h"
 #include "documents/Results.h"
 #include "documents/SearchCriteria.h"
 #include "documents/Token.h"
 #include "filetypes/FileType.h"
+#include "platform/TextDecoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -167,8 +169,9 @@ public:
         if (!results)
             return;
         // Piece by piece: a scan may write millions of these lines.
-        WriteReported(m_out, *results, [&path](CChunkedWriter& text, const CResult& result) {
-            text += path;
+        const std::string shownPath = EscapedText(path);
+        WriteReported(m_out, *results, [&shownPath](CChunkedWriter& text, const CResult& result) {
+            text += shownPath;
             if (result.HasPosition())
             {
                 char number[16];
@@ -182,14 +185,14 @@ public:
             text += ": ";
             if (const auto& token = result.Token())
             {
-                text += result.LineText();
+                AppendEscapedText(text.Text(), result.LineText());
                 text += " [";
-                text += token->Name();
+                AppendEscapedText(text.Text(), token->Name());
                 text += "]\n";
             }
             else
             {
-                text += result.Description();
+                AppendEscapedText(text.Text(), result.Description());
                 text += '\n';
             }
         });
@@ -205,7 +208,7 @@ public:
     void File(const std::string& path, const CResults*, std::size_t reported) override
     {
         if (reported != 0)
-            m_out << path << ':' << reported << '\n';
+            m_out << EscapedText(path) << ':' << reported << '\n';
     }
 };
 
@@ -232,7 +235,12 @@ public:
     void File(const std::string& path, const CResults* results, std::size_t) override
     {
         const CFileType* type = results ? results->FileType() : nullptr;
-        m_list.BeginObject().Member("path", path).Key("fileType");
+        m_list.BeginObject().Member("path", path);
+        // A name that is not UTF-8 is shown as Windows-1252, which another
+        // name may spell the same: its bytes, escaped, tell them apart.
+        if (!IsValidUtf8(path))
+            m_list.Member("pathBytes", EscapedText(path));
+        m_list.Key("fileType");
         if (type)
             m_list.String(type->Name());
         else

@@ -97,9 +97,9 @@ PY
     'Totals: 6 reported results (2 Critical, 4 Warning, 0 Informational); 8 matches, 3 of them in tagged code; 1 file' ]] ||
     fail "totals: $("$ORVANE_CLI" scan --tokens alpha.otk src/payroll.c | tail -1)"
 
-# JSON reads a Latin-1 line as Windows-1252 too; text output keeps the bytes.
+# JSON reads a Latin-1 line as Windows-1252 too; text output escapes the byte.
 "$ORVANE_CLI" scan --tokens alpha.otk src/latin1.c --format json | grep -q '"lineText": "char \*s = \\"Année 1999\\";"' ||
     fail "JSON lineText of a Latin-1 line"
-[[ $("$ORVANE_CLI" scan --tokens alpha.otk src/latin1.c | head -1) == $'src/latin1.c(1): Critical: char *s = "Ann\xe9e 1999"; [Year]' ]] ||
-    fail "text output changed the bytes of a Latin-1 line"
+[[ $("$ORVANE_CLI" scan --tokens alpha.otk src/latin1.c | head -1) == 'src/latin1.c(1): Critical: char *s = "Ann\xE9e 1999"; [Year]' ]] ||
+    fail "text output of a Latin-1 line: $("$ORVANE_CLI" scan --tokens alpha.otk src/latin1.c | head -1)"
 finish
