@@ -14,9 +14,18 @@ namespace
 void AppendEscaped(std::string& out, std::string_view utf8)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    for (const char byte : utf8)
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+    for (std::size_t at = 0; at < utf8.size();)
     {
-        const auto c = static_cast<unsigned char>(byte);
+        // Runs of bytes that need no escape go in at once.
+        std::size_t end = at;
+        while (end < utf8.size() && plain(static_cast<unsigned char>(utf8[end])))
+            ++end;
+        out.append(utf8.data() + at, end - at);
+        if (end == utf8.size())
+            return;
+        at = end + 1;
+        const auto c = static_cast<unsigned char>(utf8[end]);
         switch (c)
         {
         case '"':
@@ -40,11 +49,8 @@ void AppendEscaped(std::string& out, std::string_view utf8)
         case '\t':
             out += "\\t";
             break;
-        default:
-            if (c < 0x20)
-                out += {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            else
-                out += byte;
+        default: // the other C0 controls
+            out += {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
         }
     }
 }
@@ -65,10 +71,13 @@ CJsonWriter& CJsonWriter::Key(std::string_view name)
 {
     if (m_levels.empty() || m_levels.back().isArray)
         throw std::logic_error("a JSON member outside an object");
-    m_out += m_levels.back().count++ ? ",\n" : "\n";
+    if (m_levels.back().count++)
+        m_out += ',';
     Indent(m_levels.size());
-    AppendJsonString(m_out, name);
-    m_out += ": ";
+    // Member names are the program's own ASCII: nothing to check or escape.
+    m_out += '"';
+    m_out += name;
+    m_out += m_pretty ? "\": " : "\":";
     m_afterKey = true;
     return *this;
 }
@@ -80,12 +89,16 @@ void CJsonWriter::BeforeValue()
         m_afterKey = false;
         return;
     }
-    m_out += m_levels.back().count++ ? ",\n" : "\n";
+    if (m_levels.back().count++)
+        m_out += ',';
     Indent(m_levels.size());
 }
 
 void CJsonWriter::Indent(std::size_t depth)
 {
+    if (!m_pretty)
+        return;
+    m_out += '\n';
     m_out.append(2 * (m_baseDepth + depth), ' ');
 }
 
@@ -104,10 +117,7 @@ CJsonWriter& CJsonWriter::Close(char bracket)
     const bool empty = m_levels.back().count == 0;
     m_levels.pop_back();
     if (!empty)
-    {
-        m_out += '\n';
         Indent(m_levels.size());
-    }
     m_out += bracket;
     return *this;
 }

@@ -1,5 +1,6 @@
 // A JSON writer that appends to a string as values come, indented by two
-// spaces per level as nlohmann::json::dump(2) would, with no document tree:
+// spaces per level as nlohmann::json::dump(2) would (or with no white space),
+// with no document tree:
 // a scan's output may hold millions of values. Strings are source bytes:
 // lines that are not UTF-8 are read as Windows-1252 (platform/TextDecoding.h).
 #pragma once
@@ -15,14 +16,18 @@ namespace orv::cli
 class CJsonWriter
 {
 public:
-    // depth: the indentation the first value is written at, in levels.
-    explicit CJsonWriter(std::string& out, std::size_t depth = 0) : m_out(out), m_baseDepth(depth) {}
+    // depth: the indentation the first value is written at, in levels;
+    // not pretty: no white space at all.
+    explicit CJsonWriter(std::string& out, std::size_t depth = 0, bool pretty = true)
+        : m_out(out), m_baseDepth(depth), m_pretty(pretty)
+    {
+    }
 
     CJsonWriter& BeginObject() { return Open('{'); }
     CJsonWriter& EndObject() { return Close('}'); }
     CJsonWriter& BeginArray() { return Open('['); }
     CJsonWriter& EndArray() { return Close(']'); }
-    // The name of the next member of the open object.
+    // The name of the next member of the open object: plain ASCII, written as it is.
     CJsonWriter& Key(std::string_view name);
 
     CJsonWriter& String(std::string_view bytes);
@@ -59,6 +64,7 @@ private:
     };
     std::string& m_out;
     std::size_t m_baseDepth;
+    bool m_pretty;
     std::vector<SLevel> m_levels;
     bool m_afterKey = false;
 };

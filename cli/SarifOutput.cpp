@@ -399,7 +399,9 @@ private:
 
     std::ostream& m_out;
     std::string m_text;
-    CJsonWriter m_json{m_text};
+    // Compact: a log of millions of results is read by programs, and its
+    // indentation would be most of its bytes.
+    CJsonWriter m_json{m_text, 0, false};
     std::vector<SRule> m_rules;
     std::map<const CToken*, std::size_t> m_tokenRules;
     bool m_anyRelative = false;

@@ -2,6 +2,7 @@
 #include "platform/TextDecoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace orv
 {
@@ -58,6 +59,17 @@ bool IsValidUtf8(std::string_view text)
     const auto* const end = p + text.size();
     while (p < end)
     {
+        // Source text is mostly ASCII: eight bytes at a time while it is.
+        while (end - p >= 8)
+        {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         if (*p < 0x80)
         {
             ++p;
