@@ -391,10 +391,13 @@ Runner SetupScan(CLI::App& command)
                    "result\n"
                    "(errors, Requires Review tags and untagged matches), then totals; JSON lists every result "
                    "of every\n"
-                   "file; SARIF 2.1.0 lists the reported results; count gives PATH:N for each file with N "
-                   "reported\n"
-                   "results, then totals. Progress goes to stderr when it is a "
-                   "terminal.\n"
+                   "file; SARIF 2.1.0 lists the reported results and, suppressed, the tagged matches; count "
+                   "gives\n"
+                   "PATH:N for each file with N reported results, then totals. Names and line texts in text and "
+                   "count\n"
+                   "output show control characters and bytes that are not UTF-8 as \\xHH. Progress goes to "
+                   "stderr\n"
+                   "when it is a terminal. -o FILE is replaced only when the scan succeeds.\n"
                    "Exit status: 0 done, 1 a result reached the --fail-on level, 2 bad input or usage.");
     return [options] {
         // "--tokens a.otk b.otk src": the .otk files after the first are TokenSets too.
