@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     CLI::App app{"Orvane finds source code that may mishandle dates.", "orvane-cli"};
     app.set_version_flag("--version", std::string("orvane-cli " ORVANE_VERSION));
     app.require_subcommand(1);
-    AnswerPolicy answerPolicy = answerDefault;
+    AnswerPolicy answerPolicy = answerUnset;
     AddAnswerOption(app, answerPolicy);
     app.fallthrough(); // global options such as --answer may follow the command
 

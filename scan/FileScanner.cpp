@@ -98,18 +98,57 @@ std::size_t LeadingLineSpace(std::string_view line)
     return at;
 }
 
-// The line text of a match result, kept in `block`: line number `line`
-// without its terminator, leading white space left out and later white space
-// as blanks, cut after kMaxLineText bytes.
-const char* AddLineText(CResultBlock& block, std::string_view text, const CLineIndex& lines,
-                        const CLineIndex::SNearLine& line)
+// A line without its terminator and leading white space.
+std::string_view ShownLine(std::string_view text, const CLineIndex& lines, const CLineIndex::SNearLine& line)
 {
     std::string_view whole = lines.Line(text, line);
     whole.remove_prefix(LeadingLineSpace(whole));
-    const std::string_view kept = whole.substr(0, kMaxLineText);
-    char* const to = block.AddText(kept.size());
-    CopyAsBlanks(to, kept.data(), kept.size());
-    return to;
+    return whole;
+}
+
+// Moves a cut back to the start of a UTF-8 sequence, so that no character is split.
+std::size_t CharacterStart(std::string_view text, std::size_t at)
+{
+    for (int back = 0; back < 3 && at > 0 && at < text.size() && (text[at] & 0xC0) == 0x80; ++back)
+        --at;
+    return at;
+}
+
+// Where the text of a match at `column` of a shown line begins: the line's
+// start, or on a line longer than kMaxLineText a window of kLineTextWindow
+// bytes placed on a grid by the column alone, so that a file's results are
+// the same however its scan was cut into parts; the column lies a quarter in
+// or more.
+std::size_t WindowStart(std::string_view shown, std::size_t column)
+{
+    constexpr std::size_t kStep = kLineTextWindow / 2;
+    if (shown.size() <= kMaxLineText || column < kStep)
+        return 0;
+    return CharacterStart(shown, column / kStep * kStep - kStep / 2);
+}
+
+// The line text of a match result, kept in `block`: the shown line with its
+// white space as blanks; a window of a long line has "…" (U+2026) where the
+// line goes on.
+struct SLineText
+{
+    const char* text;
+    std::size_t from; // the window in the shown line
+};
+
+SLineText AddLineText(CResultBlock& block, std::string_view shown, std::size_t from)
+{
+    static constexpr std::string_view kMark = "\xE2\x80\xA6";
+    const std::size_t to = shown.size() <= kMaxLineText
+                               ? shown.size()
+                               : CharacterStart(shown, std::min(shown.size(), from + kLineTextWindow));
+    const std::string_view head = from > 0 ? kMark : std::string_view();
+    const std::string_view tail = to < shown.size() ? kMark : std::string_view();
+    char* const text = block.AddText(head.size() + (to - from) + tail.size());
+    std::copy(head.begin(), head.end(), text);
+    CopyAsBlanks(text + head.size(), shown.data() + from, to - from);
+    std::copy(tail.begin(), tail.end(), text + head.size() + (to - from));
+    return {text, from};
 }
 
 // A job offered to another thread, which the caller runs itself when no
@@ -450,7 +489,8 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
     auto block = CResultBlock::Create(count, tokens.size());
     CLineIndex::SNearLine near;
     std::int32_t textLine = -1;
-    const char* lineText = nullptr;
+    std::string_view shown;
+    SLineText lineText{};
     for (const auto& range : matches)
     {
         const auto& token = tokens[range.token];
@@ -458,12 +498,15 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
             continue;
         const auto start = lines.PositionOf(range.start, near);
         if (start.line != textLine)
-        {
-            textLine = start.line;
-            lineText = AddLineText(*block, source.text, lines, near);
-        }
+            shown = ShownLine(source.text, lines, near);
+        // Matches share their line's text, or on a long line its window.
+        const std::size_t column = std::max<std::ptrdiff_t>(0, source.text.data() + range.start - shown.data());
+        const std::size_t from = WindowStart(shown, column);
+        if (start.line != textLine || from != lineText.from)
+            lineText = AddLineText(*block, shown, from);
+        textLine = start.line;
         block->AddMatch(range.token, token, ToResultPosition(start),
-                        ToResultPosition(lines.PositionOf(range.end, near)), lineText, range.tagged);
+                        ToResultPosition(lines.PositionOf(range.end, near)), lineText.text, range.tagged);
     }
     return block;
 }

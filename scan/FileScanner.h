@@ -161,7 +161,9 @@ private:
     const std::atomic<std::uint32_t>& m_cancel;
 };
 
-// The longest line text a match result keeps.
+// The longest line a match result keeps whole as its text; a longer line
+// keeps a window of kLineTextWindow bytes around the match, with "…" marks.
 inline constexpr std::size_t kMaxLineText = 1024;
+inline constexpr std::size_t kLineTextWindow = 320;
 
 } // namespace orv

@@ -46,7 +46,7 @@ endforeach()
 # data/: file types, Common TokenSets and the sample project, whatever exists now.
 set(data_files "")
 set(sample_files "")
-file(GLOB_RECURSE data_sources RELATIVE "${DATA_DIR}" "${DATA_DIR}/filetypes.reg"
+file(GLOB_RECURSE data_sources RELATIVE "${DATA_DIR}" "${DATA_DIR}/filetypes.reg" "${DATA_DIR}/report.css"
      "${DATA_DIR}/Common TokenSets/*.otk" "${DATA_DIR}/sample/*")
 list(SORT data_sources)
 foreach(relative IN LISTS data_sources)
