@@ -178,15 +178,6 @@ private:
     bool m_keepResults;
 };
 
-} // namespace
-
-// The document of the scan this process ran; not internal, so that no
-// optimiser drops it and leaves the document unreachable.
-const CProjectDoc* g_scannedDocument = nullptr;
-
-namespace
-{
-
 SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 {
     CFileTypeRegistry registry;
@@ -271,11 +262,7 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
             feed.Emit(*file);
     }
     output.End(summary);
-    // The process ends after the scan. Freeing a big tree's items one by one
-    // would only delay the exit (about 10 ms for 15,000 files), so the
-    // document is kept, where leak checkers still see it.
     doc.RemoveView(feed);
-    g_scannedDocument = document.release();
     return summary;
 }
 

@@ -75,10 +75,10 @@ public:
     void New();
     // Replaces the content with the file's. Throws CStreamException or
     // CFileException; a document whose load failed is left empty and must be discarded.
-    void Load(const std::filesystem::path& path);
+    virtual void Load(const std::filesystem::path& path);
     // Writes the whole document to a temp file and renames it over the path,
     // so a failed save leaves the previous file as it was. Throws CException.
-    void Save(const std::filesystem::path& path);
+    virtual void Save(const std::filesystem::path& path);
     // The bytes of the stored form.
     [[nodiscard]] std::string StoredBytes();
     void LoadBytes(std::string_view bytes);

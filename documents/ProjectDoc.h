@@ -120,8 +120,8 @@ public:
     ~CProjectDoc() override;
 
     // Set the document folder first, so stored references are relative to it.
-    void Load(const std::filesystem::path& path);
-    void Save(const std::filesystem::path& path);
+    void Load(const std::filesystem::path& path) override;
+    void Save(const std::filesystem::path& path) override;
 
     // The text before the path's last separator (none, or only a first one: empty).
     [[nodiscard]] const std::string& DocumentFolder() const { return m_documentFolder; }

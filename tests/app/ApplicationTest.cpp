@@ -137,6 +137,32 @@ TEST(ApplicationTest, WithoutTheLineEditorTheProgramEndsAfterItsMessage)
     EXPECT_FALSE(app.IsInitialised());
 }
 
+TEST(ApplicationTest, BindsTheControlsLibraryOrEndsAfterItsMessage)
+{
+    {
+        CApplication app;
+        SAppStartup startup = BuildTreeStartup();
+        startup.bindControls = true;
+        ASSERT_EQ(app.InitInstance(startup), StartOutcome::run);
+        app.ExitInstance();
+    }
+    // The line editor beside the program, the controls library nowhere.
+    test::TempDir dir;
+    std::filesystem::create_symlink(VNKLED_PATH, dir / "libVnkLed.so");
+    CScriptedPrompt prompt{IDOK};
+    CApplication app;
+    SAppStartup startup;
+    startup.programPath = dir / "orvane";
+    startup.bindControls = true;
+    CRegKey classes;
+    (void)classes.Open(HKEY_CLASSES_ROOT, "CLSID");
+    (void)classes.DeleteSubKeyTree(FormatGuid(CLSID_ControlsLoader));
+    EXPECT_EQ(app.InitInstance(startup), StartOutcome::failed);
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_EQ(prompt.Questions()[0].text, "Failed to load Vennick Software control library DLL - shutting down.");
+    EXPECT_EQ(prompt.Questions()[0].style & MB_ICONMASK, unsigned(MB_ICONSTOP));
+}
+
 TEST(ApplicationTest, RegServerEndsWithoutBinding)
 {
     test::TempDir dir;

@@ -1,7 +1,7 @@
 // Differential test: the first-byte prefilter against the per-position loop,
 // match by match on random expressions and texts, and result by result on
 // whole scans of random texts and of the repository's own files.
-#include "scan/TokenPrefilter.h"
+#include "scan/TokenMatchFinder.h"
 #include "documents/Token.h"
 #include "expressions/GrepParser.h"
 #include "scan/FileScanner.h"
@@ -182,7 +182,7 @@ constexpr FilterLevel kLevels[] = {FilterLevel::best, FilterLevel::portable, Fil
 
 // The filter may let through more than the exact sets but must never drop a
 // position they allow, and every instruction set must give the same blocks.
-TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
+TEST(TreePrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
 {
     std::mt19937 random(EnvOr("ORVANE_DIFF_SEED", 11));
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -240,7 +240,7 @@ TEST(TokenPrefilter, CandidateFilterKeepsEveryPositionTheExactSetsAllow)
 
 // A run of blocks ends at the first block that holds a NUL among its 64
 // bytes; one in the bytes read after a block does not end that block.
-TEST(TokenPrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
+TEST(TreePrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
 {
     const SFilterTree any = [] {
         SFilterTree tree;
@@ -273,7 +273,7 @@ TEST(TokenPrefilter, CandidateFilterStopsAtTheBlockWithTheFirstNul)
 }
 
 // Random groups of trees, sometimes more than one pass of 64, over random texts.
-TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
+TEST(TreePrefilter, FindsExactlyWhatThePerPositionLoopFinds)
 {
     const unsigned seed = EnvOr("ORVANE_DIFF_SEED", 20261212);
     const unsigned rounds = EnvOr("ORVANE_DIFF_ROUNDS", 300);
@@ -356,7 +356,7 @@ TEST(TokenPrefilter, FindsExactlyWhatThePerPositionLoopFinds)
     EXPECT_GT(splits, rounds);
 }
 
-TEST(TokenPrefilter, StopsWhenCancelled)
+TEST(TreePrefilter, StopsWhenCancelled)
 {
     CGrepParser parser;
     const auto tree = parser.Parse("a", GrepWholeWord::off);
@@ -373,7 +373,7 @@ TEST(TokenPrefilter, StopsWhenCancelled)
 
 // Recompiling a token frees its old tree, and the new one is often made at the
 // same address: the finder must not take it for the tree it prepared before.
-TEST(TokenPrefilter, RecompiledTokensAreNotMistakenForTheOldOnes)
+TEST(TreePrefilter, RecompiledTokensAreNotMistakenForTheOldOnes)
 {
     const auto token = std::make_shared<CToken>();
     token->SetFlags(tokflagCaseSensitive);
@@ -394,7 +394,7 @@ TEST(TokenPrefilter, RecompiledTokensAreNotMistakenForTheOldOnes)
 
 // std::string_view() has a null data pointer, which memchr must not be given
 // even for zero bytes; the sanitizer build reports it if it is.
-TEST(TokenPrefilter, AViewWithoutStorageScansAsAnEmptyText)
+TEST(TreePrefilter, AViewWithoutStorageScansAsAnEmptyText)
 {
     const auto criteria = test::MakeCriteria({{"a", ""}});
     const std::atomic<std::uint32_t> cancel{0};
@@ -466,7 +466,7 @@ SScanPair ScanBoth(const std::shared_ptr<CSearchCriteria>& criteria, const std::
     return pair;
 }
 
-TEST(TokenPrefilter, WholeScansGiveTheSameResults)
+TEST(TreePrefilter, WholeScansGiveTheSameResults)
 {
     for (const auto options : {std::uint32_t{scanoptRemoveObstructed}, std::uint32_t{0}})
     {
@@ -528,7 +528,7 @@ std::string TagLines(const std::string& covered)
 // another thread give what one thread gives in one piece, wherever the text
 // is cut: ranges side by side, tagged code and tag messages among the
 // matches, tokens that only obstruct.
-TEST(TokenPrefilter, ScansSharedWithAnotherThreadGiveTheSameResults)
+TEST(TreePrefilter, ScansSharedWithAnotherThreadGiveTheSameResults)
 {
     const auto criteria = test::MakeCriteria(ScanTokens());
     CRandomPatterns random(EnvOr("ORVANE_DIFF_SEED", 11));
@@ -582,7 +582,7 @@ TEST(TokenPrefilter, ScansSharedWithAnotherThreadGiveTheSameResults)
     EXPECT_GT(taggedMatches, 0);
 }
 
-TEST(TokenPrefilter, RepositoryFilesGiveTheSameResults)
+TEST(TreePrefilter, RepositoryFilesGiveTheSameResults)
 {
     const std::filesystem::path source = test::SourceDir();
     const auto criteria = test::MakeCriteria(ScanTokens());

@@ -1,7 +1,8 @@
-// Finding every match of many expression trees in one text: the per-position
-// reference loop, and a first-byte prefilter that gives exactly its results.
+// Finding every match of many expression trees in one text with a first-byte
+// prefilter that gives exactly the reference loop's results (ForEachMatch).
 #pragma once
 
+#include "expressions/GrepAnalysis.h"
 #include "expressions/GrepNode.h"
 #include "scan/CandidateFilter.h"
 
@@ -17,8 +18,6 @@
 namespace orv
 {
 
-class CToken;
-
 // A match as the scan records it: offsets into the text, end exclusive.
 struct SMatchSpan
 {
@@ -27,32 +26,12 @@ struct SMatchSpan
     friend bool operator==(const SMatchSpan&, const SMatchSpan&) = default;
 };
 
-// The reference: tries the tree at every position the matcher's cursor visits
-// from the start (a line feed after a position is skipped) and hands each match
-// of at least one character to `found`, in position order.
-template <class Found> void ForEachMatch(std::string_view text, const CGrepNode& tree, GrepCase textCase, Found&& found)
-{
-    CGrepTextCursor cursor(text, 0, textCase);
-    while (!cursor.AtDocumentEnd())
-    {
-        const auto position = cursor.Mark();
-        const auto start = static_cast<std::uint32_t>(cursor.Offset());
-        if (tree.Match(cursor) && cursor.Offset() > start)
-            found(start, static_cast<std::uint32_t>(cursor.Offset()));
-        cursor.Rewind(position);
-        cursor.Next();
-    }
-}
-
 struct SPrefilterTree
 {
     const CGrepNode* tree = nullptr; // null takes no part and finds nothing
     GrepCase textCase = GrepCase::sensitive;
 };
 
-// Trees prepared for one pass per 64: the candidate filter and the exact
-// byte tables that say where each tree may start, and for each tree the
-// literal every match must begin with.
 // The start positions [from, to) of a text that a search tries. Searching a
 // text whole gives what searching its parts one after another gives, for
 // parts cut at SplitPoint.
@@ -64,6 +43,9 @@ struct STextPart
     [[nodiscard]] bool Whole() const { return from == 0 && to == std::string_view::npos; }
 };
 
+// Trees prepared for one pass per 64: the candidate filter and the exact
+// byte tables that say where each tree may start, and for each tree the
+// literal every match must begin with.
 class CTreePrefilter
 {
 public:
@@ -87,21 +69,12 @@ public:
     [[nodiscard]] static std::size_t SplitPoint(std::string_view text);
 
 private:
-    // Whole trees simple enough to be matched here, without the node chain.
-    enum class Shape : std::uint8_t
-    {
-        chain,       // anything else
-        literal,     // the prefix and nothing more
-        wordLiteral, // ^[ prefix ^]
-        wordInteger, // ^[^n^]
-    };
-
     struct STree
     {
         const CGrepNode* tree;
         GrepCase textCase;
-        Shape shape = Shape::chain;
-        std::string prefix; // folded to lower case when the case is ignored
+        GrepShape shape = GrepShape::chain; // the shapes other than chain are matched here
+        std::string prefix;                 // folded to lower case when the case is ignored
         // The prefix's first 8 bytes as one word compare: (text | fold) & mask == head.
         std::uint64_t head = 0;
         std::uint64_t headMask = 0;
@@ -157,7 +130,6 @@ private:
     // by the lead tables.
     [[nodiscard]] static Mask LeadFits(const SGroup& group, const unsigned char* bytes, std::size_t size,
                                        std::size_t position, Mask mask);
-    [[nodiscard]] static Shape ShapeOf(const CGrepNode& tree, const std::string& prefix);
     static void PrepareHead(STree& tree);
     // Whether the tree's literal prefix is at `at`.
     [[nodiscard]] static bool PrefixAt(const STree& tree, const char* at, std::size_t remaining);
@@ -172,6 +144,7 @@ private:
     // them, into `blocks`.
     [[nodiscard]] static std::size_t FirstNul(std::string_view text, const SGroup* group,
                                               std::vector<std::uint64_t>& blocks, std::size_t& filled);
+    struct SGroupSearch;
     // `blocks`: the filter's candidates, for groups that have one.
     // `firstBlock`: the number of blocks[0] among the text's blocks.
     bool FindGroup(const SGroup& group, std::string_view text, std::span<const std::uint64_t> blocks,
@@ -180,55 +153,6 @@ private:
 
     std::vector<STree> m_trees;
     std::vector<SGroup> m_groups;
-};
-
-enum class MatchLoop : bool
-{
-    prefiltered,
-    reference, // the plain per-token, per-position loop
-};
-
-// The matches of a file type's tokens in one text: for each token its search
-// and exclude matches, in position order. Keeps the prepared prefilter of the
-// token lists it has seen, keyed by their trees' serials.
-class CTokenMatchFinder
-{
-public:
-    void SetLoop(MatchLoop loop) { m_loop = loop; }
-    [[nodiscard]] MatchLoop Loop() const { return m_loop; }
-
-    // Returns false once `cancel` is set. A part other than the whole text
-    // is searched only by the prefiltered loop, in a text without NUL.
-    bool Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
-              const std::atomic<std::uint32_t>& cancel, STextPart part = {});
-
-    [[nodiscard]] const std::vector<SMatchSpan>& SearchMatches(std::size_t token) const { return m_matches[2 * token]; }
-    [[nodiscard]] const std::vector<SMatchSpan>& ExcludeMatches(std::size_t token) const
-    {
-        return m_matches[2 * token + 1];
-    }
-    // Every list of matches, found and excluded alike: list 2 t holds token
-    // t's SearchMatches, list 2 t + 1 its ExcludeMatches.
-    [[nodiscard]] const std::vector<SMatchSpan>& Matches(std::size_t list) const { return m_matches[list]; }
-    // Gives back the storage of token number `token`'s lists when they can
-    // hold more than `count` matches.
-    void Trim(std::size_t token, std::size_t count);
-
-private:
-    struct SPrepared
-    {
-        std::vector<SPrefilterTree> trees;
-        // The trees' serials: a tree compiled anew may reuse an old one's address.
-        std::vector<std::uint64_t> serials;
-        std::unique_ptr<CTreePrefilter> prefilter;
-    };
-
-    const CTreePrefilter& Prepared(const std::vector<SPrefilterTree>& trees);
-
-    MatchLoop m_loop = MatchLoop::prefiltered;
-    std::vector<SPrefilterTree> m_trees;            // search, exclude per token
-    std::vector<std::vector<SMatchSpan>> m_matches; // in the order of m_trees
-    std::vector<SPrepared> m_prepared;
 };
 
 } // namespace orv

@@ -1,0 +1,38 @@
+// CAdvListView: a report-style list (full-row selection, movable column
+// headers) whose column widths and order are kept under a named value of the
+// Format key: a 32-bit column count n, then per column a 32-bit width and a
+// 32-bit entry of the header's order array.
+#pragma once
+
+#include <QTreeView>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orv::ui
+{
+
+class CAdvListView : public QTreeView
+{
+    Q_OBJECT
+public:
+    // The layout is read from the settings once the model is set, and
+    // written back to them when the list closes.
+    CAdvListView(std::string layoutName, QWidget* parent = nullptr);
+    ~CAdvListView() override;
+
+    // Call after setModel and the default widths.
+    void RestoreLayout();
+
+    [[nodiscard]] std::vector<uint8_t> SaveLayout() const;
+    // False (nothing applied) unless n is not 0, the value holds 4 + 8n
+    // bytes, n is the current column count and the order is a permutation.
+    bool ApplyLayout(std::span<const uint8_t> bytes);
+
+private:
+    std::string m_layoutName;
+};
+
+} // namespace orv::ui

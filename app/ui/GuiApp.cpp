@@ -1,0 +1,337 @@
+// The desktop program's start-up, shut-down and document templates.
+#include "app/ui/GuiApp.h"
+
+#include "app/ui/CommandIds.h"
+#include "app/ui/FontDescription.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/ProjectFrame.h"
+#include "app/ui/TokenFrame.h"
+#include "app/ui/UiStrings.h"
+#include "documents/TokenDoc.h"
+#include "platform/Exceptions.h"
+#include "platform/Prompt.h"
+#include "platform/Registry.h"
+#include "scan/FileScanPool.h"
+#include "scan/ScanEngine.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QInputDialog>
+#include <QMdiArea>
+
+#include <algorithm>
+#include <cctype>
+
+namespace orv::ui
+{
+namespace
+{
+
+CGuiApp* g_current = nullptr;
+
+struct STemplate
+{
+    DocKind kind;
+    const char* extension;
+    UiStringId filter;
+    const char* name; // the New command's choice
+};
+
+constexpr STemplate kTemplates[] = {
+    {DocKind::scanSet, ".ovs", idsUiFilterScanSet, "ScanSet"},
+    {DocKind::tokenSet, ".otk", idsUiFilterTokenSet, "TokenSet"},
+};
+
+const STemplate& TemplateOf(DocKind kind)
+{
+    return *std::find_if(std::begin(kTemplates), std::end(kTemplates), [&](const auto& t) { return t.kind == kind; });
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The template whose extension the path has; null for none.
+const STemplate* TemplateOfPath(const std::filesystem::path& path)
+{
+    const std::string extension = Lower(path.extension().string());
+    for (const STemplate& t : kTemplates)
+        if (extension == t.extension)
+            return &t;
+    return nullptr;
+}
+
+struct SFontValue
+{
+    AppFont font;
+    const char* value;
+};
+
+constexpr SFontValue kFontValues[] = {
+    {fontSourceCode, "SourceCodeFont"},
+    {fontScanSetTree, "ScanSetTreeFont"},
+    {fontResults, "ResultsFont"},
+    {fontTokens, "TokensFont"},
+};
+
+constexpr double kSourceCodePoints = 10;
+
+} // namespace
+
+CGuiApp::CGuiApp()
+{
+    g_current = this;
+}
+
+CGuiApp::~CGuiApp()
+{
+    m_mainFrame.reset();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+CGuiApp* CGuiApp::Current()
+{
+    return g_current;
+}
+
+StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std::filesystem::path& programPath)
+{
+    SAppStartup startup;
+    startup.arguments = arguments;
+    startup.programPath = programPath;
+    // The controls library is bound once it is built; until then the step
+    // keeps its place in InitInstance without being asked for.
+    startup.bindControls = false;
+    const StartOutcome outcome = m_app.InitInstance(startup);
+    if (outcome != StartOutcome::run)
+        return outcome;
+    ReadFonts();
+    m_recentFiles.Read();
+
+    m_mainFrame = std::make_unique<CMainFrame>(*this);
+    if (!m_app.CommandLineFile().empty() && !OpenDocumentFile(m_app.CommandLineFile()))
+        return StartOutcome::failed;
+    m_mainFrame->show();
+
+    if (m_app.CommandLineFile().empty())
+    {
+        if (m_app.Settings().showGettingStarted != 0 && gettingStarted)
+            gettingStarted(*this);
+        else
+            NewDocument(DocKind::scanSet);
+    }
+    return StartOutcome::run;
+}
+
+void CGuiApp::Shutdown()
+{
+    if (!m_app.IsInitialised())
+        return;
+    WriteFonts();
+    m_recentFiles.Write();
+    m_app.ExitInstance();
+}
+
+// ---- fonts
+
+void CGuiApp::ReadFonts()
+{
+    QFont sourceCode(QStringLiteral("Courier"));
+    sourceCode.setPointSizeF(kSourceCodePoints);
+    sourceCode.setStyleHint(QFont::TypeWriter);
+    m_fonts = {sourceCode, QApplication::font(), QApplication::font(), QApplication::font()};
+    CRegKey format;
+    if (format.Open(HKEY_CURRENT_USER, kFormatKey) != ERROR_SUCCESS)
+        return;
+    for (const SFontValue& entry : kFontValues)
+    {
+        std::vector<uint8_t> bytes;
+        if (format.QueryBinary(entry.value, bytes) != ERROR_SUCCESS)
+            continue;
+        if (const auto description = SFontDescription::FromBytes(bytes))
+            m_fonts[entry.font] = description->ToFont();
+    }
+}
+
+void CGuiApp::WriteFonts() const
+{
+    CRegKey format;
+    if (format.Create(HKEY_CURRENT_USER, kFormatKey) != ERROR_SUCCESS)
+        return;
+    for (const SFontValue& entry : kFontValues)
+        format.SetBinary(entry.value, SFontDescription::FromFont(m_fonts[entry.font]).ToBytes());
+}
+
+// ---- documents
+
+std::vector<std::string> CGuiApp::TokenSearchFolders() const
+{
+    std::vector<std::string> folders;
+    const std::string& list = m_app.TokenFilePath();
+    for (size_t start = 0; start <= list.size();)
+    {
+        const size_t end = std::min(list.find(';', start), list.size());
+        if (end > start)
+            folders.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& path)
+{
+    std::unique_ptr<CChildFrame> frame;
+    if (kind == DocKind::scanSet)
+    {
+        auto document = std::make_unique<CProjectDoc>();
+        document->SetTokenSearchFolders(TokenSearchFolders());
+        frame = std::make_unique<CProjectFrame>(*this, std::move(document));
+    }
+    else
+        frame = std::make_unique<CTokenFrame>(*this, std::make_unique<CTokenDoc>());
+    if (path.empty())
+        frame->Document().New();
+    else
+        frame->LoadDocument(path); // throws; the frame is discarded unseen
+    CChildFrame* child = frame.release();
+    m_mainFrame->AddChild(child);
+    return child;
+}
+
+CChildFrame* CGuiApp::NewDocument(DocKind kind)
+{
+    return CreateFrame(kind, {});
+}
+
+CChildFrame* CGuiApp::OpenDocumentFile(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    for (CChildFrame* child : m_mainFrame->Children())
+        if (!child->Document().Path().empty() && std::filesystem::equivalent(child->Document().Path(), absolute, error))
+        {
+            m_mainFrame->MdiArea()->setActiveSubWindow(child);
+            return child;
+        }
+    const STemplate* kind = TemplateOfPath(absolute);
+    if (!kind)
+    {
+        Prompt(UiFormat(idsUiNotADocument, path), MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    try
+    {
+        CChildFrame* child = CreateFrame(kind->kind, absolute);
+        m_recentFiles.Add(absolute.string());
+        return child;
+    }
+    catch (const CException& e)
+    {
+        m_recentFiles.Remove(absolute.string());
+        Prompt(UiFormat(idsUiOpenFailed, path, e.what()), MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+}
+
+std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocKind kind, const std::string& current)
+{
+    if (fileChooser)
+        return fileChooser(choice, kind, current);
+    QStringList filters;
+    const STemplate& first = TemplateOf(kind);
+    filters << QString::fromStdString(UiText(first.filter));
+    if (choice == FileChoice::open)
+        for (const STemplate& t : kTemplates)
+            if (t.kind != kind)
+                filters << QString::fromStdString(UiText(t.filter));
+    filters << QString::fromStdString(UiText(idsUiFilterAll));
+    QString path;
+    if (choice == FileChoice::open)
+        path = QFileDialog::getOpenFileName(m_mainFrame.get(), QStringLiteral("Open"), QString::fromStdString(current),
+                                            filters.join(";;"));
+    else
+    {
+        path = QFileDialog::getSaveFileName(m_mainFrame.get(), QStringLiteral("Save As"),
+                                            QString::fromStdString(current), filters.join(";;"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QString::fromUtf8(first.extension);
+    }
+    if (path.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(path.toStdString());
+}
+
+SScanEnvironment CGuiApp::ScanEnvironment()
+{
+    const CSettings& settings = m_app.Settings();
+    SScanEnvironment environment;
+    environment.fileTypes = m_app.FileTypes().Types();
+    environment.ignoreExtensions = m_app.FileTypes().ExcludedExtensions();
+    environment.tokenSearchFolders = TokenSearchFolders();
+    environment.autoSaveTokenFiles = settings.autoSaveTokenFiles != 0;
+    environment.showFinishedMessage = settings.showFinishedMessage != 0;
+    environment.listingJobs = CFileScanPool::ResolveJobs(settings.ScanJobs());
+    environment.saveOpenTokenSet = [this](const std::string& path, bool autoSave) {
+        std::error_code error;
+        for (CChildFrame* child : m_mainFrame->Children())
+            if (child->Kind() == DocKind::tokenSet && !child->Document().Path().empty() &&
+                std::filesystem::equivalent(child->Document().Path(), path, error) && !child->SaveIfModified(!autoSave))
+                return false;
+        return true;
+    };
+    environment.startScan = CScanEngine::Starter(settings.ScanJobs());
+    return environment;
+}
+
+// ---- commands
+
+bool CGuiApp::OnCommand(int id)
+{
+    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
+    {
+        const size_t index = size_t(id - ID_FILE_MRU_FIRST);
+        if (index < m_recentFiles.Files().size())
+            OpenDocumentFile(std::string(m_recentFiles.Files()[index]));
+        return true;
+    }
+    switch (id)
+    {
+    case ID_FILE_NEW:
+    {
+        QStringList names;
+        for (const STemplate& t : kTemplates)
+            names << QString::fromUtf8(t.name);
+        bool ok = false;
+        const QString chosen =
+            QInputDialog::getItem(m_mainFrame.get(), QString::fromStdString(UiText(idsUiNewDocumentTitle)),
+                                  QString::fromStdString(UiText(idsUiNewDocumentLabel)), names, 0, false, &ok);
+        if (ok)
+            NewDocument(kTemplates[names.indexOf(chosen)].kind);
+        return true;
+    }
+    case ID_FILE_OPEN:
+        if (const auto path = ChooseFile(FileChoice::open, DocKind::scanSet, {}))
+            OpenDocumentFile(path->string());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
+{
+    if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN)
+    {
+        state.enabled = true;
+        return true;
+    }
+    return false;
+}
+
+} // namespace orv::ui

@@ -1,0 +1,72 @@
+// CResultsModel: the results list's rows as a table model over the
+// document's own result lists - one row per record passing the default
+// filter, nothing copied but two pointers per row.
+#pragma once
+
+#include "documents/Results.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace orv
+{
+class CScanItem;
+}
+
+namespace orv::ui
+{
+
+enum ResultsColumn
+{
+    resultsLocation,
+    resultsDescription,
+    resultsText,
+    resultsExpression,
+    resultsColumnCount,
+};
+
+class CResultsModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct SRow
+    {
+        const CResults* list;
+        const CResult* result;
+    };
+
+    explicit CResultsModel(QObject* parent = nullptr);
+
+    // Shows the results of these items (and of their sub-items when recursive).
+    void SetItems(const std::vector<std::shared_ptr<CScanItem>>& items, bool recursive);
+    // Adds one list's rows at the end (a file finished while it is shown).
+    void Append(const std::shared_ptr<CResults>& list);
+    void Clear();
+
+    [[nodiscard]] const SRow& Row(int row) const { return m_rows[size_t(row)]; }
+    [[nodiscard]] const std::array<size_t, alertCount>& LevelCounts() const { return m_levelCounts; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void AddRows(const std::shared_ptr<CResults>& list);
+    void AddItem(const CScanItem& item, bool recursive);
+
+    std::vector<SRow> m_rows;
+    // The lists shown stay alive while their rows are.
+    std::vector<std::shared_ptr<CResults>> m_lists;
+    std::array<size_t, alertCount> m_levelCounts{};
+    std::array<QIcon, alertCount + 1> m_icons;
+};
+
+// The location text of a row: the file name, then "(line)" for a positioned result.
+[[nodiscard]] QString ResultLocation(const CResults& list, const CResult& result);
+
+} // namespace orv::ui

@@ -1,0 +1,102 @@
+// The results list: selection commands and the column layout.
+#include "app/ui/ResultsView.h"
+
+#include "app/ui/CommandIds.h"
+#include "app/ui/GuiApp.h"
+#include "app/ui/MainFrame.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace orv::ui
+{
+namespace
+{
+
+constexpr int kWidths[resultsColumnCount] = {200, 200, 300, 200};
+
+} // namespace
+
+CResultsView::CResultsView(CMainFrame& mainFrame, QWidget* parent)
+    : CAdvListView("ResultsViewColumnLayout", parent), m_mainFrame(mainFrame), m_model(new CResultsModel(this))
+{
+    setModel(m_model);
+    for (int column = 0; column < resultsColumnCount; ++column)
+        header()->resizeSection(column, kWidths[column]);
+    RestoreLayout();
+    if (CGuiApp* app = CGuiApp::Current())
+        setFont(app->Font(fontResults));
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { m_mainFrame.ExecuteCommand(ID_GOTO_RESULT); });
+}
+
+void CResultsView::NextMatch(bool forward)
+{
+    const int rows = m_model->rowCount();
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() + (forward ? 1 : -1) : (forward ? 0 : rows - 1);
+    if (rows == 0 || row < 0 || row >= rows)
+    {
+        QApplication::beep();
+        return;
+    }
+    const QModelIndex next = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(next);
+}
+
+bool CResultsView::OnCommand(int id)
+{
+    switch (id)
+    {
+    case ID_NEXT_MATCH:
+    case ID_PREV_MATCH:
+        NextMatch(id == ID_NEXT_MATCH);
+        return true;
+    case ID_EDIT_SELECT_ALL:
+        selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CResultsView::OnUpdateCommand(int id, SCommandState& state)
+{
+    switch (id)
+    {
+    case ID_NEXT_MATCH:
+    case ID_PREV_MATCH:
+    case ID_EDIT_SELECT_ALL:
+        state.enabled = true;
+        return true;
+    case ID_GOTO_RESULT:     // opens the source window, which a later step adds
+    case ID_EDIT_PROPERTIES: // the Result Information dialog
+    case ID_VIEW_REPORT:
+        state.enabled = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CResultsView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    {
+        if (event->modifiers() == Qt::NoModifier)
+        {
+            m_mainFrame.ExecuteCommand(ID_GOTO_RESULT);
+            return;
+        }
+    }
+    CAdvListView::keyPressEvent(event);
+}
+
+void CResultsView::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_mainFrame.PopupContextMenu(contextScanSetResults, event->globalPos());
+}
+
+} // namespace orv::ui
