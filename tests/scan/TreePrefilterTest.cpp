@@ -1,11 +1,11 @@
 // Differential test: the first-byte prefilter against the per-position loop,
 // match by match on random expressions and texts, and result by result on
 // whole scans of random texts and of the repository's own files.
-#include "scan/TokenMatchFinder.h"
 #include "documents/Token.h"
 #include "expressions/GrepParser.h"
 #include "scan/FileScanner.h"
 #include "scan/TagChecksum.h"
+#include "scan/TokenMatchFinder.h"
 #include "tests/scan/ScanFixture.h"
 #include "tests/support/TestSupport.h"
 
