@@ -4,7 +4,7 @@
 #include "app/ui/InsertItemDialog.h"
 #include "app/ui/ItemPropertiesSheet.h"
 
-namespace orv
+namespace orv::ui
 {
 
 std::optional<size_t> CComponentUiDialog::ChooseClass(const std::string& title, const std::string& label,
@@ -18,4 +18,4 @@ bool CComponentUiDialog::EditItemProperties(SItemProperties& properties, bool re
     return CItemPropertiesSheet::Edit(m_parent, properties, readOnly ? SheetAccess::readOnly : SheetAccess::editable);
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace orv
+namespace orv::ui
 {
 
 // Pass one to CProjectDoc::NewItem and CProjectDoc::EditItemProperties:
@@ -25,4 +25,4 @@ private:
     QWidget* m_parent;
 };
 
-} // namespace orv
+} // namespace orv::ui

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -75,4 +75,4 @@ bool CGettingStartedDialog::DontShowAgain() const
     return m_dontShow->isChecked();
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -10,7 +10,7 @@
 class QCheckBox;
 class QRadioButton;
 
-namespace orv
+namespace orv::ui
 {
 
 enum class GettingStartedAction
@@ -47,4 +47,4 @@ private:
     QCheckBox* m_dontShow;
 };
 
-} // namespace orv
+} // namespace orv::ui

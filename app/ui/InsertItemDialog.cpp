@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 
 CInsertItemDialog::CInsertItemDialog(const std::string& title, const std::string& label,
@@ -52,4 +52,4 @@ std::optional<size_t> CInsertItemDialog::Chosen() const
     return row >= 0 ? std::optional<size_t>(size_t(row)) : std::nullopt;
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -12,7 +12,7 @@
 
 class QListWidget;
 
-namespace orv
+namespace orv::ui
 {
 
 class CInsertItemDialog : public QDialog
@@ -31,4 +31,4 @@ private:
     QListWidget* m_list;
 };
 
-} // namespace orv
+} // namespace orv::ui

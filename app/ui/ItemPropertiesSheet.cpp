@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace orv
+namespace orv::ui
 {
 
 CItemPropertiesSheet::CItemPropertiesSheet(const SItemProperties& properties, SheetAccess access, QWidget* parent)
@@ -85,4 +85,4 @@ void CItemPropertiesSheet::Browse()
         m_path->setText(chosen);
 }
 
-} // namespace orv
+} // namespace orv::ui

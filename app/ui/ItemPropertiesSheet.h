@@ -8,7 +8,7 @@
 class QCheckBox;
 class QLineEdit;
 
-namespace orv
+namespace orv::ui
 {
 
 class CItemPropertiesSheet : public CPropertySheet
@@ -35,4 +35,4 @@ private:
     QCheckBox* m_recursive = nullptr;
 };
 
-} // namespace orv
+} // namespace orv::ui

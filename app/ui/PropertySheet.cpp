@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 
 CPropertySheet::CPropertySheet(const QString& title, QWidget* parent)
@@ -67,4 +67,4 @@ void TakeText(std::string& field, const QString& shown, const QString& edited)
         field = ToStdString(edited);
 }
 
-} // namespace orv
+} // namespace orv::ui

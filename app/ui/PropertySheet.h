@@ -10,7 +10,7 @@
 class QDialogButtonBox;
 class QTabWidget;
 
-namespace orv
+namespace orv::ui
 {
 
 enum class SheetAccess
@@ -58,4 +58,4 @@ inline void TakeText(std::string& field, const QString& edited)
     TakeText(field, ToQString(field), edited);
 }
 
-} // namespace orv
+} // namespace orv::ui

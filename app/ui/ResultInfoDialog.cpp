@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -73,4 +73,4 @@ void CResultInfoDialog::Show(QWidget* parent, const CResult& result)
     dialog.exec();
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -7,8 +7,11 @@
 
 namespace orv
 {
-
 class CResult;
+} // namespace orv
+
+namespace orv::ui
+{
 
 class CResultInfoDialog : public QDialog
 {
@@ -19,4 +22,4 @@ public:
     static void Show(QWidget* parent, const CResult& result);
 };
 
-} // namespace orv
+} // namespace orv::ui

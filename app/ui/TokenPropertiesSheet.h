@@ -9,7 +9,7 @@
 
 class QPlainTextEdit;
 
-namespace orv
+namespace orv::ui
 {
 
 class CTokenGeneralPage;
@@ -40,4 +40,4 @@ private:
     QString m_commentShown;
 };
 
-} // namespace orv
+} // namespace orv::ui

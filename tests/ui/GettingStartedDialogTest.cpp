@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -75,4 +75,4 @@ TEST(GettingStartedDialog, TheCheckBoxCountsWhicheverButtonCloses)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui

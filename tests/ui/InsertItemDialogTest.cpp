@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -81,4 +81,4 @@ TEST(InsertItemDialog, NothingToChooseLeavesOkDisabled)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui

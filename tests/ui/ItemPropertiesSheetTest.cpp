@@ -12,7 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -108,4 +108,4 @@ TEST(ItemPropertiesSheet, ReadOnlySheetChangesNothing)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui

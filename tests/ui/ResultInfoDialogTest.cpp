@@ -7,7 +7,7 @@
 
 #include <QLineEdit>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -54,4 +54,4 @@ TEST(ResultInfoDialog, ShowsEveryFieldOfTheResult)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui
