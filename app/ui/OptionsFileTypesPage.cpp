@@ -24,6 +24,8 @@ COptionsFileTypesPage::COptionsFileTypesPage(std::string& typesToExclude)
             new QTreeWidgetItem(types, {ToQString(type.Name()), ToQString(type.Extensions()),
                                         ToQString(type.StartComment() + " " + type.EndComment()),
                                         QString::number(type.TabSize())});
+    for (int column = 0; column < types->columnCount(); ++column)
+        types->resizeColumnToContents(column);
     layout->addWidget(types);
     auto* label = new QLabel(tr("&Ignore files with these extensions:"));
     label->setBuddy(m_ignore);

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -74,7 +75,9 @@ COptionsReportPage::COptionsReportPage(CSettings& settings)
     auto* row = new QHBoxLayout;
     row->addWidget(m_styleSheet, 1);
     row->addWidget(browse);
-    cssLayout->addRow(tr("&File Name:"), row);
+    auto* fileLabel = new QLabel(tr("&File Name:"));
+    fileLabel->setBuddy(m_styleSheet);
+    cssLayout->addRow(fileLabel, row);
     layout->addWidget(css);
 
     m_recycle->setChecked(settings.recycleReportsWindow != 0);
