@@ -20,8 +20,6 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
-#include <new>
-
 namespace orv
 {
 namespace
@@ -295,14 +293,7 @@ void CColorCombo::ShowContextMenu(const QPoint& globalPos)
 
 LRESULT CColorCombo::SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam)
 {
-    try
-    {
-        return DispatchMessage(*this, Messages(), msg, wParam, lParam);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return 0;
-    }
+    return DispatchMessage(*this, Messages(), msg, wParam, lParam);
 }
 
 LRESULT CColorCombo::OnSetColor(WPARAM notify, LPARAM color)
