@@ -4,7 +4,7 @@
 #include "controls/ColorComboPopup.h"
 #include "controls/ColorConversion.h"
 #include "controls/TextConversion.h"
-#include "controls/windowclass/WindowClass.h"
+#include "platform/qt/WindowClass.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 // WM_SETFONT / WM_GETFONT pair every control answers alike.
 #pragma once
 
-#include "controls/windowclass/WindowMessage.h"
 #include "platform/ClassFactory.h"
+#include "platform/WindowMessage.h"
 
 #include <QFont>
 #include <QWidget>

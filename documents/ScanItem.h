@@ -106,7 +106,8 @@ public:
     [[nodiscard]] bool EditProperties(IComponentUi& ui, bool readOnly);
 
 private:
-    class CParallelPrepare;
+    // Prepare's walk below this folder item on record.jobs threads.
+    void PrepareInParallel(ComPtr<IScanItemContainer> container, SPrepareRecord& record);
 
     // Readies this item alone: counted, its old results dropped, the
     // record's criteria taken. Gives its container when it is a folder.

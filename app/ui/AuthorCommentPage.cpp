@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace orv
+namespace orv::ui
 {
 
 CAuthorCommentPage::CAuthorCommentPage(const std::string& author, const std::string& comment, QWidget* parent)
@@ -39,4 +39,4 @@ std::string CAuthorCommentPage::Comment() const
     return comment;
 }
 
-} // namespace orv
+} // namespace orv::ui

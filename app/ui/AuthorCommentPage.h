@@ -10,7 +10,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace orv
+namespace orv::ui
 {
 
 class CAuthorCommentPage : public QWidget
@@ -32,4 +32,4 @@ private:
     QString m_commentShown;
 };
 
-} // namespace orv
+} // namespace orv::ui

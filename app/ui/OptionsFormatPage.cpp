@@ -3,7 +3,7 @@
 
 #include "app/ui/FontDescription.h"
 #include "controls/VnkCtlInterfaces.h"
-#include "controls/windowclass/WindowClass.h"
+#include "platform/qt/WindowClass.h"
 
 #include <QApplication>
 #include <QFormLayout>

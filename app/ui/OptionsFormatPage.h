@@ -5,7 +5,7 @@
 
 #include "app/ui/GuiApp.h"
 #include "app/ui/OptionsSheet.h"
-#include "controls/windowclass/WindowMessage.h"
+#include "platform/WindowMessage.h"
 
 #include <QFont>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 
 CPropertySheet::CPropertySheet(const QString& title, QWidget* parent)
@@ -37,6 +37,20 @@ void CPropertySheet::accept()
         QDialog::accept();
 }
 
+void CPropertySheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QWidget* page = m_pages->currentWidget();
+    if (!page || page->isAncestorOf(focusWidget()))
+        return;
+    for (QWidget* next = page->nextInFocusChain(); next != page; next = next->nextInFocusChain())
+        if (page->isAncestorOf(next) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+        {
+            next->setFocus();
+            return;
+        }
+}
+
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -53,4 +67,4 @@ void TakeText(std::string& field, const QString& shown, const QString& edited)
         field = ToStdString(edited);
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -10,8 +10,14 @@
 class QDialogButtonBox;
 class QTabWidget;
 
-namespace orv
+namespace orv::ui
 {
+
+enum class SheetAccess
+{
+    editable,
+    readOnly, // every control disabled; OK changes nothing
+};
 
 class CPropertySheet : public QDialog
 {
@@ -29,6 +35,8 @@ public:
     void accept() override;
 
 protected:
+    // The first control of the front page takes the focus, not the tab bar.
+    void showEvent(QShowEvent* event) override;
     // Checks the pages and takes their values; false keeps the sheet open.
     [[nodiscard]] virtual bool Apply() = 0;
 
@@ -50,4 +58,4 @@ inline void TakeText(std::string& field, const QString& edited)
     TakeText(field, ToQString(field), edited);
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -4,7 +4,7 @@
 #include "app/ui/AuthorCommentPage.h"
 #include "app/ui/TokenSetsPage.h"
 
-namespace orv
+namespace orv::ui
 {
 
 CScanSetPropertiesSheet::CScanSetPropertiesSheet(CProjectDoc& document, QWidget* parent)
@@ -36,4 +36,4 @@ bool CScanSetPropertiesSheet::Apply()
     return true;
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -9,9 +9,13 @@
 
 namespace orv
 {
+class CProjectDoc;
+} // namespace orv
+
+namespace orv::ui
+{
 
 class CAuthorCommentPage;
-class CProjectDoc;
 class CTokenSetsPage;
 
 class CScanSetPropertiesSheet : public CPropertySheet
@@ -36,4 +40,4 @@ private:
     CTokenSetsPage* m_tokens;
 };
 
-} // namespace orv
+} // namespace orv::ui

@@ -9,7 +9,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -73,4 +73,4 @@ bool CScanSettingsSheet::Apply()
     return true;
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -11,8 +11,12 @@ class QComboBox;
 
 namespace orv
 {
-
 class CProjectDoc;
+} // namespace orv
+
+namespace orv::ui
+{
+
 class CTokenSetsPage;
 
 class CScanSettingsSheet : public CPropertySheet
@@ -39,4 +43,4 @@ private:
     CTokenSetsPage* m_tokens;
 };
 
-} // namespace orv
+} // namespace orv::ui

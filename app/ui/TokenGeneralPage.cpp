@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -270,4 +270,4 @@ void CTokenGeneralPage::FocusField(TokenPageField field)
     edit->selectAll();
 }
 
-} // namespace orv
+} // namespace orv::ui

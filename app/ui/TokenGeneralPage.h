@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 
-namespace orv
+namespace orv::ui
 {
 
 class CTokenGeneralPage : public QWidget
@@ -55,4 +55,4 @@ private:
     std::array<QCheckBox*, 3> m_flags{};
 };
 
-} // namespace orv
+} // namespace orv::ui

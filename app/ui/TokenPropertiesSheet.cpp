@@ -5,7 +5,7 @@
 
 #include <QPlainTextEdit>
 
-namespace orv
+namespace orv::ui
 {
 
 CTokenPropertiesSheet::CTokenPropertiesSheet(const CToken& token, SheetAccess access, QWidget* parent)
@@ -55,4 +55,4 @@ bool CTokenPropertiesSheet::Apply()
     return true;
 }
 
-} // namespace orv
+} // namespace orv::ui

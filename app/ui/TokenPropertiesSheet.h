@@ -9,16 +9,10 @@
 
 class QPlainTextEdit;
 
-namespace orv
+namespace orv::ui
 {
 
 class CTokenGeneralPage;
-
-enum class SheetAccess
-{
-    editable,
-    readOnly, // every control disabled; OK changes nothing
-};
 
 class CTokenPropertiesSheet : public CPropertySheet
 {
@@ -46,4 +40,4 @@ private:
     QString m_commentShown;
 };
 
-} // namespace orv
+} // namespace orv::ui

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace orv
+namespace orv::ui
 {
 
 CTokenSetFileTypesPage::CTokenSetFileTypesPage(const std::vector<CFileType>& registryTypes, bool allFileTypes,
@@ -59,4 +59,4 @@ bool CTokenSetFileTypesPage::Confirm()
     return Values().Confirm();
 }
 
-} // namespace orv
+} // namespace orv::ui

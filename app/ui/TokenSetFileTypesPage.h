@@ -9,7 +9,7 @@
 class QListWidget;
 class QRadioButton;
 
-namespace orv
+namespace orv::ui
 {
 
 class CTokenSetFileTypesPage : public QWidget
@@ -34,4 +34,4 @@ private:
     QListWidget* m_list;
 };
 
-} // namespace orv
+} // namespace orv::ui

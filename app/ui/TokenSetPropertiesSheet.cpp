@@ -5,7 +5,7 @@
 #include "app/ui/TokenSetFileTypesPage.h"
 #include "documents/TokenDoc.h"
 
-namespace orv
+namespace orv::ui
 {
 
 CTokenSetPropertiesSheet::CTokenSetPropertiesSheet(CTokenDoc& document, const std::vector<CFileType>& registryTypes,
@@ -36,4 +36,4 @@ bool CTokenSetPropertiesSheet::Apply()
     return true;
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -9,9 +9,13 @@
 
 namespace orv
 {
+class CTokenDoc;
+} // namespace orv
+
+namespace orv::ui
+{
 
 class CAuthorCommentPage;
-class CTokenDoc;
 class CTokenSetFileTypesPage;
 
 class CTokenSetPropertiesSheet : public CPropertySheet
@@ -36,4 +40,4 @@ private:
     CTokenSetFileTypesPage* m_fileTypes;
 };
 
-} // namespace orv
+} // namespace orv::ui

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace orv
+namespace orv::ui
 {
 
 CTokenSetsPage::CTokenSetsPage(CProjectDoc& document, QWidget* parent)
@@ -85,4 +85,4 @@ void CTokenSetsPage::Browse()
         AddFile(ToStdString(path));
 }
 
-} // namespace orv
+} // namespace orv::ui

@@ -12,7 +12,7 @@
 class QListWidget;
 class QListWidgetItem;
 
-namespace orv
+namespace orv::ui
 {
 
 class CTokenSetsPage : public QWidget
@@ -38,4 +38,4 @@ private:
     QListWidget* m_list;
 };
 
-} // namespace orv
+} // namespace orv::ui

@@ -62,8 +62,11 @@ TEST(SettingsTest, EmptyRegistryGivesDefaultsAndExitWritesThemAll)
     EXPECT_EQ(ReadDword("RescanOnSave"), 1u);
     EXPECT_EQ(ReadDword("CodeExtractLinesAfter"), 5u);
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, "Comment0"), "reviewed");
-    for (const char* name : {"Comment1", "Comment9", "StyleSheet0", "StyleSheet9", "SelectedStyleSheet"})
+    for (const char* name : {"Comment1", "Comment9", "StyleSheet0", "StyleSheet9"})
         EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, name), "") << name;
+    // Reports have the shipped look until a user chooses otherwise.
+    EXPECT_FALSE(CSettings::DefaultStyleSheet().empty());
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, "SelectedStyleSheet"), CSettings::DefaultStyleSheet());
 
     CSettings again;
     again.Read();

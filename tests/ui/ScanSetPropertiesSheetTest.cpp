@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -106,4 +106,4 @@ TEST_F(ScanSetPropertiesSheetTest, OkTakesAuthorAndTokenSetsCancelNothing)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui

@@ -12,7 +12,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -116,4 +116,4 @@ TEST_F(ScanSettingsSheetTest, ReopenedSheetShowsTheTakenSettingsAndCancelKeepsTh
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui

@@ -7,12 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace orv::test
 {
@@ -64,5 +66,39 @@ inline void WithModal(const std::function<void()>& start, const std::function<vo
     start();
     EXPECT_TRUE(seen);
 }
+
+// Answers the modal dialogs that open one after another while it lives,
+// each with the next handler, which must close its dialog.
+class CModalScript
+{
+public:
+    explicit CModalScript(std::vector<std::function<void(QDialog&)>> handlers) : m_handlers(std::move(handlers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(5);
+    }
+    ~CModalScript() { EXPECT_EQ(m_next, m_handlers.size()) << "dialogs that never opened"; }
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_last || !dialog->isVisible())
+            return;
+        m_last = dialog;
+        if (m_next == m_handlers.size())
+        {
+            ADD_FAILURE() << "unexpected dialog " << dialog->windowTitle().toStdString();
+            dialog->reject();
+            return;
+        }
+        m_handlers[m_next++](*dialog);
+    }
+
+    std::vector<std::function<void(QDialog&)>> m_handlers;
+    size_t m_next = 0;
+    QPointer<QDialog> m_last; // null once that dialog is gone, so a new one at its address counts
+    QTimer m_timer;
+};
 
 } // namespace orv::test

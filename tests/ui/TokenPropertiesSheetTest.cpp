@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -204,4 +204,4 @@ TEST(TokenPropertiesSheet, ReadOnlySheetDisablesEveryControlAndChangesNothing)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -128,4 +128,4 @@ TEST_F(TokenSetPropertiesSheetTest, OkTakesAuthorCommentAndChoiceCancelNothing)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui

@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace orv
+namespace orv::ui
 {
 namespace
 {
@@ -84,4 +84,4 @@ TEST_F(TokenSetsPageTest, BrowseAddsTheChosenFileOnce)
 }
 
 } // namespace
-} // namespace orv
+} // namespace orv::ui
