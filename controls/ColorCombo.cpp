@@ -4,7 +4,7 @@
 #include "controls/ColorComboPopup.h"
 #include "controls/ColorConversion.h"
 #include "controls/TextConversion.h"
-#include "controls/windowclass/WindowClass.h"
+#include "platform/qt/WindowClass.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,8 +19,6 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <qdrawutil.h>
-
-#include <new>
 
 namespace orv
 {
@@ -295,14 +293,7 @@ void CColorCombo::ShowContextMenu(const QPoint& globalPos)
 
 LRESULT CColorCombo::SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam)
 {
-    try
-    {
-        return DispatchMessage(*this, Messages(), msg, wParam, lParam);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return 0;
-    }
+    return DispatchMessage(*this, Messages(), msg, wParam, lParam);
 }
 
 LRESULT CColorCombo::OnSetColor(WPARAM notify, LPARAM color)

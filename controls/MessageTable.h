@@ -2,12 +2,13 @@
 // WM_SETFONT / WM_GETFONT pair every control answers alike.
 #pragma once
 
-#include "controls/windowclass/WindowMessage.h"
 #include "platform/ClassFactory.h"
+#include "platform/WindowMessage.h"
 
 #include <QFont>
 #include <QWidget>
 
+#include <new>
 #include <span>
 
 namespace orv
@@ -23,13 +24,20 @@ template <class T> struct SMessageHandler
     LRESULT (T::*handler)(WPARAM wParam, LPARAM lParam);
 };
 
-// 0 for a message the table does not hold.
+// 0 for a message the table does not hold, and when memory runs out: no
+// exception leaves a control for its sender.
 template <class T>
 LRESULT DispatchMessage(T& self, std::span<const SMessageHandler<T>> table, uint32_t msg, WPARAM wParam, LPARAM lParam)
 {
-    for (const auto& entry : table)
-        if (entry.msg == msg)
-            return (self.*entry.handler)(wParam, lParam);
+    try
+    {
+        for (const auto& entry : table)
+            if (entry.msg == msg)
+                return (self.*entry.handler)(wParam, lParam);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     return 0;
 }
 

@@ -3,10 +3,10 @@
 #include "controls/ColorCombo.h"
 #include "controls/FontControl.h"
 #include "controls/VnkCtlLoader.h"
-#include "controls/windowclass/WindowClass.h"
 #include "platform/ComRuntime.h"
 #include "platform/Hive.h"
 #include "platform/TypeLib.h"
+#include "platform/qt/WindowClass.h"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 
 #include "controls/ColorTables.h"
 #include "controls/FontDescription.h"
-#include "controls/windowclass/WindowMessage.h"
 #include "platform/Dispatch.h"
 #include "platform/Guid.h"
+#include "platform/WindowMessage.h"
 
 namespace orv
 {

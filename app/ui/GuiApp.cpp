@@ -4,6 +4,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/FontDescription.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
@@ -105,9 +106,7 @@ StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std
     SAppStartup startup;
     startup.arguments = arguments;
     startup.programPath = programPath;
-    // The controls library is bound once it is built; until then the step
-    // keeps its place in InitInstance without being asked for.
-    startup.bindControls = false;
+    startup.bindControls = true;
     const StartOutcome outcome = m_app.InitInstance(startup);
     if (outcome != StartOutcome::run)
         return outcome;
@@ -166,6 +165,20 @@ void CGuiApp::WriteFonts() const
         return;
     for (const SFontValue& entry : kFontValues)
         format.SetBinary(entry.value, SFontDescription::FromFont(m_fonts[entry.font]).ToBytes());
+}
+
+void CGuiApp::ShowOptions()
+{
+    SOptionsCopy options = CopyOptions(m_app, m_fonts);
+    COptionsSheet sheet(options, m_mainFrame.get());
+    if (optionsDriver)
+        optionsDriver(sheet);
+    else if (sheet.exec() != QDialog::Accepted)
+        return;
+    if (sheet.result() != QDialog::Accepted)
+        return;
+    m_fonts = options.fonts;
+    ApplyOptions(m_app, options);
 }
 
 // ---- documents
@@ -319,6 +332,9 @@ bool CGuiApp::OnCommand(int id)
         if (const auto path = ChooseFile(FileChoice::open, DocKind::scanSet, {}))
             OpenDocumentFile(path->string());
         return true;
+    case ID_TOOLS_OPTIONS:
+        ShowOptions();
+        return true;
     default:
         return false;
     }
@@ -326,7 +342,8 @@ bool CGuiApp::OnCommand(int id)
 
 bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
 {
-    if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN)
+    if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN ||
+        id == ID_TOOLS_OPTIONS)
     {
         state.enabled = true;
         return true;

@@ -24,6 +24,7 @@ namespace orv::ui
 {
 
 class CMainFrame;
+class COptionsSheet;
 
 enum AppFont
 {
@@ -77,12 +78,17 @@ public:
 
     // Tests install their own file choices.
     FileChooser fileChooser;
+    // Tests drive the Options sheet instead of running it; OK applies as usual.
+    std::function<void(COptionsSheet&)> optionsDriver;
     // Shown at start when no file was given and ShowGettingStarted is set;
     // unset, a new ScanSet is opened as when the dialog is turned off.
     std::function<void(CGuiApp&)> gettingStarted;
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;
+
+    // The Options sheet on copies of the settings, fonts and colours.
+    void ShowOptions();
 
 private:
     void ReadFonts();

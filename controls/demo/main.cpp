@@ -4,7 +4,7 @@
 //   vnkctl-demo [--open palette|system|colors]   opens a drop-down on that tab
 #include "controls/ColorCombo.h"
 #include "controls/VnkCtlInterfaces.h"
-#include "controls/windowclass/WindowClass.h"
+#include "platform/qt/WindowClass.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -193,6 +193,15 @@ TEST_F(ColorComboPopupTest, ListsChooseOnClickOrEnter)
     QTest::keyClick(colors, Qt::Key_Return);
     EXPECT_EQ(combo->color(), kTooltip);
     EXPECT_EQ(host.notifications.size(), 2u);
+
+    // Escape closes the drop-down and chooses nothing.
+    combo->showPopup();
+    QTest::keyClick(combo->popup()->colorsList(), Qt::Key_Up);
+    QTest::keyClick(combo->popup()->colorsList(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(combo->popup(), nullptr);
+    EXPECT_EQ(combo->color(), kTooltip);
+    EXPECT_EQ(host.notifications.size(), 2u);
 }
 
 TEST_F(ColorComboPopupTest, CustomColoursComeFromTheColourDialog)

@@ -5,7 +5,7 @@
 #include "controls/ColorCombo.h"
 #include "controls/FontControl.h"
 #include "controls/VnkCtlInterfaces.h"
-#include "controls/windowclass/WindowClass.h"
+#include "platform/qt/WindowClass.h"
 
 #include <QWidget>
 

@@ -2,9 +2,9 @@
 // registers the library in the hive, takes and locks the loader's class
 // object, and makes the controls by window class name.
 #include "controls/VnkCtlInterfaces.h"
-#include "controls/windowclass/WindowClass.h"
 #include "platform/ComRuntime.h"
 #include "platform/Registry.h"
+#include "platform/qt/WindowClass.h"
 
 #include <QWidget>
 
