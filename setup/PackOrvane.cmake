@@ -43,11 +43,11 @@ foreach(library IN LISTS LIBRARIES)
   string(APPEND main_files "file lib/${name} <installdir>/lib overwrite=version mode=0755${flags}\n")
 endforeach()
 
-# data/: file types, Common TokenSets and the sample project, whatever exists now.
+# data/: file types, Common TokenSets, the help and the sample project, whatever exists now.
 set(data_files "")
 set(sample_files "")
 file(GLOB_RECURSE data_sources RELATIVE "${DATA_DIR}" "${DATA_DIR}/filetypes.reg" "${DATA_DIR}/report.css"
-     "${DATA_DIR}/Common TokenSets/*.otk" "${DATA_DIR}/sample/*")
+     "${DATA_DIR}/Common TokenSets/*.otk" "${DATA_DIR}/sample/*" "${DATA_DIR}/help/*")
 list(SORT data_sources)
 foreach(relative IN LISTS data_sources)
   get_filename_component(folder "${relative}" DIRECTORY)

@@ -83,6 +83,10 @@ TEST(OrvaneSetup, InstallsRunsAndUninstallsWithoutLeftovers)
     EXPECT_NE(types.text.find("TokenFilePath: " + (prefix / "data/Common TokenSets").string()), std::string::npos)
         << types.text;
     EXPECT_NE(types.text.find("C/C++"), std::string::npos) << types.text;
+    // The help: the default topic and the topics the windows open.
+    for (const char* topic :
+         {"index.htm", "help.css", "scanset/main.htm", "tokenset/main.htm", "results/main.htm", "codetag/main.htm"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / "data/help" / topic)) << topic;
     fs::path launcher = session / "home/.local/share/applications/orvane.desktop";
     EXPECT_TRUE(fs::exists(launcher));
     if (fs::exists(prefix / "bin/orvane"))
