@@ -2,9 +2,11 @@
 #include "scan/TokenMatchFinder.h"
 
 #include "documents/Token.h"
+#include "expressions/GrepCharacters.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace orv
 {
@@ -33,9 +35,32 @@ bool FindEach(std::string_view text, const std::vector<SPrefilterTree>& trees,
     return true;
 }
 
+// The literals worth a search of the text before `tree` is tried: only for
+// trees without a literal prefix (the prefilter handles those well), and
+// only where a plain byte search finds them (no letter to fold).
+std::vector<std::string> LiteralsToLookFor(const SPrefilterTree& tree)
+{
+    if (tree.tree == nullptr || !LiteralPrefix(*tree.tree, tree.textCase).empty())
+        return {};
+    auto literals = RequiredLiterals(*tree.tree, tree.textCase);
+    if (tree.textCase == GrepCase::insensitive)
+        for (const auto& literal : literals)
+            if (std::any_of(literal.begin(), literal.end(),
+                            [](char c) { return grepchar::IsLetter(static_cast<unsigned char>(c)); }))
+                return {};
+    return literals;
+}
+
+bool HoldsAny(std::string_view text, const std::vector<std::string>& literals)
+{
+    return std::any_of(literals.begin(), literals.end(), [text](const std::string& literal) {
+        return memmem(text.data(), text.size(), literal.data(), literal.size()) != nullptr;
+    });
+}
+
 } // namespace
 
-const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTree>& trees)
+const CTokenMatchFinder::SPrepared& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTree>& trees)
 {
     std::vector<std::uint64_t> serials;
     serials.reserve(trees.size());
@@ -48,11 +73,14 @@ const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTr
     };
     const auto found = std::find_if(m_prepared.begin(), m_prepared.end(), same);
     if (found != m_prepared.end())
-        return *found->prefilter;
+        return *found;
     if (m_prepared.size() >= kMaxPrepared)
         m_prepared.erase(m_prepared.begin());
-    m_prepared.push_back({trees, std::move(serials), std::make_unique<CTreePrefilter>(trees)});
-    return *m_prepared.back().prefilter;
+    std::vector<std::vector<std::string>> literals;
+    for (const auto& tree : trees)
+        literals.push_back(LiteralsToLookFor(tree));
+    m_prepared.push_back({trees, std::move(serials), std::make_unique<CTreePrefilter>(trees), std::move(literals)});
+    return m_prepared.back();
 }
 
 bool CTokenMatchFinder::Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
@@ -76,7 +104,14 @@ bool CTokenMatchFinder::Find(std::string_view text, const std::vector<std::share
 
 bool CTokenMatchFinder::FindPrefiltered(std::string_view text, const std::atomic<std::uint32_t>& cancel, STextPart part)
 {
-    if (!Prepared(m_search).FindAll(text, m_searchMatches, &cancel, part))
+    // A tree none of whose required literals is in the text cannot match
+    // in it, in any part of it.
+    const SPrepared& search = Prepared(m_search);
+    m_searching.assign(m_search.size(), 1);
+    for (std::size_t i = 0; i < m_search.size(); ++i)
+        if (!search.literals[i].empty() && !HoldsAny(text, search.literals[i]))
+            m_searching[i] = 0;
+    if (!search.prefilter->FindAll(text, m_searchMatches, &cancel, part, m_searching))
         return false;
     // An exclude match counts only where it covers a match of its token, so
     // the exclude tree of a token that has none in the text is not searched
@@ -96,7 +131,7 @@ bool CTokenMatchFinder::FindPrefiltered(std::string_view text, const std::atomic
             list.clear();
         return true;
     }
-    return Prepared(m_exclude).FindAll(text, m_excludeMatches, &cancel, part, m_excluding);
+    return Prepared(m_exclude).prefilter->FindAll(text, m_excludeMatches, &cancel, part, m_excluding);
 }
 
 void CTokenMatchFinder::Trim(std::size_t token, std::size_t count)

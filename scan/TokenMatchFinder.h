@@ -80,9 +80,12 @@ private:
         // The trees' serials: a tree compiled anew may reuse an old one's address.
         std::vector<std::uint64_t> serials;
         std::unique_ptr<CTreePrefilter> prefilter;
+        // Per tree: literals of which each match holds one, for the trees the
+        // prefilter finds no literal prefix for; empty for the others.
+        std::vector<std::vector<std::string>> literals;
     };
 
-    const CTreePrefilter& Prepared(const std::vector<SPrefilterTree>& trees);
+    const SPrepared& Prepared(const std::vector<SPrefilterTree>& trees);
     bool FindPrefiltered(std::string_view text, const std::atomic<std::uint32_t>& cancel, STextPart part);
 
     MatchLoop m_loop = MatchLoop::prefiltered;
@@ -91,6 +94,7 @@ private:
     std::vector<SPrefilterTree> m_exclude;
     std::vector<std::vector<SMatchSpan>> m_searchMatches;
     std::vector<std::vector<SMatchSpan>> m_excludeMatches;
+    std::vector<std::uint8_t> m_searching; // the tokens whose search tree is searched
     std::vector<std::uint8_t> m_excluding; // the tokens whose exclude tree is searched
     std::vector<SPrepared> m_prepared;
 };
