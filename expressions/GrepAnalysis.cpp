@@ -222,7 +222,77 @@ void ExtendWays(const CGrepNode* node, GrepCase textCase, std::vector<SWay>& way
     }
 }
 
+std::size_t ShortestLength(const std::vector<std::string>& literals)
+{
+    std::size_t shortest = literals.empty() ? 0 : literals.front().size();
+    for (const auto& literal : literals)
+        shortest = std::min(shortest, literal.size());
+    return shortest;
+}
+
+std::vector<std::string> ChainLiterals(const CGrepNode* node);
+
+// What one node alone requires of every match of it.
+std::vector<std::string> NodeLiterals(const CGrepNode& node)
+{
+    switch (RoleOf(node))
+    {
+    case Role::literal:
+        return {LiteralText(node)};
+    case Role::alternatives:
+    {
+        std::vector<std::string> all;
+        for (const auto& alternative : AlternativesOf(node))
+        {
+            auto literals = ChainLiterals(alternative.get());
+            if (literals.empty())
+                return {};
+            all.insert(all.end(), literals.begin(), literals.end());
+        }
+        return all;
+    }
+    case Role::operand:
+        // `^+` matches its operand at least once; `^*` and `^-` need none of it.
+        if (node.Kind() == GrepNodeKind::repeat && static_cast<const CGrepRepeat&>(node).AtLeastOne())
+            return ChainLiterals(&OperandOf(node));
+        return {};
+    case Role::optional:
+    case Role::position:
+    case Role::wildcard:
+    case Role::consumer:
+        return {};
+    }
+    return {};
+}
+
+std::vector<std::string> ChainLiterals(const CGrepNode* node)
+{
+    std::vector<std::string> best;
+    for (; node != nullptr; node = node->Successor())
+    {
+        auto literals = NodeLiterals(*node);
+        if (!literals.empty() && ShortestLength(literals) > ShortestLength(best))
+            best = std::move(literals);
+    }
+    return best;
+}
+
 } // namespace
+
+std::vector<std::string> RequiredLiterals(const CGrepNode& first, GrepCase textCase)
+{
+    auto literals = ChainLiterals(&first);
+    // An empty literal is in every text: the set then rules nothing out.
+    if (ShortestLength(literals) == 0)
+        return {};
+    if (textCase == GrepCase::insensitive)
+        for (auto& literal : literals)
+            for (char& c : literal)
+                c = static_cast<char>(grepchar::FoldCase(static_cast<unsigned char>(c)));
+    std::sort(literals.begin(), literals.end());
+    literals.erase(std::unique(literals.begin(), literals.end()), literals.end());
+    return literals;
+}
 
 std::string LiteralPrefix(const CGrepNode& first, GrepCase textCase)
 {

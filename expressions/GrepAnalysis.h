@@ -62,6 +62,13 @@ enum class GrepShape : std::uint8_t
 // The shape of the tree whose literal prefix is `prefix` (LiteralPrefix).
 [[nodiscard]] GrepShape ShapeOf(const CGrepNode& tree, const std::string& prefix);
 
+// Literals of which every match of the chain holds one, byte for byte
+// (folded to lower case when the case is ignored): a literal run of the
+// chain, all of an alternative's branches' sets, the operand's of `^+`;
+// optional parts give none. Of several, the set whose shortest literal is
+// longest. Empty when the chain needs none.
+[[nodiscard]] std::vector<std::string> RequiredLiterals(const CGrepNode& first, GrepCase textCase);
+
 // The branches of the alternative a tree begins with, and what follows it;
 // no branches when the tree does not begin with one.
 struct SGrepBranches

@@ -2,21 +2,65 @@
 #include "scan/TokenMatchFinder.h"
 
 #include "documents/Token.h"
+#include "expressions/GrepCharacters.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace orv
 {
 namespace
 {
 
-// Prepared token lists kept per finder; a scan sees one per file type.
-constexpr std::size_t kMaxPrepared = 32;
+// Prepared tree lists kept per finder; a scan sees two per file type.
+constexpr std::size_t kMaxPrepared = 64;
+
+// The reference loop over each tree of `trees`; false once cancelled.
+bool FindEach(std::string_view text, const std::vector<SPrefilterTree>& trees,
+              std::vector<std::vector<SMatchSpan>>& matches, const std::atomic<std::uint32_t>& cancel)
+{
+    matches.resize(trees.size());
+    for (std::size_t i = 0; i < trees.size(); ++i)
+    {
+        auto& list = matches[i];
+        list.clear();
+        if (trees[i].tree != nullptr)
+            ForEachMatch(text, *trees[i].tree, trees[i].textCase, [&](std::uint32_t s, std::uint32_t e) {
+                list.push_back({s, e});
+            });
+        if (cancel.load(std::memory_order_relaxed) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The literals worth a search of the text before `tree` is tried: only for
+// trees without a literal prefix (the prefilter handles those well), and
+// only where a plain byte search finds them (no letter to fold).
+std::vector<std::string> LiteralsToLookFor(const SPrefilterTree& tree)
+{
+    if (tree.tree == nullptr || !LiteralPrefix(*tree.tree, tree.textCase).empty())
+        return {};
+    auto literals = RequiredLiterals(*tree.tree, tree.textCase);
+    if (tree.textCase == GrepCase::insensitive)
+        for (const auto& literal : literals)
+            if (std::any_of(literal.begin(), literal.end(),
+                            [](char c) { return grepchar::IsLetter(static_cast<unsigned char>(c)); }))
+                return {};
+    return literals;
+}
+
+bool HoldsAny(std::string_view text, const std::vector<std::string>& literals)
+{
+    return std::any_of(literals.begin(), literals.end(), [text](const std::string& literal) {
+        return memmem(text.data(), text.size(), literal.data(), literal.size()) != nullptr;
+    });
+}
 
 } // namespace
 
-const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTree>& trees)
+const CTokenMatchFinder::SPrepared& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTree>& trees)
 {
     std::vector<std::uint64_t> serials;
     serials.reserve(trees.size());
@@ -29,48 +73,70 @@ const CTreePrefilter& CTokenMatchFinder::Prepared(const std::vector<SPrefilterTr
     };
     const auto found = std::find_if(m_prepared.begin(), m_prepared.end(), same);
     if (found != m_prepared.end())
-        return *found->prefilter;
+        return *found;
     if (m_prepared.size() >= kMaxPrepared)
         m_prepared.erase(m_prepared.begin());
-    m_prepared.push_back({trees, std::move(serials), std::make_unique<CTreePrefilter>(trees)});
-    return *m_prepared.back().prefilter;
+    std::vector<std::vector<std::string>> literals;
+    for (const auto& tree : trees)
+        literals.push_back(LiteralsToLookFor(tree));
+    m_prepared.push_back({trees, std::move(serials), std::make_unique<CTreePrefilter>(trees), std::move(literals)});
+    return m_prepared.back();
 }
 
 bool CTokenMatchFinder::Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
                              const std::atomic<std::uint32_t>& cancel, STextPart part)
 {
-    m_trees.clear();
+    m_search.clear();
+    m_exclude.clear();
     for (const auto& token : tokens)
     {
         const auto textCase = token->CaseSensitive() ? GrepCase::sensitive : GrepCase::insensitive;
-        m_trees.push_back({token->SearchTree(), textCase});
+        m_search.push_back({token->SearchTree(), textCase});
         // A token that did not compile takes no part, its exclude expression neither.
-        m_trees.push_back({token->SearchTree() ? token->ExcludeTree() : nullptr, textCase});
+        m_exclude.push_back({token->SearchTree() ? token->ExcludeTree() : nullptr, textCase});
     }
-
     if (m_loop == MatchLoop::prefiltered)
-        return Prepared(m_trees).FindAll(text, m_matches, &cancel, part);
+        return FindPrefiltered(text, cancel, part);
     // The reference loop searches texts whole.
     assert(part.Whole());
+    return FindEach(text, m_search, m_searchMatches, cancel) && FindEach(text, m_exclude, m_excludeMatches, cancel);
+}
 
-    m_matches.resize(m_trees.size());
-    for (std::size_t i = 0; i < m_trees.size(); ++i)
+bool CTokenMatchFinder::FindPrefiltered(std::string_view text, const std::atomic<std::uint32_t>& cancel, STextPart part)
+{
+    // A tree none of whose required literals is in the text cannot match
+    // in it, in any part of it.
+    const SPrepared& search = Prepared(m_search);
+    m_searching.assign(m_search.size(), 1);
+    for (std::size_t i = 0; i < m_search.size(); ++i)
+        if (!search.literals[i].empty() && !HoldsAny(text, search.literals[i]))
+            m_searching[i] = 0;
+    if (!search.prefilter->FindAll(text, m_searchMatches, &cancel, part, m_searching))
+        return false;
+    // An exclude match counts only where it covers a match of its token, so
+    // the exclude tree of a token that has none in the text is not searched
+    // (an exclude tree such as `^i...` would be tried nearly everywhere). A
+    // part of a text cannot tell: its token may match in the other part.
+    m_excluding.assign(m_exclude.size(), 0);
+    bool excluding = false;
+    for (std::size_t i = 0; i < m_exclude.size(); ++i)
     {
-        auto& list = m_matches[i];
-        list.clear();
-        if (m_trees[i].tree != nullptr)
-            ForEachMatch(text, *m_trees[i].tree, m_trees[i].textCase, [&](std::uint32_t s, std::uint32_t e) {
-                list.push_back({s, e});
-            });
-        if (cancel.load(std::memory_order_relaxed) != 0)
-            return false;
+        m_excluding[i] = m_exclude[i].tree != nullptr && (!part.Whole() || !m_searchMatches[i].empty());
+        excluding = excluding || m_excluding[i] != 0;
     }
-    return true;
+    if (!excluding)
+    {
+        m_excludeMatches.resize(m_exclude.size());
+        for (auto& list : m_excludeMatches)
+            list.clear();
+        return true;
+    }
+    return Prepared(m_exclude).prefilter->FindAll(text, m_excludeMatches, &cancel, part, m_excluding);
 }
 
 void CTokenMatchFinder::Trim(std::size_t token, std::size_t count)
 {
-    for (auto& matches : {&m_matches[2 * token], &m_matches[2 * token + 1]})
+    for (auto* matches : {&m_searchMatches[token], &m_excludeMatches[token]})
         if (matches->capacity() > count)
             *matches = std::vector<SMatchSpan>();
 }

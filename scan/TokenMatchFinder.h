@@ -52,14 +52,23 @@ public:
     bool Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
               const std::atomic<std::uint32_t>& cancel, STextPart part = {});
 
-    [[nodiscard]] const std::vector<SMatchSpan>& SearchMatches(std::size_t token) const { return m_matches[2 * token]; }
+    [[nodiscard]] const std::vector<SMatchSpan>& SearchMatches(std::size_t token) const
+    {
+        return m_searchMatches[token];
+    }
+    // A token's exclude matches. The prefiltered loop leaves them out for a
+    // token without search matches in a text searched whole: they could
+    // exclude nothing there.
     [[nodiscard]] const std::vector<SMatchSpan>& ExcludeMatches(std::size_t token) const
     {
-        return m_matches[2 * token + 1];
+        return m_excludeMatches[token];
     }
     // Every list of matches, found and excluded alike: list 2 t holds token
     // t's SearchMatches, list 2 t + 1 its ExcludeMatches.
-    [[nodiscard]] const std::vector<SMatchSpan>& Matches(std::size_t list) const { return m_matches[list]; }
+    [[nodiscard]] const std::vector<SMatchSpan>& Matches(std::size_t list) const
+    {
+        return list % 2 == 0 ? m_searchMatches[list / 2] : m_excludeMatches[list / 2];
+    }
     // Gives back the storage of token number `token`'s lists when they can
     // hold more than `count` matches.
     void Trim(std::size_t token, std::size_t count);
@@ -71,13 +80,22 @@ private:
         // The trees' serials: a tree compiled anew may reuse an old one's address.
         std::vector<std::uint64_t> serials;
         std::unique_ptr<CTreePrefilter> prefilter;
+        // Per tree: literals of which each match holds one, for the trees the
+        // prefilter finds no literal prefix for; empty for the others.
+        std::vector<std::vector<std::string>> literals;
     };
 
-    const CTreePrefilter& Prepared(const std::vector<SPrefilterTree>& trees);
+    const SPrepared& Prepared(const std::vector<SPrefilterTree>& trees);
+    bool FindPrefiltered(std::string_view text, const std::atomic<std::uint32_t>& cancel, STextPart part);
 
     MatchLoop m_loop = MatchLoop::prefiltered;
-    std::vector<SPrefilterTree> m_trees;            // search, exclude per token
-    std::vector<std::vector<SMatchSpan>> m_matches; // in the order of m_trees
+    // Per token: its search tree, its exclude tree, and their matches.
+    std::vector<SPrefilterTree> m_search;
+    std::vector<SPrefilterTree> m_exclude;
+    std::vector<std::vector<SMatchSpan>> m_searchMatches;
+    std::vector<std::vector<SMatchSpan>> m_excludeMatches;
+    std::vector<std::uint8_t> m_searching; // the tokens whose search tree is searched
+    std::vector<std::uint8_t> m_excluding; // the tokens whose exclude tree is searched
     std::vector<SPrepared> m_prepared;
 };
 

@@ -194,13 +194,27 @@ bool CTreePrefilter::PrefixAt(const STree& tree, const char* at, std::size_t rem
 }
 
 bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
-                             const std::atomic<std::uint32_t>* cancel, STextPart part) const
+                             const std::atomic<std::uint32_t>* cancel, STextPart part,
+                             std::span<const std::uint8_t> active) const
 {
+    const auto searched = [&](std::size_t i) {
+        return m_trees[i].tree != nullptr && (active.empty() || active[i] != 0);
+    };
+    std::vector<Mask> enabled(m_groups.size(), ~Mask{0});
+    if (!active.empty())
+        for (std::size_t g = 0; g < m_groups.size(); ++g)
+        {
+            enabled[g] = 0;
+            for (std::size_t bit = 0; bit < m_groups[g].members.size(); ++bit)
+                if (searched(m_groups[g].members[bit]))
+                    enabled[g] |= Mask{1} << bit;
+        }
     // The candidate filter's blocks of each group; one per thread, kept for the next text.
     thread_local std::vector<std::uint64_t> blocks;
     // The matcher's cursor ends the text at its first NUL; the first group's
     // filter looks for it on the way. A part is of a text without one.
-    const SGroup* first = !part.Whole() || m_groups.empty() || !m_groups[0].candidates ? nullptr : &m_groups[0];
+    const SGroup* first =
+        !part.Whole() || m_groups.empty() || !m_groups[0].candidates || enabled[0] == 0 ? nullptr : &m_groups[0];
     std::size_t filled = 0;
     if (part.Whole())
         text = text.substr(0, FirstNul(text, first, blocks, filled));
@@ -218,7 +232,7 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     for (std::size_t i = 0; i < m_trees.size(); ++i)
     {
         const auto& tree = m_trees[i];
-        if (tree.tree == nullptr)
+        if (!searched(i))
             continue;
         if (tree.wildcard)
         {
@@ -231,7 +245,7 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     }
     std::vector<CGrepTextCursor*> byTree(m_trees.size(), nullptr);
     for (std::size_t i = 0; i < m_trees.size(); ++i)
-        if (m_trees[i].tree != nullptr)
+        if (searched(i))
             byTree[i] = cursors[i] ? cursors[i].get() : shared[static_cast<int>(m_trees[i].textCase)].get();
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -240,13 +254,17 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
     const std::size_t firstBlock = part.from == 0 ? 0 : (part.from - 1) / 64;
     const std::size_t endBlock = part.to == text.size() ? count : (part.to - 1) / 64;
     blocks.resize(std::max(blocks.size(), count));
-    for (const SGroup& group : m_groups)
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
     {
+        const SGroup& group = m_groups[g];
+        if (enabled[g] == 0)
+            continue;
         if (group.candidates && &group != first && endBlock > firstBlock)
             filled = group.candidates->Blocks(bytes + 1 + 64 * firstBlock, endBlock - firstBlock, blocks.data());
         // The first group's blocks run on up to the NUL, further than the cut text's.
         const std::size_t used = group.candidates ? std::min(filled, endBlock - std::min(firstBlock, endBlock)) : 0;
-        if (!FindGroup(group, text, std::span(blocks.data(), used), firstBlock, part, byTree, matches, cancel))
+        if (!FindGroup(group, enabled[g], text, std::span(blocks.data(), used), firstBlock, part, byTree, matches,
+                       cancel))
             return false;
     }
     return true;
@@ -339,6 +357,7 @@ struct CTreePrefilter::SGroupSearch
 
     const CTreePrefilter& prefilter;
     const SGroup& group;
+    Mask enabled;
     std::string_view text;
     std::span<CGrepTextCursor* const> cursors;
     std::vector<std::vector<SMatchSpan>>& matches;
@@ -349,7 +368,7 @@ struct CTreePrefilter::SGroupSearch
     // The trees that may match at `position`, by its byte and the ones around it.
     [[nodiscard]] Mask TreesAt(std::size_t position) const
     {
-        Mask mask = group.trees[bytes[position]];
+        Mask mask = group.trees[bytes[position]] & enabled;
         if (position + 1 < size)
             mask &= group.second[bytes[position + 1]];
         if (position > 0)
@@ -401,8 +420,8 @@ struct CTreePrefilter::SGroupSearch
             {
                 // Inside a block a position has a byte before it and bytes after it.
                 const std::size_t position = base + static_cast<std::size_t>(std::countr_zero(found));
-                const Mask mask =
-                    group.trees[bytes[position]] & group.second[bytes[position + 1]] & group.after[bytes[position - 1]];
+                const Mask mask = group.trees[bytes[position]] & enabled & group.second[bytes[position + 1]] &
+                                  group.after[bytes[position - 1]];
                 batch.positions[left] = position;
                 batch.fits[left] = mask;
                 left += mask != 0 ? 1 : 0;
@@ -482,12 +501,12 @@ struct CTreePrefilter::SGroupSearch
     }
 };
 
-bool CTreePrefilter::FindGroup(const SGroup& group, std::string_view text, std::span<const std::uint64_t> blocks,
-                               std::size_t firstBlock, STextPart part, std::span<CGrepTextCursor* const> cursors,
-                               std::vector<std::vector<SMatchSpan>>& matches,
+bool CTreePrefilter::FindGroup(const SGroup& group, Mask enabled, std::string_view text,
+                               std::span<const std::uint64_t> blocks, std::size_t firstBlock, STextPart part,
+                               std::span<CGrepTextCursor* const> cursors, std::vector<std::vector<SMatchSpan>>& matches,
                                const std::atomic<std::uint32_t>* cancel) const
 {
-    const SGroupSearch search{*this, group, text, cursors, matches, cancel};
+    const SGroupSearch search{*this, group, enabled, text, cursors, matches, cancel};
     return group.candidates ? search.Filtered(blocks, firstBlock, part) : search.Walked(part);
 }
 

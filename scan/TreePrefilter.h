@@ -59,9 +59,11 @@ public:
     // Fills matches[i] with what ForEachMatch finds for tree i, in the same
     // order. Returns false, with the lists incomplete, once `cancel` is set.
     // Only the positions of `part`, when it is not the whole text, which must
-    // then hold no NUL.
+    // then hold no NUL. With `active`, only the trees i whose active[i] is
+    // set are searched; the others' lists are left empty.
     bool FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
-                 const std::atomic<std::uint32_t>* cancel, STextPart part = {}) const;
+                 const std::atomic<std::uint32_t>* cancel, STextPart part = {},
+                 std::span<const std::uint8_t> active = {}) const;
 
     // Where `text`, which holds no NUL, can be cut in two about its middle:
     // at a candidate block's start, not right after a line feed (the cursor
@@ -147,7 +149,8 @@ private:
     struct SGroupSearch;
     // `blocks`: the filter's candidates, for groups that have one.
     // `firstBlock`: the number of blocks[0] among the text's blocks.
-    bool FindGroup(const SGroup& group, std::string_view text, std::span<const std::uint64_t> blocks,
+    // `enabled`: the group's bits of the trees searched.
+    bool FindGroup(const SGroup& group, Mask enabled, std::string_view text, std::span<const std::uint64_t> blocks,
                    std::size_t firstBlock, STextPart part, std::span<CGrepTextCursor* const> cursors,
                    std::vector<std::vector<SMatchSpan>>& matches, const std::atomic<std::uint32_t>* cancel) const;
 

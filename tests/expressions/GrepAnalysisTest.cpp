@@ -122,6 +122,34 @@ TEST(GrepAnalysis, LeadFollowsEveryWayAsFarAsTheShortest)
     }
 }
 
+TEST(GrepAnalysis, RequiredLiteralsAreInEveryMatch)
+{
+    const struct
+    {
+        const char* expression;
+        GrepCase textCase;
+        std::vector<std::string> literals;
+    } cases[] = {
+        {"2038", GrepCase::sensitive, {"2038"}},
+        {"Year", GrepCase::insensitive, {"year"}},
+        {"^i(", GrepCase::sensitive, {"("}},
+        {"[Year 2038|y2038]", GrepCase::sensitive, {"Year 2038", "y2038"}},
+        {"[^i|^n]x", GrepCase::sensitive, {"x"}},
+        // The longest shortest literal wins.
+        {"ab^?{cd}ef^dgh", GrepCase::sensitive, {"ab"}},
+        {"^+{abc}d", GrepCase::sensitive, {"abc"}},
+        // Optional parts, `^*` and `^-` give none.
+        {"a^?{bcd}", GrepCase::sensitive, {"a"}},
+        {"^*{abc}d", GrepCase::sensitive, {"d"}},
+        {"^-{a}b", GrepCase::sensitive, {"b"}},
+        {"[ab|^w]", GrepCase::sensitive, {}},
+        {"^[^n^]", GrepCase::sensitive, {}},
+        {"*", GrepCase::sensitive, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RequiredLiterals(*Parse(c.expression), c.textCase), c.literals) << c.expression;
+}
+
 TEST(GrepAnalysis, TopBranchesGoOnWithWhatFollowsTheAlternative)
 {
     const auto tree = Parse("[ab|c]de");

@@ -483,6 +483,45 @@ TEST(TreePrefilter, WholeScansGiveTheSameResults)
     }
 }
 
+// Random tokens, about half with a random exclude expression: an exclude
+// tree is left out where its token finds nothing, and must never be where
+// it could exclude something.
+TEST(TreePrefilter, RandomTokensWithExcludeExpressionsGiveTheSameResults)
+{
+    CRandomPatterns random(EnvOr("ORVANE_DIFF_SEED", 28));
+    const unsigned rounds = EnvOr("ORVANE_DIFF_ROUNDS", 300);
+    const auto compiling = [&random] {
+        for (;;)
+        {
+            std::string expression = random.Expression();
+            try
+            {
+                (void)CGrepParser().Parse(expression, GrepWholeWord::off);
+                return expression;
+            }
+            catch (CGrepParser::Error)
+            {
+            }
+        }
+    };
+    for (unsigned round = 0; round < rounds; ++round)
+    {
+        std::vector<STokenSpec> specs;
+        for (int i = random.Pick(1, 6); i > 0; --i)
+            specs.push_back({compiling(), random.Pick(0, 1) ? compiling() : "", alertWarning,
+                             random.Pick(0, 1) ? std::uint32_t{tokflagCaseSensitive} : 0u});
+        const auto criteria = test::MakeCriteria(specs, round % 2 == 0 ? std::uint32_t{scanoptRemoveObstructed} : 0u);
+        for (int t = 0; t < 4; ++t)
+        {
+            std::string text;
+            for (int piece = random.Pick(1, 4); piece > 0; --piece)
+                text += random.Text();
+            const auto pair = ScanBoth(criteria, text);
+            ASSERT_EQ(pair.prefiltered, pair.reference) << "round " << round << ", text \"" << text << '"';
+        }
+    }
+}
+
 // Takes the work a scanner offers: at once, never (the scanner runs it
 // itself) or on a thread of its own; or is not there at all.
 class CTestHelp final : public IScanHelp
@@ -522,6 +561,33 @@ std::string TagLines(const std::string& covered)
     CTagChecksum sum;
     sum.Add(covered);
     return "// Orvane:Block:Checked:jo:" + EncodeTagChecksum(sum.Value()) + ":\n" + covered + "// Orvane:End:\n";
+}
+
+// The cut falls inside an exclude match whose token matches only after the
+// cut: the part before it still searches the exclude tree, though its token
+// finds nothing there.
+TEST(TreePrefilter, AnExcludeMatchAcrossTheCutExcludesAfterIt)
+{
+    const auto criteria = test::MakeCriteria({{"string", "std::string", alertWarning, tokflagCaseSensitive}});
+    std::string text = std::string(4096, 'x') + "\nstring\n";
+    const std::size_t split = CTreePrefilter::SplitPoint(text);
+    ASSERT_GT(split, 5u);
+    text.replace(split - 5, 11, "std::string");
+    ASSERT_EQ(CTreePrefilter::SplitPoint(text), split);
+    const std::atomic<std::uint32_t> cancel{0};
+    CFileScanner alone(cancel);
+    const auto expected = CResults::Create(criteria);
+    alone.ScanContents(text, *criteria->FileTypes()[0], *criteria, *expected);
+    ASSERT_EQ(expected->Count(), 1u); // the last line's
+
+    CTestHelp help(CTestHelp::Mode::atOnce);
+    CFileScanner shared(cancel);
+    shared.SetCutting({0, 2048});
+    shared.SetHelp(&help);
+    const auto results = CResults::Create(criteria);
+    shared.ScanContents(text, *criteria->FileTypes()[0], *criteria, *results);
+    EXPECT_GT(help.offers, 0);
+    EXPECT_EQ(test::Describe(*results), test::Describe(*expected));
 }
 
 // A file's search, merge and results cut into windows and shared with
