@@ -3,6 +3,7 @@
 
 #include "documents/Token.h"
 #include "expressions/GrepCharacters.h"
+#include "expressions/GrepFirstBytes.h"
 
 #include <algorithm>
 #include <cassert>
@@ -35,12 +36,19 @@ bool FindEach(std::string_view text, const std::vector<SPrefilterTree>& trees,
     return true;
 }
 
+// Trees that may start with more bytes than this are tried at most
+// positions of a text; the prefilter skips the others well enough that a
+// search of the whole text for their literals costs more than it saves
+// (searching for those of the benchmark rules took 60 % more time).
+constexpr std::size_t kWideFirstBytes = 32;
+
 // The literals worth a search of the text before `tree` is tried: only for
-// trees without a literal prefix (the prefilter handles those well), and
-// only where a plain byte search finds them (no letter to fold).
+// trees without a literal prefix that may start with many bytes, and only
+// where a plain byte search finds them (no letter to fold).
 std::vector<std::string> LiteralsToLookFor(const SPrefilterTree& tree)
 {
-    if (tree.tree == nullptr || !LiteralPrefix(*tree.tree, tree.textCase).empty())
+    if (tree.tree == nullptr || !LiteralPrefix(*tree.tree, tree.textCase).empty() ||
+        FirstBytes(*tree.tree, tree.textCase).count() <= kWideFirstBytes)
         return {};
     auto literals = RequiredLiterals(*tree.tree, tree.textCase);
     if (tree.textCase == GrepCase::insensitive)
