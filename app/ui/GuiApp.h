@@ -62,8 +62,10 @@ public:
 
     [[nodiscard]] CApplication& App() { return m_app; }
     [[nodiscard]] CMainFrame& MainFrame() { return *m_mainFrame; }
+    [[nodiscard]] bool HasMainFrame() const { return m_mainFrame != nullptr; }
     [[nodiscard]] CRecentFileList& RecentFiles() { return m_recentFiles; }
     [[nodiscard]] const QFont& Font(AppFont font) const { return m_fonts[font]; }
+    void SetFont(AppFont which, const QFont& font) { m_fonts[which] = font; }
 
     CChildFrame* NewDocument(DocKind kind);
     // Activates the window of an open document, or loads the file; shows why
