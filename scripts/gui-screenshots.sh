@@ -30,11 +30,13 @@ main=\$(xdotool search --sync --pid \$pid --name '^Orvane\$' | head -1)
 xdotool windowmove \$main 0 0 windowsize \$main 1200 820
 sleep 1
 # Focus the tree by a click on its root, then scan.
-xdotool mousemove 90 95 click 1
+xdotool mousemove 90 84 click 1
 xdotool key F5
 sleep 3
 xdotool key Return      # the "Scan Finished" message
 sleep 1
+# Without a window manager the focus does not come back by itself.
+xdotool mousemove 90 84 click 1
 xdotool key F4 F4 F4    # walk to the third result
 sleep 1
 import -window root -crop 1200x820+0+0 "$OUT/scanset.png"
