@@ -6,6 +6,7 @@ namespace orv
 namespace
 {
 
+// The program's own texts, byte for byte with their typos: do not correct them.
 constexpr StringEntry kEntries[] = {
     {idsAppLineEditorMissing, "Failed to load line editor DLL - shutting down."},
     {idsAppControlsMissing, "Failed to load Vennick Software control library DLL - shutting down."},

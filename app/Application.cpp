@@ -61,24 +61,45 @@ constexpr SColorEntry kColorEntries[appColorCount] = {
     {"Token List", kColorWindowText, kColorWindow},
 };
 
-// Where the line editor library may lie, relative to the program's folder.
-constexpr const char* kLineEditorPlaces[] = {
-    "libVnkLed.so", "../lib/libVnkLed.so", "../lib/orvane/libVnkLed.so",
-    "../lineeditor/libVnkLed.so", // a program of the build tree
-};
+// A component library beside the program, in the lib folder of an
+// installation, or in its folder of the build tree; empty when none exists.
+std::filesystem::path FindModule(const std::filesystem::path& programFolder, const char* fileName,
+                                 const char* buildFolder)
+{
+    const std::filesystem::path folders[] = {".", "../lib", "../lib/orvane", std::filesystem::path("..") / buildFolder};
+    for (const auto& folder : folders)
+    {
+        std::error_code error;
+        const auto candidate = (programFolder / folder / fileName).lexically_normal();
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return {};
+}
+
+// The class object of clsid; when it is not registered (or registered at a
+// place it has left), registers module, when one was found, and asks again.
+HRESULT GetClassObjectOrRegister(const CLSID& clsid, const std::filesystem::path& module,
+                                 ComPtr<IClassFactory>& factory)
+{
+    HRESULT hr = CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress());
+    if (SUCCEEDED(hr))
+        return hr;
+    if (module.empty() || FAILED(RegisterModule(module)))
+        return hr;
+    return CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress());
+}
 
 } // namespace
 
 std::filesystem::path FindLineEditorModule(const std::filesystem::path& programFolder)
 {
-    for (const char* place : kLineEditorPlaces)
-    {
-        std::error_code error;
-        const auto candidate = (programFolder / place).lexically_normal();
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return {};
+    return FindModule(programFolder, "libVnkLed.so", "lineeditor");
+}
+
+std::filesystem::path FindControlsModule(const std::filesystem::path& programFolder)
+{
+    return FindModule(programFolder, "libVnkCtl.so", "controls");
 }
 
 ServerSwitch FindServerSwitch(const std::vector<std::string>& arguments)
@@ -176,16 +197,8 @@ StartOutcome CApplication::InitInstance(const SAppStartup& startup)
 
 bool CApplication::BindLineEditor()
 {
-    HRESULT hr =
-        CoGetClassObject(CLSID_LineEdDocument, IClassFactory::kIid, m_lineEditorClass.ReleaseAndGetVoidAddress());
-    if (FAILED(hr))
-    {
-        // Not registered yet, or registered at a place it has left: register the copy we can find.
-        const auto module = FindLineEditorModule(m_programFolder);
-        if (module.empty() || FAILED(RegisterModule(module)))
-            return false;
-        hr = CoGetClassObject(CLSID_LineEdDocument, IClassFactory::kIid, m_lineEditorClass.ReleaseAndGetVoidAddress());
-    }
+    const HRESULT hr =
+        GetClassObjectOrRegister(CLSID_LineEdDocument, FindLineEditorModule(m_programFolder), m_lineEditorClass);
     if (FAILED(hr) || FAILED(m_lineEditorClass->LockServer(true)))
     {
         m_lineEditorClass.Reset();
@@ -204,8 +217,7 @@ bool CApplication::BindLineEditor()
 
 bool CApplication::BindControls()
 {
-    if (FAILED(
-            CoGetClassObject(CLSID_ControlsLoader, IClassFactory::kIid, m_controlsClass.ReleaseAndGetVoidAddress())) ||
+    if (FAILED(GetClassObjectOrRegister(CLSID_ControlsLoader, FindControlsModule(m_programFolder), m_controlsClass)) ||
         FAILED(m_controlsClass->LockServer(true)))
     {
         m_controlsClass.Reset();

@@ -153,6 +153,8 @@ private:
 // The line editor library for a program in programFolder: beside it, in the
 // lib folder of an installation, or in the build tree; empty when none exists.
 [[nodiscard]] std::filesystem::path FindLineEditorModule(const std::filesystem::path& programFolder);
+// The controls library, looked for in the same places.
+[[nodiscard]] std::filesystem::path FindControlsModule(const std::filesystem::path& programFolder);
 
 // "RegServer" or "UnregServer" among the arguments (split at "-" and "/", any case).
 enum class ServerSwitch

@@ -1,6 +1,7 @@
 // Reading and writing the per-user settings through the hive.
 #include "app/Settings.h"
 
+#include "filetypes/FileTypeRegistry.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
 
@@ -51,8 +52,18 @@ constexpr const char* kColumnLayouts[] = {
 
 } // namespace
 
+std::string CSettings::DefaultStyleSheet()
+{
+    // The stylesheet ships beside the bundled file types.
+    std::error_code error;
+    const auto path = DefaultFileTypesReg().parent_path() / "report.css";
+    return std::filesystem::exists(path, error) ? path.string() : std::string();
+}
+
 void CSettings::Read()
 {
+    // Reports have their look until a user chooses another stylesheet, or none.
+    selectedStyleSheet = DefaultStyleSheet();
     CRegKey key;
     if (key.Open(HKEY_CURRENT_USER, kSettingsKey) == ERROR_SUCCESS)
     {

@@ -29,8 +29,8 @@ public:
     int32_t codeExtractLinesAfter = 5;
     int32_t recycleReportsWindow = 1;
     int32_t showGettingStarted = 1;
-    int32_t scanJobs = 0; // files a scan reads at once; 0 or less: one per core
-    std::string selectedStyleSheet;
+    int32_t scanJobs = 0;           // files a scan reads at once; 0 or less: one per core
+    std::string selectedStyleSheet; // DefaultStyleSheet() until the setting is stored
     // Remembered tag comments and known stylesheets, at most ten each.
     std::vector<std::string> comments;
     std::vector<std::string> styleSheets;
@@ -43,6 +43,8 @@ public:
     // Missing or unreadable values keep their defaults; a numbered list stops
     // at its first empty or missing value.
     void Read();
+    // data/report.css beside the bundled file types; empty when it is missing.
+    [[nodiscard]] static std::string DefaultStyleSheet();
     // Writes every value; all ten slots of each list, empty ones as "".
     void Write() const;
 };

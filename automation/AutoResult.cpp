@@ -8,6 +8,8 @@
 #include "lineeditor/TextDocument.h"
 #include "platform/Files.h"
 
+#include <mutex>
+
 namespace orv
 {
 namespace
@@ -36,6 +38,39 @@ std::vector<std::string> ReadSourceLines(const CResults& results)
         if (line + 1 < text.LineCount())
             lines.back() += "\r\n";
     }
+    // The empty "line" after the file's last line break is no line of the file.
+    if (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// The lines of the file extracts were last made of: a report asks for the
+// results of one file one after another, and a file of one long line with
+// thousands of matches must not be read once per match.
+std::shared_ptr<const std::vector<std::string>> SharedSourceLines(const CResults& results)
+{
+    struct SCache
+    {
+        std::mutex mutex;
+        std::string path;
+        int64_t time = 0;
+        int64_t scanTime = 0;
+        std::shared_ptr<const std::vector<std::string>> lines;
+    };
+    static SCache cache;
+    const int64_t time = GetLastWriteTime(results.FileName()).value_or(0);
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.lines && cache.path == results.FileName() && cache.time == time && time != 0 &&
+            cache.scanTime == results.FileTime())
+            return cache.lines;
+    }
+    auto lines = std::make_shared<const std::vector<std::string>>(ReadSourceLines(results));
+    std::lock_guard lock(cache.mutex);
+    cache.path = results.FileName();
+    cache.time = time;
+    cache.scanTime = results.FileTime();
+    cache.lines = lines;
     return lines;
 }
 
@@ -46,10 +81,10 @@ std::string CodeExtractOf(const CResult& result)
     const auto owner = result.Owner();
     if (!owner || owner->FileName().empty())
         RaiseAutomationError(idsAutoNotAFile, owner ? owner->ItemName() : std::string());
-    std::vector<std::string> lines;
+    std::shared_ptr<const std::vector<std::string>> lines;
     try
     {
-        lines = ReadSourceLines(*owner);
+        lines = SharedSourceLines(*owner);
     }
     catch (const CComError& error)
     {
@@ -60,7 +95,7 @@ std::string CodeExtractOf(const CResult& result)
         return AutomationText(idsAutoExtractOpenFailed) + error.what();
     }
     IAutomationHost* host = CurrentAutomationHost();
-    return BuildCodeExtract(result, lines, host ? host->CodeExtractLinesBefore() : 5,
+    return BuildCodeExtract(result, *lines, host ? host->CodeExtractLinesBefore() : 5,
                             host ? host->CodeExtractLinesAfter() : 5);
 }
 

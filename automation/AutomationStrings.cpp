@@ -6,6 +6,7 @@ namespace orv
 namespace
 {
 
+// The program's own texts, byte for byte with their typos (idsAutoObjectGone is ours).
 constexpr StringEntry kEntries[] = {
     {idsAutoAppName, "Orvane"},
     {idsAutoAppVersion, "1.0"},

@@ -2,6 +2,7 @@
 #include "automation/CodeExtract.h"
 
 #include "documents/Results.h"
+#include "platform/TextDecoding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,9 +31,31 @@ size_t ContentLength(const std::string& line)
     return length;
 }
 
+// The part of a line an extract shows: all of it, or on a long line a
+// window that begins a little before `anchor` (a match's start or end on it).
+struct SWindow
+{
+    size_t from;
+    size_t to;
+};
+
+SWindow WindowAround(std::string_view line, size_t anchor)
+{
+    if (line.size() <= kMaxExtractLine)
+        return {0, line.size()};
+    const auto characterStart = [&](size_t at) {
+        for (int back = 0; back < 3 && at > 0 && at < line.size() && (line[at] & 0xC0) == 0x80; ++back)
+            --at;
+        return at;
+    };
+    const size_t from = characterStart(anchor > kMaxExtractLine / 3 ? anchor - kMaxExtractLine / 3 : 0);
+    return {from, characterStart(std::min(line.size(), from + kMaxExtractLine))};
+}
+
 // Escapes the line with the highlight opened at `open` and closed at `close`
-// (npos: not on this line). The pieces are escaped apart, so source bytes can
-// never be mistaken for the marks.
+// (npos: not on this line), shown in a window around them when it is long;
+// the window's bytes are read as Windows-1252 when they are not UTF-8. The
+// pieces are escaped apart, so source bytes can never be mistaken for the marks.
 std::string MarkLine(const std::string& line, size_t open, size_t close)
 {
     const size_t length = ContentLength(line);
@@ -40,10 +63,24 @@ std::string MarkLine(const std::string& line, size_t open, size_t close)
         open = std::min(open, length);
     if (close != std::string::npos)
         close = std::max(std::min(close, length), open == std::string::npos ? 0 : open);
-    std::string out;
-    size_t from = 0;
+    const std::string_view content = std::string_view(line).substr(0, length);
+    const SWindow window = WindowAround(content, open != std::string::npos    ? open
+                                                 : close != std::string::npos ? close
+                                                                              : 0);
+    const bool legacy = !IsValidUtf8(content.substr(window.from, window.to - window.from));
+    const auto piece = [&](size_t from, size_t to) {
+        const std::string_view bytes = content.substr(from, to - from);
+        return EscapeExtractHtml(legacy ? Windows1252ToUtf8(bytes) : std::string(bytes));
+    };
+    const auto inWindow = [&](size_t at) {
+        return at == std::string::npos ? at : std::clamp(at, window.from, window.to);
+    };
+    open = inWindow(open);
+    close = inWindow(close);
+    std::string out(window.from > 0 ? kElision : std::string_view());
+    size_t from = window.from;
     const auto emit = [&](size_t to, const char* mark) {
-        out += EscapeExtractHtml(std::string_view(line).substr(from, to - from));
+        out += piece(from, to);
         out += mark;
         from = to;
     };
@@ -51,8 +88,10 @@ std::string MarkLine(const std::string& line, size_t open, size_t close)
         emit(open, kHighlightOn);
     if (close != std::string::npos)
         emit(close, kHighlightOff);
-    out += EscapeExtractHtml(std::string_view(line).substr(from));
-    return out;
+    out += piece(from, window.to);
+    if (window.to < content.size())
+        out += kElision;
+    return out + EscapeExtractHtml(std::string_view(line).substr(length));
 }
 
 } // namespace
@@ -65,16 +104,16 @@ std::string EscapeExtractHtml(std::string_view text)
         switch (c)
         {
         case '&':
-            out += "&amp";
+            out += "&amp;";
             break;
         case '"':
-            out += "&quot";
+            out += "&quot;";
             break;
         case '<':
-            out += "&lt";
+            out += "&lt;";
             break;
         case '>':
-            out += "&gt";
+            out += "&gt;";
             break;
         case '\r':
             break;
@@ -114,7 +153,7 @@ std::string BuildCodeExtract(const CResult& result, const std::vector<std::strin
         const bool onEnd = isMatch && line == end.line;
         if (!onStart && !onEnd)
         {
-            extract += EscapeExtractHtml(text);
+            extract += MarkLine(text, std::string::npos, std::string::npos);
             continue;
         }
         extract += MarkLine(text, onStart ? size_t(std::max(0, start.column)) : std::string::npos,

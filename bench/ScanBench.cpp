@@ -6,7 +6,7 @@
 #include "expressions/GrepParser.h"
 #include "filetypes/FileType.h"
 #include "scan/FileScanner.h"
-#include "scan/TokenPrefilter.h"
+#include "scan/TokenMatchFinder.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

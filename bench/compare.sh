@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times orvane-cli scan with the 33 benchmark rules, with one job and with the
 # default (one per core), writing every result as text and writing counts per
-# file as rg -c and grep -c do, against rg -j1, rg and GNU grep on the shared corpus,
+# file as rg -c and grep -c do, against rg -j1, rg and GNU grep on the benchmark corpus,
 # alternating the tools run by run in a new random order each round; prints
 # medians, MB/s, ratios to rg -j1 and rg, and peak RSS beside the largest file.
 # Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir,
@@ -9,15 +9,17 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-shared=${SHARED:-$(dirname "$root")/shared/bench}
 runs=${1:-3}
 build=${BUILD:-$root/build-perf}
 corpus=${CORPUS:-/tmp/orvane-corpus}
 out=${OUT:-/tmp/orvane-compare}
 corpus_all=$corpus
 mkdir -p "$out"
+for tool in rg /usr/bin/time; do
+    command -v "$tool" > /dev/null || { echo "$tool is missing: apt-get install -y ripgrep time" >&2; exit 1; }
+done
 
-sh "$shared/make-corpus.sh" "$corpus_all" > "$out/corpus.log" 2>&1 || { cat "$out/corpus.log"; exit 1; }
+sh "$here/make-corpus.sh" "$corpus_all" > "$out/corpus.log" 2>&1 || { cat "$out/corpus.log"; exit 1; }
 digest=$(awk '$1 == "content" {print "content digest " $2}' "$corpus_all.manifest" 2>/dev/null || true)
 [ -n "$digest" ] || digest=$(grep -o '[0-9a-f]\{64\}' "$out/corpus.log" | tail -1)
 corpus=$corpus${PART:+/$PART}
@@ -38,9 +40,9 @@ cases="orvane-j1|$cli scan --jobs 1 --tokens $out/y2k.otk $corpus -o $out/orvane
 orvane|$cli scan --tokens $out/y2k.otk $corpus -o $out/orvane.txt
 orvane-count-j1|$cli scan --jobs 1 --format count --tokens $out/y2k.otk $corpus -o $out/orvane-count-j1.txt
 orvane-count|$cli scan --format count --tokens $out/y2k.otk $corpus -o $out/orvane-count.txt
-rg-j1|rg -j1 -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg-j1.txt
-rg|rg -c -f $shared/y2k-regexes-ascii-rg.txt $corpus > $out/rg.txt
-grep|LC_ALL=C grep -E -r -c -f $shared/y2k-regexes.txt $corpus > $out/grep.txt"
+rg-j1|rg -j1 -c -f $here/y2k-regexes-ascii-rg.txt $corpus > $out/rg-j1.txt
+rg|rg -c -f $here/y2k-regexes-ascii-rg.txt $corpus > $out/rg.txt
+grep|LC_ALL=C grep -E -r -c -f $here/y2k-regexes.txt $corpus > $out/grep.txt"
 
 echo "corpus: $corpus, $files files, $bytes bytes, largest file $largest bytes, $digest"
 echo "cores: $(nproc)"

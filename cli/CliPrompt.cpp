@@ -1,6 +1,8 @@
 // Terminal and policy answers for orvane-cli's questions.
 #include "cli/CliPrompt.h"
 
+#include "cli/Command.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -19,7 +21,7 @@ constexpr int kNoButtons[] = {IDNO, IDCANCEL, IDABORT};
 int PolicyAnswer(AnswerPolicy policy, unsigned style)
 {
     const auto buttons = PromptButtons(style);
-    if (policy != answerDefault)
+    if (policy == answerYes || policy == answerNo)
     {
         const auto& preferred = policy == answerYes ? kYesButtons : kNoButtons;
         for (int id : preferred)
@@ -29,21 +31,19 @@ int PolicyAnswer(AnswerPolicy policy, unsigned style)
     return PromptDefaultButton(style);
 }
 
-// Messages often hold "path\n\ntext"; the log keeps each question on one line.
-std::string OneLine(const std::string& text)
+int g_setupDepth = 0;
+
+// The question as its lines show it: CR LF and lone CRs become line feeds.
+std::string WithLineFeeds(const std::string& text)
 {
-    std::string line;
-    bool inBreak = false;
-    for (char c : text)
-    {
-        const bool isBreak = c == '\n' || c == '\r';
-        if (isBreak && !inBreak)
-            line += ' ';
-        else if (!isBreak)
-            line += c;
-        inBreak = isBreak;
-    }
-    return line;
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r')
+            lines += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            lines += '\n';
+    return lines;
 }
 
 bool StartsWithNoCase(const std::string& full, const std::string& prefix)
@@ -63,10 +63,20 @@ void AddAnswerOption(CLI::App& app, AnswerPolicy& policy)
     app.add_option_function<std::string>(
            "--answer", [&policy](const std::string& name) { policy = names.at(name); },
            "How questions are answered when stdin or stderr is not a terminal: yes, no or default (the "
-           "question's default button); each question and answer is logged to stderr")
+           "question's default button); each question and answer is logged to stderr. Without it, a "
+           "question of a scan's set-up (such as a missing TokenSet) ends the run with exit status 2")
         ->transform(CLI::IsMember({"yes", "no", "default"}, CLI::ignore_case).description(""))
-        ->type_name("yes|no|default")
-        ->default_str("default");
+        ->type_name("yes|no|default");
+}
+
+CSetupQuestions::CSetupQuestions()
+{
+    ++g_setupDepth;
+}
+
+CSetupQuestions::~CSetupQuestions()
+{
+    --g_setupDepth;
 }
 
 CCliPrompt::CCliPrompt(AnswerPolicy policy, bool interactive, std::istream& in, std::ostream& err)
@@ -83,8 +93,15 @@ int CCliPrompt::Prompt(const std::string& text, unsigned style)
 {
     if (m_interactive)
         return Ask(text, style);
+    m_err << "orvane-cli: question: " << WithLineFeeds(text);
+    if (m_policy == answerUnset && g_setupDepth > 0 && PromptButtons(style).size() > 1)
+    {
+        m_err << std::endl;
+        throw InputError("no terminal to answer the question above and no --answer given: the scan does not "
+                         "start (--answer yes continues anyway)");
+    }
     const int answer = PolicyAnswer(m_policy, style);
-    m_err << "orvane-cli: question: " << OneLine(text) << " -> " << PromptButtonName(answer) << std::endl;
+    m_err << " -> " << PromptButtonName(answer) << std::endl;
     return answer;
 }
 

@@ -4,6 +4,7 @@
 #include "automation/AutomationObjects.h"
 #include "automation/AutomationServer.h"
 #include "cli/Command.h"
+#include "cli/OutputFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/DispatchImpl.h"
 
@@ -23,6 +24,16 @@ CCliReports::CCliReports(std::optional<std::string> output)
     m_app.SetReportEngine(&m_engine);
     const char* styleSheet = std::getenv(kStyleSheetVariable);
     m_engine.SetStyleSheet(styleSheet ? styleSheet : m_app.Settings().selectedStyleSheet);
+    if (m_output)
+        try
+        {
+            // A folder that cannot take the report is found before any work is done.
+            CAtomicFile probe(*m_output);
+        }
+        catch (const CFileException& e)
+        {
+            throw InputError("-O " + *m_output + ": " + FileErrorReason(e));
+        }
 }
 
 ReportEntry CCliReports::FindScanSetReport(std::string_view name)
@@ -51,36 +62,48 @@ void CCliReports::Run(std::string_view script, std::string_view function, CDocum
     }
     catch (const CScriptError& error)
     {
+        for (const auto& file : m_finished)
+            std::filesystem::remove(file);
+        m_finished.clear();
         throw InputError(error.ShownToUser() ? "the report script failed; no report was written"
                                              : std::string(error.what()));
     }
+    Deliver();
 }
 
 void CCliReports::Show(const std::filesystem::path& file)
 {
     ++m_written;
-    if (!m_output)
-    {
+    if (m_output)
+        m_finished.push_back(file);
+    else
         std::cout << file.string() << '\n';
-        return;
-    }
-    // Written afresh rather than renamed: the temporary file is private (0600),
-    // the report the user asked for gets the usual permissions.
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool readBack = static_cast<bool>(in);
-    in.close();
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-    if (!readBack)
-        throw InputError(file.string() + ": the report cannot be read back");
-    try
+}
+
+void CCliReports::Deliver()
+{
+    // Each report replaces the one before, as the script finished them.
+    const auto finished = std::exchange(m_finished, {});
+    for (const auto& file : finished)
     {
-        WriteFileAtomically(*m_output, bytes);
-    }
-    catch (const orv::CException& e)
-    {
-        throw InputError("-O " + *m_output + ": " + e.what());
+        // Written afresh rather than renamed: the temporary file is private
+        // (0600), the report the user asked for gets the usual permissions.
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool readBack = static_cast<bool>(in);
+        in.close();
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        if (!readBack)
+            throw InputError("the finished report cannot be read back from the temporary folder");
+        try
+        {
+            WriteFileAtomically(*m_output, bytes);
+        }
+        catch (const CFileException& e)
+        {
+            throw InputError("-O " + *m_output + ": " + FileErrorReason(e));
+        }
     }
 }
 

@@ -1,12 +1,15 @@
 // orvane-cli scan: scans a ScanSet, or files and folders with TokenSets, and
 // prints the results as text, JSON or SARIF while the scan goes on.
+#include "cli/CliPrompt.h"
 #include "cli/Command.h"
 #include "cli/HeadlessScan.h"
+#include "cli/OutputFile.h"
 #include "cli/ReportRun.h"
 #include "cli/ScanOutput.h"
 #include "documents/ProjectDoc.h"
 #include "documents/Results.h"
 #include "documents/ScanItem.h"
+#include "documents/TokenDoc.h"
 #include "documents/TokenSetReference.h"
 #include "filetypes/FileTypeRegistry.h"
 #include "scan/FileScanPool.h"
@@ -15,7 +18,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -82,6 +84,27 @@ void RequireExisting(const std::string& path, const char* what)
     };
     if (::stat(path.c_str(), &info) != 0)
         throw InputError(std::string(what) + " " + path + ": " + std::strerror(errno));
+}
+
+// A ScanSet or TokenSet must be a file that loads; the message names the
+// file, what it should have been and why it is not.
+void RequireDocumentFile(CDocument& document, const std::string& path, const char* what, const char* kind)
+{
+    RequireExisting(path, what);
+    if (fs::is_directory(path))
+        throw InputError(std::string(what) + " " + path + ": " + std::strerror(EISDIR));
+    try
+    {
+        document.Load(path);
+    }
+    catch (const CException& e)
+    {
+        std::string message = std::string(what) + " " + path + ": not a " + kind + " file (" + e.what() + ")";
+        if (std::string_view(what) == "scan" && path.size() > 4 &&
+            EqualsNoCase(std::string_view(path).substr(path.size() - 4), ".otk"))
+            message += "; TokenSets are given with --tokens";
+        throw InputError(message);
+    }
 }
 
 std::string Absolute(const std::string& path)
@@ -168,6 +191,8 @@ public:
                 m_summary.totals[level] += count;
                 reported += count;
             }
+        if (results)
+            m_summary.taggedMatches += results->CountPassing(rescodeAllTaggedMatches);
         ++m_summary.files;
         m_output.File(file.PathName(), results.get(), reported);
     }
@@ -177,15 +202,6 @@ private:
     SScanSummary& m_summary;
     bool m_keepResults;
 };
-
-} // namespace
-
-// The document of the scan this process ran; not internal, so that no
-// optimiser drops it and leaves the document unreachable.
-const CProjectDoc* g_scannedDocument = nullptr;
-
-namespace
-{
 
 SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 {
@@ -211,15 +227,15 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     {
         if (options.inputs.size() != 1)
             throw InputError("scan: give one ScanSet file, or --tokens FILE.otk with files and folders");
-        RequireExisting(options.inputs[0], "ScanSet");
-        doc.Load(options.inputs[0]);
+        RequireDocumentFile(doc, options.inputs[0], "scan", "ScanSet");
         items = doc.Items();
     }
     else
     {
         for (const auto& path : options.tokenSets)
         {
-            RequireExisting(path, "--tokens");
+            CTokenDoc tokenSet;
+            RequireDocumentFile(tokenSet, path, "--tokens", "TokenSet");
             doc.AddTokenSet(CTokenSetReference::ForFile(Absolute(path)));
         }
         for (const auto& path : options.inputs)
@@ -252,7 +268,10 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     environment.listingJobs = CFileScanPool::ResolveJobs(options.jobs);
     environment.startScan = scan.Starter();
 
-    const auto setup = doc.StartScan(environment, items);
+    const auto setup = [&] {
+        CSetupQuestions setupQuestions;
+        return doc.StartScan(environment, items);
+    }();
     if (setup != setupStarted)
         throw InputError("the scan did not start: " + std::string(setup == setupTokensFailed
                                                                       ? "the TokenSets could not be read"
@@ -270,35 +289,36 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
         for (const auto& file : files)
             feed.Emit(*file);
     }
+    if (options.failOnName)
+        for (uint32_t level = 0; level <= ValueOf(kLevels, *options.failOnName); ++level)
+            if (summary.totals[level] != 0)
+                summary.exitCode = exitNo;
     output.End(summary);
-    // The process ends after the scan. Freeing a big tree's items one by one
-    // would only delay the exit (about 10 ms for 15,000 files), so the
-    // document is kept, where leak checkers still see it.
     doc.RemoveView(feed);
-    g_scannedDocument = document.release();
     return summary;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
 }
 
 int RunScanCommand(const SScanOptions& options)
 {
-    std::optional<std::ofstream> file;
+    if (options.output && options.reportOutput && SameFile(*options.output, *options.reportOutput))
+        throw InputError("-o and -O name the same file: " + *options.output);
+    std::optional<COutputFile> file;
     if (options.output)
-    {
-        file.emplace(*options.output, std::ios::binary | std::ios::trunc);
-        if (!*file)
-            throw InputError("-o " + *options.output + ": " + std::strerror(errno));
-    }
-    std::ostream& out = file ? static_cast<std::ostream&>(*file) : std::cout;
+        file.emplace("-o", *options.output);
+    std::ostream& out = file ? file->Stream() : std::cout;
     const auto output = MakeScanOutput(ValueOf(kFormats, options.formatName), out);
     const SScanSummary summary = RunScan(options, *output);
-    out.flush();
-    if (!out)
-        throw InputError("cannot write the output" + (options.output ? ": " + *options.output : std::string()));
-    if (options.failOnName)
-        for (uint32_t level = 0; level <= ValueOf(kLevels, *options.failOnName); ++level)
-            if (summary.totals[level] != 0)
-                return exitNo;
-    return exitSuccess;
+    if (file)
+        file->Commit();
+    else if (!out.flush())
+        throw InputError("cannot write the output");
+    return summary.exitCode;
 }
 
 Runner SetupScan(CLI::App& command)
@@ -325,7 +345,9 @@ Runner SetupScan(CLI::App& command)
     command.add_option("--format", options->formatName, "Output format: text (default), json, sarif or count")
         ->check(CLI::IsMember(Names(kFormats), CLI::ignore_case))
         ->option_text("FORMAT");
-    command.add_option("-o,--output", options->output, "Write the output to FILE instead of stdout")
+    command
+        .add_option("-o,--output", options->output,
+                    "Write the output to FILE instead of stdout; FILE is replaced only when the scan succeeds")
         ->option_text("FILE");
     command
         .add_option("--fail-on", options->failOnName,
@@ -333,19 +355,21 @@ Runner SetupScan(CLI::App& command)
                     "or a more severe one")
         ->check(CLI::IsMember(Names(kLevels), CLI::ignore_case))
         ->option_text("LEVEL");
-    command
-        .add_option("--report", options->report,
-                    "After the scan, run this catalogue report (function name or title, see "
-                    "'report --list')")
-        ->option_text("NAME");
+    auto* report = command
+                       .add_option("--report", options->report,
+                                   "After the scan, run this catalogue report (function name or title, see "
+                                   "'report --list') and write it to -O")
+                       ->option_text("NAME");
     command
         .add_option("-j,--jobs", options->jobs,
                     "Scan N files, and list N folders, at once (default 0: one per core); the "
                     "output is the same for any N")
         ->option_text("N");
-    command.add_option("-O", options->reportOutput, "Write the --report report to FILE.html")
-        ->option_text("FILE.html")
-        ->needs("--report");
+    auto* reportOutput =
+        command.add_option("-O", options->reportOutput, "Write the --report report to FILE.html (needed by --report)")
+            ->option_text("FILE.html")
+            ->needs(report);
+    report->needs(reportOutput);
     command.footer("Without --tokens, INPUT is one ScanSet whose items and TokenSets are scanned. With "
                    "--tokens, the\n"
                    "files and folders given are scanned (folders with their sub-folders). Defaults are those "
@@ -354,10 +378,13 @@ Runner SetupScan(CLI::App& command)
                    "result\n"
                    "(errors, Requires Review tags and untagged matches), then totals; JSON lists every result "
                    "of every\n"
-                   "file; SARIF 2.1.0 lists the reported results; count gives PATH:N for each file with N "
-                   "reported\n"
-                   "results, then totals. Progress goes to stderr when it is a "
-                   "terminal.\n"
+                   "file; SARIF 2.1.0 lists the reported results and, suppressed, the tagged matches; count "
+                   "gives\n"
+                   "PATH:N for each file with N reported results, then totals. Names and line texts in text and "
+                   "count\n"
+                   "output show control characters and bytes that are not UTF-8 as \\xHH. Progress goes to "
+                   "stderr\n"
+                   "when it is a terminal. -o FILE is replaced only when the scan succeeds.\n"
                    "Exit status: 0 done, 1 a result reached the --fail-on level, 2 bad input or usage.");
     return [options] {
         // "--tokens a.otk b.otk src": the .otk files after the first are TokenSets too.

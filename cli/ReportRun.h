@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::cli
 {
@@ -25,7 +26,8 @@ class CCliReports
 {
 public:
     // Make it before any document, so the object model lists the documents.
-    // Finished reports go to output, or stay as temporary files whose paths are printed.
+    // Finished reports go to output, or stay as temporary files whose paths
+    // are printed. InputError when output's folder cannot take the file.
     explicit CCliReports(std::optional<std::string> output);
     CCliReports(const CCliReports&) = delete;
     CCliReports& operator=(const CCliReports&) = delete;
@@ -46,10 +48,13 @@ public:
 
 private:
     void Show(const std::filesystem::path& file);
+    // Moves the reports the run finished to the output, outside the script.
+    void Deliver();
 
     CApplication m_app;
     CReportEngine m_engine;
     std::optional<std::string> m_output;
+    std::vector<std::filesystem::path> m_finished;
     int m_written = 0;
 };
 

@@ -32,9 +32,11 @@ struct SScanSummary
 {
     uint32_t options = 0;
     uint32_t scanType = 0;
-    uint32_t matches = 0;
+    uint32_t matches = 0;          // the engine's count: every match, tagged or not
+    std::size_t taggedMatches = 0; // matches in intact tagged code, which are not reported
     std::size_t files = 0;
     std::array<std::size_t, 3> totals{}; // reported results per alert level
+    int exitCode = 0;                    // what the command will exit with
 };
 
 // Whether the text and SARIF output, the totals and --fail-on count a result.
@@ -53,5 +55,6 @@ public:
 };
 
 [[nodiscard]] std::unique_ptr<IScanOutput> MakeScanOutput(OutputFormat format, std::ostream& out);
+[[nodiscard]] std::unique_ptr<IScanOutput> MakeSarifOutput(std::ostream& out);
 
 } // namespace orv::cli

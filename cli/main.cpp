@@ -2,6 +2,7 @@
 #include "cli/CliPrompt.h"
 #include "cli/Command.h"
 #include "platform/Exceptions.h"
+#include "scan/ScanMemory.h"
 
 #include <algorithm>
 #include <iostream>
@@ -42,11 +43,12 @@ void PrintError(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    orv::KeepFreedMemoryForScans(); // most commands scan, and a process runs one command
     using namespace orv::cli;
     CLI::App app{"Orvane finds source code that may mishandle dates.", "orvane-cli"};
     app.set_version_flag("--version", std::string("orvane-cli " ORVANE_VERSION));
     app.require_subcommand(1);
-    AnswerPolicy answerPolicy = answerDefault;
+    AnswerPolicy answerPolicy = answerUnset;
     AddAnswerOption(app, answerPolicy);
     app.fallthrough(); // global options such as --answer may follow the command
 

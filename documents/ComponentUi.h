@@ -54,7 +54,7 @@ public:
     bool EditItemProperties(SItemProperties&, bool) override { return false; }
 };
 
-// The class chooser's record, laid out as callers of the original chooser fill it.
+// The class chooser's record: callers fill it field by field in this order, size first.
 struct SChooseComClass
 {
     static constexpr uint32_t kSize = 52;

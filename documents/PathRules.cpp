@@ -32,11 +32,11 @@ bool HasAbsoluteDirectory(const SPathPieces& pieces)
     if (pieces.directory.empty() || !IsPathSeparator(pieces.directory[0]))
         return false;
     // Without a drive or share root only "/" starts an absolute path: a
-    // leading "\" is rootless on the original platform as well.
+    // leading "\" names no drive, so there is no root to resolve it against.
     return !pieces.root.empty() || pieces.directory[0] == '/';
 }
 
-// Drive and share paths keep the original platform's conventions.
+// Drive and share paths join with "\" and compare without regard to case.
 bool IsForeignRoot(std::string_view root)
 {
     return !root.empty();

@@ -1,10 +1,9 @@
 // Pure path rules behind file references: split, normalise, combine, make-relative.
 //
 // `/` is the native separator and the root of an absolute Linux path. `\` is
-// accepted as a separator everywhere, so paths stored by documents made on the
-// original platform (drive letters, \\server\share roots, `..\src\a.c`) keep
-// working. Paths with a drive or share root join their pieces with `\`; all
-// others with `/`.
+// accepted as a separator everywhere, so stored paths written with backslashes
+// (drive letters, \\server\share roots, `..\src\a.c`) keep working. Paths with
+// a drive or share root join their pieces with `\`; all others with `/`.
 #pragma once
 
 #include <string>

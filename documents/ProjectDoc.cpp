@@ -596,9 +596,11 @@ bool CProjectDoc::GatherTokens(CSearchCriteria& criteria, const SScanEnvironment
         {
             tokenSet.Load(resolved);
         }
-        catch (const CException&)
+        catch (const CException& e)
         {
-            Prompt(FormatText(TokenText(idsTokenSetOpenFailed), resolved), MB_OK | MB_ICONERROR);
+            // The reason follows the message, so that the user knows what to mend.
+            Prompt(FormatText(TokenText(idsTokenSetOpenFailed), resolved) + "\r\n\r\n" + e.what(),
+                   MB_OK | MB_ICONERROR);
             return false;
         }
         const bool allFileTypes = tokenSet.AllFileTypes();

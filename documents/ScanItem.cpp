@@ -7,20 +7,17 @@
 #include "documents/ProjectDoc.h"
 #include "documents/ScanSetStrings.h"
 #include "documents/SearchCriteria.h"
+#include "platform/FolderWalk.h"
 #include "platform/Prompt.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <iterator>
-#include <mutex>
 #include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 
 namespace orv
 {
@@ -144,111 +141,40 @@ size_t CScanItem::CountResults(uint32_t mask, bool withSubItems) const
     return count;
 }
 
-// The tree below a folder prepared on several threads: each folder is listed
-// by one of them, which readies its sub-items in order and queues the
-// sub-folders. The tree and the counts are those of the one-thread walk; of
-// several folders that cannot be listed, the one that walk meets first is
-// the one reported.
-class CScanItem::CParallelPrepare
+// The tree below a folder prepared on several threads: the thread that lists
+// a folder readies its sub-items in order and queues the sub-folders. The
+// tree and the counts are those of the one-thread walk; of several folders
+// that cannot be listed, the one that walk meets first is the one reported.
+void CScanItem::PrepareInParallel(ComPtr<IScanItemContainer> container, SPrepareRecord& record)
 {
-public:
-    explicit CParallelPrepare(SPrepareRecord& record) : m_record(record) {}
-
-    void Run(std::shared_ptr<CScanItem> folder, ComPtr<IScanItemContainer> container)
-    {
-        m_queue.push_back({std::move(folder), std::move(container), {}});
-        m_pending = 1;
-        std::vector<std::thread> helpers;
-        for (unsigned i = 1; i < m_record.jobs; ++i)
-        {
-            try
-            {
-                helpers.emplace_back([this] { Work(); });
-            }
-            catch (const std::system_error&)
-            {
-                break; // fewer threads: the queue is emptied all the same
-            }
-        }
-        Work();
-        for (auto& helper : helpers)
-            helper.join();
-        if (m_error)
-            std::rethrow_exception(m_error);
-    }
-
-private:
     struct SFolder
     {
         std::shared_ptr<CScanItem> item;
         ComPtr<IScanItemContainer> container;
-        std::vector<std::uint32_t> place; // sub-item numbers from the top: the walk's order
     };
-
-    void Work()
-    {
-        std::unique_lock lock(m_mutex);
-        SPrepareRecord record = m_record; // counts of this thread's own, added at the end
-        record.itemsToScan = record.itemsSkipped = 0;
-        std::vector<SFolder> found;
-        for (;;)
+    // Each thread's own counts, added at the end.
+    std::vector<SPrepareRecord> records(record.jobs, record);
+    for (auto& own : records)
+        own.itemsToScan = own.itemsSkipped = 0;
+    const auto list = [&records](unsigned worker, const SFolder& folder, std::vector<SFolder>& found) {
+        auto& own = records[worker];
+        for (auto& sub : folder.item->ListSubItems(*folder.container, own))
         {
-            m_changed.wait(lock, [this] { return !m_queue.empty() || m_pending == 0; });
-            if (m_queue.empty())
-                break;
-            SFolder folder = std::move(m_queue.back());
-            m_queue.pop_back();
-            lock.unlock();
-            std::exception_ptr error;
-            try
-            {
-                ListFolder(folder, record, found);
-            }
-            catch (...)
-            {
-                error = std::current_exception();
-            }
-            lock.lock();
-            if (error && (!m_error || folder.place < m_errorPlace))
-            {
-                m_error = error;
-                m_errorPlace = std::move(folder.place);
-            }
-            // Last first, so that the queue's end is the next folder in the walk's order.
-            m_pending += found.size();
-            std::move(found.rbegin(), found.rend(), std::back_inserter(m_queue));
-            found.clear();
-            if (--m_pending == 0 || !m_queue.empty())
-                m_changed.notify_all();
-        }
-        m_record.itemsToScan += record.itemsToScan;
-        m_record.itemsSkipped += record.itemsSkipped;
-    }
-
-    static void ListFolder(const SFolder& folder, SPrepareRecord& record, std::vector<SFolder>& found)
-    {
-        auto subItems = folder.item->ListSubItems(*folder.container, record);
-        for (std::uint32_t i = 0; i < subItems.size(); ++i)
-        {
-            auto& sub = subItems[i];
-            if (auto container = sub->Ready(record))
-            {
-                auto place = folder.place;
-                place.push_back(i);
-                found.push_back({sub, std::move(container), std::move(place)});
-            }
+            if (auto subContainer = sub->Ready(own))
+                found.push_back({sub, std::move(subContainer)});
             folder.item->m_subItems.push_back(std::move(sub));
         }
+    };
+    const std::exception_ptr error =
+        WalkInParallel(SFolder{shared_from_this(), std::move(container)}, record.jobs, list);
+    for (const auto& own : records)
+    {
+        record.itemsToScan += own.itemsToScan;
+        record.itemsSkipped += own.itemsSkipped;
     }
-
-    SPrepareRecord& m_record; // its counts are the threads' to add to, under the mutex
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<SFolder> m_queue;
-    std::size_t m_pending = 0; // folders queued or being listed
-    std::exception_ptr m_error;
-    std::vector<std::uint32_t> m_errorPlace;
-};
+    if (error)
+        std::rethrow_exception(error);
+}
 
 void CScanItem::Prepare(SPrepareRecord& record)
 {
@@ -256,7 +182,7 @@ void CScanItem::Prepare(SPrepareRecord& record)
     if (!container)
         return;
     if (record.jobs > 1)
-        return CParallelPrepare(record).Run(shared_from_this(), container);
+        return PrepareInParallel(container, record);
     for (auto& sub : ListSubItems(*container, record))
     {
         sub->Prepare(record);

@@ -96,7 +96,7 @@ public:
     void Prepare(SPrepareRecord& record);
 
     // A copy for the undo history: same flags and a component that has read
-    // the original's stored bytes.
+    // this item's stored bytes.
     [[nodiscard]] std::shared_ptr<CScanItem> Snapshot() const;
     // Takes the flags and the component of a snapshot.
     void RestoreFrom(const CScanItem& snapshot);
@@ -106,7 +106,8 @@ public:
     [[nodiscard]] bool EditProperties(IComponentUi& ui, bool readOnly);
 
 private:
-    class CParallelPrepare;
+    // Prepare's walk below this folder item on record.jobs threads.
+    void PrepareInParallel(ComPtr<IScanItemContainer> container, SPrepareRecord& record);
 
     // Readies this item alone: counted, its old results dropped, the
     // record's criteria taken. Gives its container when it is a folder.

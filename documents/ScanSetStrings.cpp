@@ -8,6 +8,7 @@ namespace orv
 namespace
 {
 
+// The program's own texts, byte for byte with their typos (idsRefUnknownKind and idsItemBadComponent are ours).
 const StringEntry kEntries[] = {
     {idsRefUninitialized, "Attempt to resolve uninitialized file/folder name"},
     {idsRefUnknownSpecial, "Unknown special folder name <%s>"},

@@ -8,6 +8,7 @@ namespace orv
 namespace
 {
 
+// The program's own texts, byte for byte with their typos ("occured" included): do not correct them.
 constexpr StringEntry kEntries[] = {
     {idsTokenSetInvalidSearch, "The TokenSet file '%s' contains an invalid search expression - '%s'.  %s"},
     {idsTokenSetInvalidExclude, "The TokenSet file '%s' contains an invalid exclude expression - '%s'.  %s"},

@@ -11,7 +11,7 @@
 namespace orv
 {
 
-CGrepNode::CGrepNode(Kind kind) : m_serial(NextSerial()), m_kind(kind) {}
+CGrepNode::CGrepNode(GrepNodeKind kind) : m_serial(NextSerial()), m_kind(kind) {}
 
 std::uint64_t CGrepNode::NextSerial()
 {
@@ -35,7 +35,7 @@ bool CGrepNode::Match(CGrepTextCursor& cursor) const
     while (node != nullptr)
     {
         bool matched = false;
-        if (node->m_kind == Kind::wildcard && node->m_successor)
+        if (node->m_kind == GrepNodeKind::anyString && node->m_successor)
         {
             // The wildcard covers at least one character; the rest of the chain
             // is tried after each extension, the shortest first.

@@ -5,6 +5,7 @@
 #include "expressions/GrepTextCursor.h"
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,34 @@ namespace orv
 
 // A set of byte values, one bit each.
 using GrepByteSet = std::bitset<256>;
+
+// Every kind of node. Analyses of a tree (GrepAnalysis.h) switch over it
+// without a default, and the library builds with -Werror=switch, so a new
+// kind cannot be left out of one unnoticed.
+enum class GrepNodeKind : std::uint8_t
+{
+    string,           // a literal run
+    anyCharacter,     // `?`
+    anyString,        // `*`, the only kind that tries several lengths
+    letter,           // `^a`
+    digit,            // `^d`
+    characterOrDigit, // `^x`
+    notOf,            // `^-` op
+    integer,          // `^n`
+    optional,         // `^?` op
+    repeat,           // `^*` op, `^+` op
+    either,           // `[a|b]`
+    oneOf,            // `<abc>`
+    between,          // `<x-y>`
+    identifier,       // `^i`
+    whiteSpace,       // `^w`
+    wordBoundary,     // `^[`, `^]`; this and the kinds below consume nothing
+    lineStart,        // `^<`
+    lineEnd,          // `^>`
+    documentStart,    // `^(`
+    documentEnd,      // `^)`, the last kind
+};
+inline constexpr std::size_t kGrepNodeKinds = static_cast<std::size_t>(GrepNodeKind::documentEnd) + 1;
 
 class CGrepNode
 {
@@ -38,6 +67,7 @@ public:
     // own part can match without consuming. See FirstBytes (GrepFirstBytes.h).
     [[nodiscard]] virtual bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const;
 
+    [[nodiscard]] GrepNodeKind Kind() const { return m_kind; }
     [[nodiscard]] const CGrepNode* Successor() const { return m_successor.get(); }
     // Never shared by two nodes of one process, even when one is made at the
     // address of another one that is gone: caches of compiled trees key on it.
@@ -45,13 +75,7 @@ public:
     void SetSuccessor(std::unique_ptr<CGrepNode> successor) { m_successor = std::move(successor); }
 
 protected:
-    enum class Kind : bool
-    {
-        plain,
-        wildcard, // CGrepAnyString: the only kind that tries several lengths
-    };
-
-    explicit CGrepNode(Kind kind = Kind::plain);
+    explicit CGrepNode(GrepNodeKind kind);
 
     // Matches the node's own part, consuming what it covers. On false the
     // cursor must be where it was.
@@ -64,7 +88,7 @@ private:
 
     std::unique_ptr<CGrepNode> m_successor;
     const std::uint64_t m_serial;
-    const Kind m_kind;
+    const GrepNodeKind m_kind;
 };
 
 } // namespace orv

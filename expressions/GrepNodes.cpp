@@ -267,7 +267,7 @@ bool CGrepEither::AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const
     return mayBeEmpty;
 }
 
-CGrepOneOf::CGrepOneOf(std::string characters) : m_characters(std::move(characters))
+CGrepOneOf::CGrepOneOf(std::string characters) : CGrepNode(GrepNodeKind::oneOf), m_characters(std::move(characters))
 {
     for (const char c : m_characters)
         m_set.set(static_cast<unsigned char>(c));
@@ -391,23 +391,7 @@ void CGrepDocumentEnd::DescribeOwn(std::string& text) const
 }
 
 // Positions consume nothing: the rest of the chain decides.
-bool CGrepWordBoundary::AddFirstBytes(GrepByteSet&, GrepCase) const
-{
-    return true;
-}
-bool CGrepLineStart::AddFirstBytes(GrepByteSet&, GrepCase) const
-{
-    return true;
-}
-bool CGrepLineEnd::AddFirstBytes(GrepByteSet&, GrepCase) const
-{
-    return true;
-}
-bool CGrepDocumentStart::AddFirstBytes(GrepByteSet&, GrepCase) const
-{
-    return true;
-}
-bool CGrepDocumentEnd::AddFirstBytes(GrepByteSet&, GrepCase) const
+bool CGrepPosition::AddFirstBytes(GrepByteSet&, GrepCase) const
 {
     return true;
 }

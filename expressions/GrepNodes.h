@@ -15,7 +15,7 @@ namespace orv
 class CGrepString final : public CGrepNode
 {
 public:
-    explicit CGrepString(std::string text) : m_text(std::move(text)) {}
+    explicit CGrepString(std::string text) : CGrepNode(GrepNodeKind::string), m_text(std::move(text)) {}
     [[nodiscard]] const std::string& Text() const { return m_text; }
     [[nodiscard]] bool IsSingleCharacter() const override { return m_text.size() == 1; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
@@ -30,6 +30,7 @@ private:
 class CGrepAnyCharacter final : public CGrepNode
 {
 public:
+    CGrepAnyCharacter() : CGrepNode(GrepNodeKind::anyCharacter) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
 
 private:
@@ -44,7 +45,7 @@ class CGrepAnyString final : public CGrepNode
 public:
     static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 
-    CGrepAnyString() : CGrepNode(Kind::wildcard) {}
+    CGrepAnyString() : CGrepNode(GrepNodeKind::anyString) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
 
     // Identifies the node within the cursor's memory of failed extensions;
@@ -68,6 +69,7 @@ private:
 class CGrepLetter final : public CGrepNode
 {
 public:
+    CGrepLetter() : CGrepNode(GrepNodeKind::letter) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -79,6 +81,7 @@ private:
 class CGrepDigit final : public CGrepNode
 {
 public:
+    CGrepDigit() : CGrepNode(GrepNodeKind::digit) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -90,6 +93,7 @@ private:
 class CGrepCharacterOrDigit final : public CGrepNode
 {
 public:
+    CGrepCharacterOrDigit() : CGrepNode(GrepNodeKind::characterOrDigit) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -105,7 +109,10 @@ public:
     [[nodiscard]] const CGrepNode& Operand() const { return *m_operand; }
 
 protected:
-    explicit CGrepOperatorNode(std::unique_ptr<CGrepNode> operand) : m_operand(std::move(operand)) {}
+    CGrepOperatorNode(GrepNodeKind kind, std::unique_ptr<CGrepNode> operand)
+        : CGrepNode(kind), m_operand(std::move(operand))
+    {
+    }
     void DescribeCall(std::string& text, const char* name) const;
     std::unique_ptr<CGrepNode> m_operand;
 };
@@ -114,7 +121,9 @@ protected:
 class CGrepNot final : public CGrepOperatorNode
 {
 public:
-    explicit CGrepNot(std::unique_ptr<CGrepNode> operand) : CGrepOperatorNode(std::move(operand)) {}
+    explicit CGrepNot(std::unique_ptr<CGrepNode> operand) : CGrepOperatorNode(GrepNodeKind::notOf, std::move(operand))
+    {
+    }
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
 
 private:
@@ -126,6 +135,7 @@ private:
 class CGrepInteger final : public CGrepNode
 {
 public:
+    CGrepInteger() : CGrepNode(GrepNodeKind::integer) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -138,7 +148,10 @@ private:
 class CGrepOptional final : public CGrepOperatorNode
 {
 public:
-    explicit CGrepOptional(std::unique_ptr<CGrepNode> operand) : CGrepOperatorNode(std::move(operand)) {}
+    explicit CGrepOptional(std::unique_ptr<CGrepNode> operand)
+        : CGrepOperatorNode(GrepNodeKind::optional, std::move(operand))
+    {
+    }
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -158,7 +171,7 @@ class CGrepRepeat final : public CGrepOperatorNode
 {
 public:
     CGrepRepeat(std::unique_ptr<CGrepNode> operand, GrepRepeatMinimum minimum)
-        : CGrepOperatorNode(std::move(operand)), m_atLeastOne(minimum == GrepRepeatMinimum::one)
+        : CGrepOperatorNode(GrepNodeKind::repeat, std::move(operand)), m_atLeastOne(minimum == GrepRepeatMinimum::one)
     {
     }
     [[nodiscard]] bool AtLeastOne() const { return m_atLeastOne; }
@@ -175,6 +188,7 @@ private:
 class CGrepEither final : public CGrepNode
 {
 public:
+    CGrepEither() : CGrepNode(GrepNodeKind::either) {}
     void AddAlternative(std::unique_ptr<CGrepNode> alternative) { m_alternatives.push_back(std::move(alternative)); }
     [[nodiscard]] const std::vector<std::unique_ptr<CGrepNode>>& Alternatives() const { return m_alternatives; }
     [[nodiscard]] bool IsSingleCharacter() const override;
@@ -206,7 +220,7 @@ private:
 class CGrepBetween final : public CGrepNode
 {
 public:
-    CGrepBetween(char low, char high) : m_low(low), m_high(high) {}
+    CGrepBetween(char low, char high) : CGrepNode(GrepNodeKind::between), m_low(low), m_high(high) {}
     [[nodiscard]] char Low() const { return m_low; }
     [[nodiscard]] char High() const { return m_high; }
     [[nodiscard]] bool IsSingleCharacter() const override { return true; }
@@ -223,6 +237,7 @@ private:
 class CGrepIdentifier final : public CGrepNode
 {
 public:
+    CGrepIdentifier() : CGrepNode(GrepNodeKind::identifier) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -231,19 +246,32 @@ private:
     void DescribeOwn(std::string& text) const override;
 };
 
+// Base of the positions, which consume nothing: a match of one of them
+// starts with whatever the rest of the chain starts with.
+class CGrepPosition : public CGrepNode
+{
+public:
+    [[nodiscard]] bool IsSingleCharacter() const final { return false; }
+    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const final;
+
+protected:
+    using CGrepNode::CGrepNode;
+};
+
 enum class GrepWordEdge : bool
 {
     end,   // `^]`
     start, // `^[`
 };
 
-class CGrepWordBoundary final : public CGrepNode
+class CGrepWordBoundary final : public CGrepPosition
 {
 public:
-    explicit CGrepWordBoundary(GrepWordEdge edge) : m_start(edge == GrepWordEdge::start) {}
+    explicit CGrepWordBoundary(GrepWordEdge edge)
+        : CGrepPosition(GrepNodeKind::wordBoundary), m_start(edge == GrepWordEdge::start)
+    {
+    }
     [[nodiscard]] bool IsStart() const { return m_start; }
-    [[nodiscard]] bool IsSingleCharacter() const override { return false; }
-    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
@@ -255,6 +283,7 @@ private:
 class CGrepWhiteSpace final : public CGrepNode
 {
 public:
+    CGrepWhiteSpace() : CGrepNode(GrepNodeKind::whiteSpace) {}
     [[nodiscard]] bool IsSingleCharacter() const override { return false; }
     [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
 
@@ -263,45 +292,41 @@ private:
     void DescribeOwn(std::string& text) const override;
 };
 
-// `^<`, `^>`, `^(`, `^)`: positions that consume nothing.
-class CGrepLineStart final : public CGrepNode
+// `^<`, `^>`, `^(`, `^)`
+class CGrepLineStart final : public CGrepPosition
 {
 public:
-    [[nodiscard]] bool IsSingleCharacter() const override { return false; }
-    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
+    CGrepLineStart() : CGrepPosition(GrepNodeKind::lineStart) {}
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
     void DescribeOwn(std::string& text) const override;
 };
 
-class CGrepLineEnd final : public CGrepNode
+class CGrepLineEnd final : public CGrepPosition
 {
 public:
-    [[nodiscard]] bool IsSingleCharacter() const override { return false; }
-    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
+    CGrepLineEnd() : CGrepPosition(GrepNodeKind::lineEnd) {}
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
     void DescribeOwn(std::string& text) const override;
 };
 
-class CGrepDocumentStart final : public CGrepNode
+class CGrepDocumentStart final : public CGrepPosition
 {
 public:
-    [[nodiscard]] bool IsSingleCharacter() const override { return false; }
-    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
+    CGrepDocumentStart() : CGrepPosition(GrepNodeKind::documentStart) {}
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;
     void DescribeOwn(std::string& text) const override;
 };
 
-class CGrepDocumentEnd final : public CGrepNode
+class CGrepDocumentEnd final : public CGrepPosition
 {
 public:
-    [[nodiscard]] bool IsSingleCharacter() const override { return false; }
-    [[nodiscard]] bool AddFirstBytes(GrepByteSet& bytes, GrepCase textCase) const override;
+    CGrepDocumentEnd() : CGrepPosition(GrepNodeKind::documentEnd) {}
 
 private:
     [[nodiscard]] bool MatchOwn(CGrepTextCursor& cursor) const override;

@@ -14,6 +14,7 @@ namespace
 
 constexpr std::string_view kSpecialCharacters = "^?*{}[]<>|";
 
+// The program's own texts, byte for byte with their typos ("breace"); the nesting limit's is ours.
 constexpr std::array kErrorTexts = {
     "None",
     "Unexpected close of character specification '>'",

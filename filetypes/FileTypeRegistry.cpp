@@ -25,6 +25,7 @@ enum FileTypeStringId : unsigned
     idsDeleteFileType,
 };
 
+// The program's own texts, byte for byte, double spaces included: do not correct them.
 constexpr StringEntry kEntries[] = {
     {idsNoFileTypes, "No file types have been defined.  No files can be scanned until at least one file type has "
                      "been defined."},

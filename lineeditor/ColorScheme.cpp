@@ -69,11 +69,24 @@ constexpr DispatchMember<Scheme> kDispatch[] = {
 
 } // namespace
 
+namespace
+{
+SystemColorSource g_systemColors = nullptr;
+} // namespace
+
+void SetSystemColorSource(SystemColorSource source)
+{
+    g_systemColors = source;
+}
+
 COLORREF ResolveOleColor(OLE_COLOR color)
 {
     if ((color & 0xFF000000u) == kSystemColorFlag)
     {
         const unsigned index = color & 0xFFu;
+        COLORREF shown = 0;
+        if (g_systemColors && g_systemColors(index, &shown))
+            return shown;
         return index < std::size(kSystemColors) ? kSystemColors[index] : 0;
     }
     return color & 0x00FFFFFFu;

@@ -19,6 +19,11 @@ namespace orv
 // System colour nn for 0x800000nn, else the low three bytes.
 [[nodiscard]] COLORREF ResolveOleColor(OLE_COLOR color);
 
+// Gives system colour nn as the desktop shows it, or false to keep the classic colour.
+using SystemColorSource = bool (*)(unsigned index, COLORREF* color);
+// Installed by a toolkit layer; null goes back to the classic table.
+void SetSystemColorSource(SystemColorSource source);
+
 enum class SchemeContents
 {
     standard, // the five fixed entries

@@ -301,6 +301,13 @@ HRESULT CLineEdDocument::Save(std::string_view fileName, bool clearModified)
     });
 }
 
+void CLineEdDocument::SetWholeText(std::string_view text)
+{
+    m_text.SetText(text);
+    m_text.RecolorAll();
+    m_viewEvents->Fire([](ILineEdViewEvents* sink) { sink->OnReset(); });
+}
+
 HRESULT CLineEdDocument::Reload(std::string_view fileName)
 {
     return CallGuarded(ILineEdDocument::kIid, [&] {

@@ -57,6 +57,7 @@ public:
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
 
     CTextDocument* TextDocument() override { return &m_text; }
+    void SetWholeText(std::string_view text) override;
 
     // The colour scheme announced a change.
     void OnSchemeColorsChanged();

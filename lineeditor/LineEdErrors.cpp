@@ -15,6 +15,7 @@ struct ErrorText
     const char* text;
 };
 
+// The library's own texts, byte for byte: do not reword them.
 constexpr ErrorText kErrors[] = {
     {lederrInvalidColorSchemeIndex, "Invalid color scheme index"},
     {lederrColorEntryNotFound, "Color entry not found"},

@@ -179,6 +179,8 @@ struct ILineEdDocumentInternal : IUnknown
     static constexpr IID kIid = MakeGuid("{6C1F3E02-5B7A-4D2E-9A41-3E0B8F1D7C55}");
 
     virtual CTextDocument* TextDocument() = 0;
+    // Replaces the whole text (cut at its first NUL), recolours it and resets the views.
+    virtual void SetWholeText(std::string_view text) = 0;
 };
 
 // From a document to the editor windows that show it.

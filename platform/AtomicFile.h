@@ -32,6 +32,8 @@ public:
     // Flushes, fsyncs, keeps the old file's permissions, renames over the
     // target (a symbolic link is followed) and syncs the folder.
     void Commit();
+    // The temporary file until Commit() has renamed it; empty after.
+    [[nodiscard]] const std::filesystem::path& TempPath() const { return m_temp; }
 
     // Test hook called at each stage; it throws to simulate a failure there.
     static void SetFaultHook(std::function<void(AtomicWriteStage)> hook);

@@ -6,6 +6,7 @@ namespace orv
 namespace
 {
 
+// The program's own texts, byte for byte with their typos ("inconsistant" included).
 // Catalogue entries: title, object type ("*": no object) and script function,
 // separated by line feeds.
 constexpr StringEntry kEntries[] = {

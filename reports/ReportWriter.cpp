@@ -6,6 +6,7 @@
 #include "platform/ComRuntime.h"
 #include "platform/DispatchImpl.h"
 #include "platform/ErrorInfo.h"
+#include "platform/TextDecoding.h"
 
 #include <algorithm>
 #include <fstream>
@@ -46,7 +47,14 @@ constexpr const char* kBaseStyle =
     "table{border-collapse:collapse;table-layout:fixed;margin:0.5em 0 1em}"
     "th,td{border:1px solid #999;padding:2px 6px;vertical-align:top;text-align:left;overflow-wrap:anywhere}"
     "th{background:#e8e8e8}"
-    "pre{white-space:pre-wrap}";
+    "pre{white-space:pre-wrap;tab-size:4}";
+
+// Report text as HTML: escaped, and a source line that is not UTF-8 read as
+// Windows-1252, since the page declares UTF-8.
+std::string HtmlText(std::string_view text)
+{
+    return EscapeHtml(IsValidUtf8(text) ? std::string(text) : DecodeLines(text));
+}
 
 std::string Percent(int32_t value)
 {
@@ -68,6 +76,20 @@ std::string FileUrl(const std::string& path)
             url += kHex[c & 15];
         }
     return url;
+}
+
+// The stylesheet written into the report, so that a report copied or served
+// elsewhere keeps its look; linked by file URL only when it cannot be read.
+std::string StyleSheetHtml(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string css((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        return "<link rel=\"stylesheet\" href=\"" + EscapeHtml(FileUrl(path)) + "\">\n";
+    // "</style" would end the element early; CSS reads "<\/" the same.
+    for (size_t at = 0; (at = css.find("</", at)) != std::string::npos; at += 3)
+        css.replace(at, 2, "<\\/");
+    return "<style>\n" + css + "</style>\n";
 }
 
 CModuleLock g_writerModule;
@@ -109,9 +131,9 @@ HRESULT CReportWriter::Create(const std::string& path, const std::string& applic
     m_path = path;
     std::string head =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"generator\" content=\"" +
-        EscapeHtml(application) + "\">\n<title>" + EscapeHtml(title) + "</title>\n<style>" + kBaseStyle + "</style>\n";
+        EscapeHtml(application) + "\">\n<title>" + HtmlText(title) + "</title>\n<style>" + kBaseStyle + "</style>\n";
     if (styleSheet && !styleSheet->empty())
-        head += "<link rel=\"stylesheet\" href=\"" + EscapeHtml(FileUrl(*styleSheet)) + "\">\n";
+        head += StyleSheetHtml(*styleSheet);
     Write(head + "</head>\n<body>\n");
     return m_out ? S_OK : ReportError(STG_E_WRITEFAULT, path + ": cannot be written", CLSID_ReportWriter);
 }
@@ -221,13 +243,13 @@ std::span<const DispatchMember<CReportWriter>> CReportWriter::DispatchTable()
         {"WriteCell", 9, dispMethod, 0, 1,
          [](W& self, Args args, Variant&) {
              const std::string text = HasArg(args, 0) && !args[0].IsNull() ? ArgString(args, 0) : "";
-             self.Write(self.CellStart() + (text.empty() ? "&nbsp;" : EscapeHtml(text)) + "</td>");
+             self.Write(self.CellStart() + (text.empty() ? "&nbsp;" : HtmlText(text)) + "</td>");
              return S_OK;
          }},
         {"WriteHeading", 10, dispMethod, 1, 2,
          [](W& self, Args args, Variant&) {
              const std::string level = std::to_string(std::clamp(HasArg(args, 1) ? ArgInt32(args, 1) : 3, 1, 6));
-             self.Write("<h" + level + ">" + EscapeHtml(ArgString(args, 0)) + "</h" + level + ">\n");
+             self.Write("<h" + level + ">" + HtmlText(ArgString(args, 0)) + "</h" + level + ">\n");
              return S_OK;
          }},
         {"WriteHtml", 11, dispMethod, 1, 1,
@@ -237,7 +259,7 @@ std::span<const DispatchMember<CReportWriter>> CReportWriter::DispatchTable()
          }},
         {"WriteText", 12, dispMethod, 1, 1,
          [](W& self, Args args, Variant&) {
-             self.Write(EscapeHtml(ArgString(args, 0)));
+             self.Write(HtmlText(ArgString(args, 0)));
              return S_OK;
          }},
     };

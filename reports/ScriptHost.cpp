@@ -33,8 +33,8 @@ constexpr const char* kNameKey = "\xFF"
                                  "orvName";
 constexpr const char* kScriptFileName = "script";
 
-// Scripts written for the original engine walk collections with it; it
-// works over any object with Count and a 1-based Item(i), and over arrays.
+// Report scripts walk collections with `new Enumerator(c)`; it works over
+// any object with Count and a 1-based Item(i), and over arrays.
 constexpr const char* kPrelude = R"JS(
 function Enumerator(c) {
     this._c = c;

@@ -58,8 +58,8 @@ function DefineTotalsTable() {
         ["Informational", 15, 2], ["Total", 15, 2]]);
 }
 function DefineResultsTable() {
-    DefineColumns("ResultsTable", 100, [["Location", 25, 0], ["Alert Level", 15, 0], ["Description", 25, 0],
-        ["Text", 25, 0], ["Expression", 10, 0]]);
+    DefineColumns("ResultsTable", 100, [["Location", 22, 0], ["Alert Level", 10, 0], ["Description", 20, 0],
+        ["Text", 28, 0], ["Expression", 20, 0]]);
 }
 function DefineFileTypeTable() {
     DefineColumns("FileTypeTable", 100, [["Name", 20, 0], ["Extensions", 20, 0], ["Start Comment", 20, 0],
@@ -216,7 +216,7 @@ function OutputTotalsTable(totals) {
 }
 
 function ItemHeading(parentName, item) {
-    return parentName + (parentName != "" ? "\\" : "") + item.DisplayName;
+    return parentName + (parentName != "" ? "/" : "") + item.DisplayName;
 }
 
 function OutputFileTotals(parentName, folderItem, grandTotals) {
@@ -260,9 +260,7 @@ function OutputResult(result) {
     if (token) {
         Report.WriteCell(token.Expression);
     } else {
-        Report.StartCell();
-        Report.WriteHtml("&nbsp");
-        Report.EndCell();
+        Report.WriteCell("");
     }
     Report.EndRow();
 }
@@ -271,10 +269,11 @@ function OutputDetailedResult(result, withCode) {
     Report.WriteHeading(result.LocationString, 5);
     StartPropTable();
     OutputProperty("Alert Level", result.AlertLevelAsString);
-    if (result.StartLine != 0) {
+    var positioned = result.StartLine != 0;
+    if (positioned)
         OutputProperty("Position", result.PositionAsString);
+    if (result.LineText != "")
         OutputProperty("First Line Text", result.LineText);
-    }
     var token = result.Token;
     if (token) {
         OutputProperty("Token Name", token.Name);
@@ -285,8 +284,8 @@ function OutputDetailedResult(result, withCode) {
         OutputProperty("Description", result.Description);
     }
     Report.EndTable();
-    if (withCode) {
-        Report.WriteHtml("<PRE><BLOCKQUOTE>\n");
+    if (withCode && positioned) {
+        Report.WriteHtml("<PRE><BLOCKQUOTE>");
         Report.WriteHtml(result.GetCodeExtract());
         Report.WriteHtml("</BLOCKQUOTE></PRE>\n");
     }
@@ -357,7 +356,9 @@ function OutputFileTypes(fileTypes) {
     }
     Report.EndTable();
     Report.WriteHeading("File Types that can be safely ignored", 4);
-    Report.WriteHtml("<P>" + fileTypes.TypesToExclude + "</P>");
+    Report.WriteHtml("<P>");
+    Report.WriteText(fileTypes.TypesToExclude);
+    Report.WriteHtml("</P>\n");
 }
 
 function OutputSearchCriteria(criteria) {
@@ -385,9 +386,20 @@ function OutputSearchCriteria(criteria) {
 
 // ---- Entry functions -------------------------------------------------------
 
+function TwoDigits(number) {
+    return (number < 10 ? "0" : "") + number;
+}
+
+// The report's name and subject in its title and heading, then what made it and when.
 function BeginReport(title) {
     StartReport(title);
     Report.WriteHeading(title, 3);
+    var now = new Date();
+    Report.WriteHtml("<P class=\"generated\">");
+    Report.WriteText("Made by " + Name + " " + Version + " on " + now.getFullYear() + "-" +
+                     TwoDigits(now.getMonth() + 1) + "-" + TwoDigits(now.getDate()) + " at " +
+                     TwoDigits(now.getHours()) + ":" + TwoDigits(now.getMinutes()));
+    Report.WriteHtml("</P>\n");
 }
 
 function FileTypeList(object) {
@@ -451,16 +463,32 @@ function ScanSetSearchCriteria(document) {
     if (consistency == consistencyBadQuit)
         return;
     BeginReport("Search Criteria for " + document.Title);
-    if (consistency == consistencyBadContinueAnyway && items.Count > 1) {
-        Report.WriteHtml("<em>The search criteria for items in this ScanSet varies between items. " +
-                         "The criteria for each item has been listed separated.</em>\n");
-        for (var i = 1; i <= items.Count; i++) {
-            var item = items.Item(i);
-            Report.WriteHeading("Search criteria for " + item.DisplayName, 3);
-            OutputSearchCriteria(item.SearchCriteria);
+    // Items scanned together share their criteria: each distinct one is listed once.
+    var groups = [];
+    for (var i = 1; i <= items.Count; i++) {
+        var item = items.Item(i);
+        var criteria = item.SearchCriteria;
+        var group = null;
+        for (var g = 0; g < groups.length && !group; g++) {
+            var other = groups[g].criteria;
+            if ((!criteria && !other) || (criteria && other && criteria.IsEqualTo(other)))
+                group = groups[g];
         }
-    } else if (items.Count >= 1) {
-        OutputSearchCriteria(items.Item(1).SearchCriteria);
+        if (!group) {
+            group = {criteria: criteria, names: []};
+            groups.push(group);
+        }
+        group.names.push(item.DisplayName);
+    }
+    if (groups.length > 1) {
+        Report.WriteHtml("<em>The items of this ScanSet were scanned with different search criteria. " +
+                         "Each set of criteria is listed once, with the items it was used for.</em>\n");
+        for (var k = 0; k < groups.length; k++) {
+            Report.WriteHeading("Search criteria for " + groups[k].names.join(", "), 3);
+            OutputSearchCriteria(groups[k].criteria);
+        }
+    } else if (groups.length == 1) {
+        OutputSearchCriteria(groups[0].criteria);
     }
     EndReport();
 }
@@ -540,11 +568,11 @@ function OutputTotalsSection(totals) {
     OutputTotalsTable(totals);
 }
 
-function ScanSetResultsReport(document, detailed, withCode, filter) {
+function ScanSetResultsReport(document, detailed, withCode, filter, name) {
     var items = document.Items;
     if (items.CheckScanStateConsistency() == consistencyBadQuit)
         return;
-    BeginReport("Results for " + document.Title);
+    BeginReport(name + " for " + document.Title);
     var totals = new TotalsArray();
     for (var i = 1; i <= items.Count; i++)
         OutputScanItemResults(items.Item(i), "", detailed, withCode, filter, totals);
@@ -552,10 +580,10 @@ function ScanSetResultsReport(document, detailed, withCode, filter) {
     EndReport();
 }
 
-function ScanItemResultsReport(item, detailed, withCode, filter) {
+function ScanItemResultsReport(item, detailed, withCode, filter, name) {
     if (item.CheckScanStateConsistency() == consistencyBadQuit)
         return;
-    BeginReport("Results for " + item.DisplayName);
+    BeginReport(name + " for " + item.DisplayName);
     var totals = new TotalsArray();
     OutputScanItemResults(item, "", detailed, withCode, filter, totals);
     OutputTotalsSection(totals);
@@ -574,19 +602,31 @@ var RequiresReviewFilter = rescodeRequiresReviewTag + rescodeTagContentChanged;
 var AllIssuesFilter = rescodeCheckedTag + rescodeTestedTag + rescodeRequiresReviewTag;
 var AllTagsFilter = rescodeCheckedTag + rescodeTestedTag + rescodeNoIssuesTag + rescodeRequiresReviewTag;
 
-function ScanSetResults(document) { ScanSetResultsReport(document, false, false, rescodeDefaultFilter); }
-function ScanSetResultsDetailed(document) { ScanSetResultsReport(document, true, false, rescodeDefaultFilter); }
-function ScanSetResultsWithCode(document) { ScanSetResultsReport(document, true, true, rescodeDefaultFilter); }
-function ScanSetRequiresReviewTags(document) { ScanSetResultsReport(document, true, true, RequiresReviewFilter); }
-function ScanSetAllIssues(document) { ScanSetResultsReport(document, true, true, AllIssuesFilter); }
-function ScanSetAllTags(document) { ScanSetResultsReport(document, true, true, AllTagsFilter); }
+function ScanSetResults(document) { ScanSetResultsReport(document, false, false, rescodeDefaultFilter, "Results List"); }
+function ScanSetResultsDetailed(document) {
+    ScanSetResultsReport(document, true, false, rescodeDefaultFilter, "Results Detailed");
+}
+function ScanSetResultsWithCode(document) {
+    ScanSetResultsReport(document, true, true, rescodeDefaultFilter, "Results with Code");
+}
+function ScanSetRequiresReviewTags(document) {
+    ScanSetResultsReport(document, true, true, RequiresReviewFilter, "Code Requiring Review");
+}
+function ScanSetAllIssues(document) { ScanSetResultsReport(document, true, true, AllIssuesFilter, "All Tagged Issues"); }
+function ScanSetAllTags(document) { ScanSetResultsReport(document, true, true, AllTagsFilter, "All Tagged Code"); }
 
-function ScanItemResults(item) { ScanItemResultsReport(item, false, false, rescodeDefaultFilter); }
-function ScanItemResultsDetailed(item) { ScanItemResultsReport(item, true, false, rescodeDefaultFilter); }
-function ScanItemResultsWithCode(item) { ScanItemResultsReport(item, true, true, rescodeDefaultFilter); }
-function ScanItemRequiresReviewTags(item) { ScanItemResultsReport(item, true, true, RequiresReviewFilter); }
-function ScanItemAllIssues(item) { ScanItemResultsReport(item, true, true, AllIssuesFilter); }
-function ScanItemAllTags(item) { ScanItemResultsReport(item, true, true, AllTagsFilter); }
+function ScanItemResults(item) { ScanItemResultsReport(item, false, false, rescodeDefaultFilter, "Results List"); }
+function ScanItemResultsDetailed(item) {
+    ScanItemResultsReport(item, true, false, rescodeDefaultFilter, "Results Detailed");
+}
+function ScanItemResultsWithCode(item) {
+    ScanItemResultsReport(item, true, true, rescodeDefaultFilter, "Results with Code");
+}
+function ScanItemRequiresReviewTags(item) {
+    ScanItemResultsReport(item, true, true, RequiresReviewFilter, "Code Requiring Review");
+}
+function ScanItemAllIssues(item) { ScanItemResultsReport(item, true, true, AllIssuesFilter, "All Tagged Issues"); }
+function ScanItemAllTags(item) { ScanItemResultsReport(item, true, true, AllTagsFilter, "All Tagged Code"); }
 
 function ResultsList(results) { ResultsReport(results, false, false); }
 function ResultsDetailed(results) { ResultsReport(results, true, false); }

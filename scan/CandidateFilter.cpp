@@ -275,9 +275,89 @@ bool CCandidateFilter::Supported(FilterLevel level)
     return false;
 }
 
-CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLevel level)
+namespace
 {
-    // Costliest trees first, each into the bucket it makes the least costlier.
+
+// Which bucket each tree went to, and the buckets' sets and costs.
+struct SBucketing
+{
+    std::array<SBucket, kBuckets> buckets{};
+    std::array<double, kBuckets> costs{};
+    std::vector<std::size_t> bucketOf;
+};
+
+// Costliest trees first, each into the bucket it makes the least costlier.
+SBucketing PlaceGreedily(const std::vector<SBucket>& own)
+{
+    std::vector<std::size_t> order(own.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<double> costs(own.size());
+    for (std::size_t i = 0; i < own.size(); ++i)
+        costs[i] = own[i].Cost();
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
+    SBucketing placed;
+    placed.bucketOf.resize(own.size());
+    for (const std::size_t tree : order)
+    {
+        std::size_t best = 0;
+        double bestCost = 0;
+        double bestRise = 0;
+        for (std::size_t b = 0; b < kBuckets; ++b)
+        {
+            const double cost = placed.buckets[b].empty ? costs[tree] : (placed.buckets[b] | own[tree]).Cost();
+            if (b == 0 || cost - placed.costs[b] < bestRise)
+            {
+                best = b;
+                bestCost = cost;
+                bestRise = cost - placed.costs[b];
+            }
+        }
+        placed.buckets[best] = placed.buckets[best] | own[tree];
+        placed.costs[best] = bestCost;
+        placed.bucketOf[tree] = best;
+    }
+    return placed;
+}
+
+// Moves `tree` to the bucket where it costs least now, when that lowers the
+// total; returns whether it moved.
+bool MoveIfCheaper(const std::vector<SBucket>& own, std::size_t tree, SBucketing& placed)
+{
+    const std::size_t from = placed.bucketOf[tree];
+    SBucket without;
+    for (std::size_t other = 0; other < own.size(); ++other)
+        if (other != tree && placed.bucketOf[other] == from)
+            without = without | own[other];
+    const double saving = placed.costs[from] - without.Cost();
+    std::size_t best = from;
+    double bestGain = 1e-9 * placed.costs[from]; // not for rounding noise
+    double bestCost = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b)
+    {
+        if (b == from)
+            continue;
+        const double cost = (placed.buckets[b] | own[tree]).Cost();
+        const double gain = saving - (cost - placed.costs[b]);
+        if (gain > bestGain)
+        {
+            best = b;
+            bestGain = gain;
+            bestCost = cost;
+        }
+    }
+    if (best == from)
+        return false;
+    placed.buckets[from] = without;
+    placed.costs[from] = without.Cost();
+    placed.buckets[best] = placed.buckets[best] | own[tree];
+    placed.costs[best] = bestCost;
+    placed.bucketOf[tree] = best;
+    return true;
+}
+
+// The trees' byte sets spread over the buckets.
+std::array<SBucket, kBuckets> Bucket(std::span<const SFilterTree> trees)
+{
     std::vector<SBucket> own(trees.size());
     for (std::size_t i = 0; i < trees.size(); ++i)
     {
@@ -286,34 +366,7 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
         own[i].empty = false;
         own[i].wordStart = trees[i].wordStart;
     }
-    std::vector<std::size_t> order(own.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::vector<double> costs(own.size());
-    for (std::size_t i = 0; i < own.size(); ++i)
-        costs[i] = own[i].Cost();
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
-    std::array<SBucket, kBuckets> buckets{};
-    std::array<double, kBuckets> bucketCosts{};
-    std::vector<std::size_t> bucketOf(own.size());
-    for (const std::size_t tree : order)
-    {
-        std::size_t best = 0;
-        double bestCost = 0;
-        double bestRise = 0;
-        for (std::size_t b = 0; b < kBuckets; ++b)
-        {
-            const double cost = buckets[b].empty ? costs[tree] : (buckets[b] | own[tree]).Cost();
-            if (b == 0 || cost - bucketCosts[b] < bestRise)
-            {
-                best = b;
-                bestCost = cost;
-                bestRise = cost - bucketCosts[b];
-            }
-        }
-        buckets[best] = buckets[best] | own[tree];
-        bucketCosts[best] = bestCost;
-        bucketOf[tree] = best;
-    }
+    SBucketing placed = PlaceGreedily(own);
     // The greedy pass leaves the cheap trees wherever they added least at the
     // time; moving trees to the bucket where they cost least now, while that
     // lowers the total, let a quarter fewer candidates through on the corpus.
@@ -321,42 +374,16 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
     {
         bool moved = false;
         for (std::size_t tree = 0; tree < own.size(); ++tree)
-        {
-            const std::size_t from = bucketOf[tree];
-            SBucket without;
-            for (std::size_t other = 0; other < own.size(); ++other)
-                if (other != tree && bucketOf[other] == from)
-                    without = without | own[other];
-            const double saving = bucketCosts[from] - without.Cost();
-            std::size_t best = from;
-            double bestGain = 1e-9 * bucketCosts[from]; // not for rounding noise
-            double bestCost = 0;
-            for (std::size_t b = 0; b < kBuckets; ++b)
-            {
-                if (b == from)
-                    continue;
-                const double cost = (buckets[b] | own[tree]).Cost();
-                const double gain = saving - (cost - bucketCosts[b]);
-                if (gain > bestGain)
-                {
-                    best = b;
-                    bestGain = gain;
-                    bestCost = cost;
-                }
-            }
-            if (best == from)
-                continue;
-            buckets[from] = without;
-            bucketCosts[from] = without.Cost();
-            buckets[best] = buckets[best] | own[tree];
-            bucketCosts[best] = bestCost;
-            bucketOf[tree] = best;
-            moved = true;
-        }
+            moved = MoveIfCheaper(own, tree, placed) || moved;
         if (!moved)
             break;
     }
+    return placed.buckets;
+}
 
+// The buckets' nibble tables and the word tables.
+void FillTables(const std::array<SBucket, kBuckets>& buckets, CCandidateFilter::STables& tables)
+{
     std::uint8_t wordStartBuckets = 0;
     for (std::size_t b = 0; b < kBuckets; ++b)
     {
@@ -365,18 +392,18 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
             wordStartBuckets = static_cast<std::uint8_t>(wordStartBuckets | bit);
         for (unsigned n = 0; n < 64; ++n)
         {
-            const auto set = [&](NibbleTable& table, std::uint16_t nibbles) {
+            const auto set = [&](CCandidateFilter::NibbleTable& table, std::uint16_t nibbles) {
                 if ((nibbles >> (n & 15) & 1) != 0)
                     table[n] = static_cast<std::uint8_t>(table[n] | bit);
             };
             for (std::size_t i = 0; i < kFilterBytes; ++i)
             {
-                set(m_tables.low[i], buckets[b].bytes[i].low);
-                set(m_tables.high[i], buckets[b].bytes[i].high);
+                set(tables.low[i], buckets[b].bytes[i].low);
+                set(tables.high[i], buckets[b].bytes[i].high);
             }
         }
     }
-    m_tables.afterWord.fill(static_cast<std::uint8_t>(~wordStartBuckets));
+    tables.afterWord.fill(static_cast<std::uint8_t>(~wordStartBuckets));
     // One bit per high nibble that holds word characters (six in ASCII).
     std::array<std::uint8_t, 16> highBit{};
     unsigned nextBit = 0;
@@ -387,37 +414,54 @@ CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLev
         if (highBit[c >> 4] == 0)
             highBit[c >> 4] = static_cast<std::uint8_t>(1u << nextBit++);
         for (unsigned n = c & 15; n < 64; n += 16)
-            m_tables.wordLow[n] = static_cast<std::uint8_t>(m_tables.wordLow[n] | highBit[c >> 4]);
+            tables.wordLow[n] = static_cast<std::uint8_t>(tables.wordLow[n] | highBit[c >> 4]);
     }
     for (unsigned n = 0; n < 64; ++n)
-        m_tables.wordHigh[n] = highBit[n & 15];
+        tables.wordHigh[n] = highBit[n & 15];
+}
 
-    if (level == FilterLevel::best)
-        level = Supported(FilterLevel::avx512) ? FilterLevel::avx512
-                : Supported(FilterLevel::avx2) ? FilterLevel::avx2
-                                               : FilterLevel::portable;
-    m_level = Supported(level) ? level : FilterLevel::portable;
-
-    // The offsets after the last one some bucket narrows are left out.
+// How many offsets the blocks must look at: those after the last one some
+// bucket narrows are left out.
+std::size_t NarrowedBytes(const std::array<SBucket, kBuckets>& buckets)
+{
     std::size_t bytes = 1;
     for (const SBucket& bucket : buckets)
         for (std::size_t i = 1; i < kFilterBytes && !bucket.empty; ++i)
             if (bucket.bytes[i].low != 0xFFFF || bucket.bytes[i].high != 0xFFFF)
                 bytes = std::max(bytes, i + 1);
+    return bytes;
+}
+
+} // namespace
+
+CCandidateFilter::CCandidateFilter(std::span<const SFilterTree> trees, FilterLevel level)
+{
+    const std::array<SBucket, kBuckets> buckets = Bucket(trees);
+    FillTables(buckets, m_tables);
+    if (level == FilterLevel::best)
+        level = Supported(FilterLevel::avx512) ? FilterLevel::avx512
+                : Supported(FilterLevel::avx2) ? FilterLevel::avx2
+                                               : FilterLevel::portable;
+    m_level = Supported(level) ? level : FilterLevel::portable;
+    m_blocks = BlocksFor(m_level, NarrowedBytes(buckets));
+}
+
+CCandidateFilter::BlocksFunction CCandidateFilter::BlocksFor(FilterLevel level, std::size_t bytes)
+{
     static_assert(kFilterBytes == 5);
     static constexpr std::array<BlocksFunction, kFilterBytes> kPortable = {
         BlocksPortable<1>, BlocksPortable<2>, BlocksPortable<3>, BlocksPortable<4>, BlocksPortable<5>};
-    m_blocks = kPortable[bytes - 1];
 #if defined(__x86_64__)
     static constexpr std::array<BlocksFunction, kFilterBytes> kAvx2 = {BlocksAvx2<1>, BlocksAvx2<2>, BlocksAvx2<3>,
                                                                        BlocksAvx2<4>, BlocksAvx2<5>};
     static constexpr std::array<BlocksFunction, kFilterBytes> kAvx512 = {
         BlocksAvx512<1>, BlocksAvx512<2>, BlocksAvx512<3>, BlocksAvx512<4>, BlocksAvx512<5>};
-    if (m_level == FilterLevel::avx2)
-        m_blocks = kAvx2[bytes - 1];
-    if (m_level == FilterLevel::avx512)
-        m_blocks = kAvx512[bytes - 1];
+    if (level == FilterLevel::avx2)
+        return kAvx2[bytes - 1];
+    if (level == FilterLevel::avx512)
+        return kAvx512[bytes - 1];
 #endif
+    return kPortable[bytes - 1];
 }
 
 } // namespace orv

@@ -73,6 +73,8 @@ public:
 
 private:
     using BlocksFunction = std::size_t (*)(const STables&, const unsigned char*, std::size_t, std::uint64_t*);
+    // The block function of `level` that looks at `bytes` offsets.
+    [[nodiscard]] static BlocksFunction BlocksFor(FilterLevel level, std::size_t bytes);
 
     STables m_tables;
     FilterLevel m_level;

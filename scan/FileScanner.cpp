@@ -11,7 +11,7 @@
 #include "scan/MatchRangeList.h"
 #include "scan/ScanStrings.h"
 #include "scan/TagPass.h"
-#include "scan/TokenPrefilter.h"
+#include "scan/TokenMatchFinder.h"
 
 #include <algorithm>
 #include <bit>
@@ -98,18 +98,57 @@ std::size_t LeadingLineSpace(std::string_view line)
     return at;
 }
 
-// The line text of a match result, kept in `block`: line number `line`
-// without its terminator, leading white space left out and later white space
-// as blanks, cut after kMaxLineText bytes.
-const char* AddLineText(CResultBlock& block, std::string_view text, const CLineIndex& lines,
-                        const CLineIndex::SNearLine& line)
+// A line without its terminator and leading white space.
+std::string_view ShownLine(std::string_view text, const CLineIndex& lines, const CLineIndex::SNearLine& line)
 {
     std::string_view whole = lines.Line(text, line);
     whole.remove_prefix(LeadingLineSpace(whole));
-    const std::string_view kept = whole.substr(0, kMaxLineText);
-    char* const to = block.AddText(kept.size());
-    CopyAsBlanks(to, kept.data(), kept.size());
-    return to;
+    return whole;
+}
+
+// Moves a cut back to the start of a UTF-8 sequence, so that no character is split.
+std::size_t CharacterStart(std::string_view text, std::size_t at)
+{
+    for (int back = 0; back < 3 && at > 0 && at < text.size() && (text[at] & 0xC0) == 0x80; ++back)
+        --at;
+    return at;
+}
+
+// Where the text of a match at `column` of a shown line begins: the line's
+// start, or on a line longer than kMaxLineText a window of kLineTextWindow
+// bytes placed on a grid by the column alone, so that a file's results are
+// the same however its scan was cut into parts; the column lies a quarter in
+// or more.
+std::size_t WindowStart(std::string_view shown, std::size_t column)
+{
+    constexpr std::size_t kStep = kLineTextWindow / 2;
+    if (shown.size() <= kMaxLineText || column < kStep)
+        return 0;
+    return CharacterStart(shown, column / kStep * kStep - kStep / 2);
+}
+
+// The line text of a match result, kept in `block`: the shown line with its
+// white space as blanks; a window of a long line has "…" (U+2026) where the
+// line goes on.
+struct SLineText
+{
+    const char* text;
+    std::size_t from; // the window in the shown line
+};
+
+SLineText AddLineText(CResultBlock& block, std::string_view shown, std::size_t from)
+{
+    static constexpr std::string_view kMark = "\xE2\x80\xA6";
+    const std::size_t to = shown.size() <= kMaxLineText
+                               ? shown.size()
+                               : CharacterStart(shown, std::min(shown.size(), from + kLineTextWindow));
+    const std::string_view head = from > 0 ? kMark : std::string_view();
+    const std::string_view tail = to < shown.size() ? kMark : std::string_view();
+    char* const text = block.AddText(head.size() + (to - from) + tail.size());
+    std::copy(head.begin(), head.end(), text);
+    CopyAsBlanks(text + head.size(), shown.data() + from, to - from);
+    std::copy(tail.begin(), tail.end(), text + head.size() + (to - from));
+    return {text, from};
 }
 
 // A job offered to another thread, which the caller runs itself when no
@@ -325,91 +364,102 @@ void CFileScanner::FindWindows(std::span<const CTokenMatchFinder* const> parts, 
     m_windows.push_back({static_cast<std::uint32_t>(from), kTextEnd, total - countedBefore});
 }
 
-std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& source, std::span<const SWindow> windows,
-                                                         SMergeScratch& scratch, bool alone)
+void CFileScanner::SeekLists(const SMergeSource& source, std::uint32_t from, std::vector<std::size_t>& next)
 {
-    const auto& tokens = source.tokens;
-    // Where each of the finders' lists reaches the first window.
-    const std::size_t listCount = 2 * tokens.size();
-    auto& next = scratch.next;
+    const std::size_t listCount = 2 * source.tokens.size();
     next.clear();
     for (const auto* part : source.parts)
         for (std::size_t list = 0; list < listCount; ++list)
         {
             const auto& spans = part->Matches(list);
-            next.push_back(
-                static_cast<std::size_t>(std::partition_point(spans.begin(), spans.end(),
-                                                              [from = windows.front().from](const SMatchSpan& span) {
-                                                                  return span.start < from;
-                                                              }) -
-                                         spans.begin()));
+            next.push_back(static_cast<std::size_t>(
+                std::partition_point(spans.begin(), spans.end(),
+                                     [from](const SMatchSpan& span) { return span.start < from; }) -
+                spans.begin()));
         }
-    std::span<const SMatchSpan> search[2];
-    std::span<const SMatchSpan> exclude[2];
-    const auto take = [&](std::size_t part, std::size_t list, std::uint32_t to) {
-        const auto& spans = source.parts[part]->Matches(list);
-        auto& at = next[part * listCount + list];
-        const std::size_t first = at;
-        if (to == kTextEnd)
-            at = spans.size();
-        else
-            while (at < spans.size() && spans[at].start < to)
-                ++at;
-        return std::span(spans.data() + first, at - first);
-    };
+}
 
+std::span<const SMatchSpan> CFileScanner::TakeList(const SMergeSource& source, std::vector<std::size_t>& next,
+                                                   std::size_t part, std::size_t list, std::uint32_t to)
+{
+    const auto& spans = source.parts[part]->Matches(list);
+    auto& at = next[part * 2 * source.tokens.size() + list];
+    const std::size_t first = at;
+    if (to == kTextEnd)
+        at = spans.size();
+    else
+        while (at < spans.size() && spans[at].start < to)
+            ++at;
+    return std::span(spans.data() + first, at - first);
+}
+
+void CFileScanner::FilterToken(const SMergeSource& source, std::span<const std::span<const SMatchSpan>> search,
+                               std::span<const std::span<const SMatchSpan>> exclude, std::uint32_t token,
+                               SMergeScratch& scratch)
+{
+    scratch.excludes.Clear();
+    for (const auto& part : exclude)
+        for (const auto& match : part)
+            scratch.excludes.Insert({match.start, match.end, 0, false});
+    scratch.found.Clear();
+    std::size_t candidates = 0;
+    for (const auto& part : search)
+        candidates += part.size();
+    scratch.found.Reserve(candidates);
+    if (scratch.excludes.Empty() && source.tagged.Regions().empty())
+    {
+        // Most tokens exclude nothing, and most files have no tags.
+        for (const auto& part : search)
+            for (const auto& match : part)
+                scratch.found.Insert({match.start, match.end, token, false});
+        return;
+    }
+    CExcludeFilter filter(scratch.excludes);
+    for (const auto& part : search)
+        for (const auto& match : part)
+            if (!filter.Excludes(match.start, match.end))
+                scratch.found.Insert({match.start, match.end, token, source.tagged.Contains(match.start, match.end)});
+}
+
+std::shared_ptr<CResultBlock> CFileScanner::MergeWindows(const SMergeSource& source, std::span<const SWindow> windows,
+                                                         SMergeScratch& scratch, bool alone)
+{
+    const auto& tokens = source.tokens;
+    const std::size_t parts = source.parts.size();
+    SeekLists(source, windows.front().from, scratch.next);
     CFileMatchList matches(source.obstructionUsed, tokens, scratch.merged);
     std::size_t ranges = 0;
     for (const auto& window : windows)
         ranges += window.ranges;
     matches.Reserve(ranges);
     const bool trimEach = alone && windows.size() == 1;
+    std::span<const SMatchSpan> search[2];
+    std::span<const SMatchSpan> exclude[2];
     for (const auto& window : windows)
     {
         matches.BeginWindow();
         for (std::size_t i = 0; i < tokens.size(); ++i)
         {
-            std::size_t candidates = 0;
-            for (std::size_t part = 0; part < source.parts.size(); ++part)
+            bool found = false;
+            for (std::size_t part = 0; part < parts; ++part)
             {
-                search[part] = take(part, 2 * i, window.to);
-                exclude[part] = take(part, 2 * i + 1, window.to);
-                candidates += search[part].size();
+                search[part] = TakeList(source, scratch.next, part, 2 * i, window.to);
+                exclude[part] = TakeList(source, scratch.next, part, 2 * i + 1, window.to);
+                found = found || !search[part].empty();
             }
-            if (candidates == 0 || !tokens[i]->SearchTree())
+            if (!found || !tokens[i]->SearchTree())
                 continue; // a token that did not compile takes no part
-            scratch.excludes.Clear();
-            for (std::size_t part = 0; part < source.parts.size(); ++part)
-                for (const auto& match : exclude[part])
-                    scratch.excludes.Insert({match.start, match.end, 0, false});
-            scratch.found.Clear();
-            scratch.found.Reserve(candidates);
             const auto token = static_cast<std::uint32_t>(i);
-            if (scratch.excludes.Empty() && source.tagged.Regions().empty())
-            {
-                // Most tokens exclude nothing, and most files have no tags.
-                for (std::size_t part = 0; part < source.parts.size(); ++part)
-                    for (const auto& match : search[part])
-                        scratch.found.Insert({match.start, match.end, token, false});
-            }
-            else
-            {
-                CExcludeFilter filter(scratch.excludes);
-                for (std::size_t part = 0; part < source.parts.size(); ++part)
-                    for (const auto& match : search[part])
-                        if (!filter.Excludes(match.start, match.end))
-                            scratch.found.Insert(
-                                {match.start, match.end, token, source.tagged.Contains(match.start, match.end)});
-            }
+            FilterToken(source, std::span(search, parts), std::span(exclude, parts), token, scratch);
             matches.MergeToken(scratch.found, token);
             // The merge's lists and then the results need the memory more.
             if (trimEach)
-                TrimFound(i, source.parts.size());
+                TrimFound(i, parts);
         }
     }
     if (alone && !trimEach)
         for (std::size_t i = 0; i < tokens.size(); ++i)
-            TrimFound(i, source.parts.size());
+            TrimFound(i, parts);
     scratch.found.Trim(kKeptRanges);
     scratch.excludes.Trim(kKeptRanges);
     if (scratch.merged.spare.capacity() > kKeptRanges)
@@ -439,7 +489,8 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
     auto block = CResultBlock::Create(count, tokens.size());
     CLineIndex::SNearLine near;
     std::int32_t textLine = -1;
-    const char* lineText = nullptr;
+    std::string_view shown;
+    SLineText lineText{};
     for (const auto& range : matches)
     {
         const auto& token = tokens[range.token];
@@ -447,12 +498,15 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
             continue;
         const auto start = lines.PositionOf(range.start, near);
         if (start.line != textLine)
-        {
-            textLine = start.line;
-            lineText = AddLineText(*block, source.text, lines, near);
-        }
+            shown = ShownLine(source.text, lines, near);
+        // Matches share their line's text, or on a long line its window.
+        const std::size_t column = std::max<std::ptrdiff_t>(0, source.text.data() + range.start - shown.data());
+        const std::size_t from = WindowStart(shown, column);
+        if (start.line != textLine || from != lineText.from)
+            lineText = AddLineText(*block, shown, from);
+        textLine = start.line;
         block->AddMatch(range.token, token, ToResultPosition(start),
-                        ToResultPosition(lines.PositionOf(range.end, near)), lineText, range.tagged);
+                        ToResultPosition(lines.PositionOf(range.end, near)), lineText.text, range.tagged);
     }
     return block;
 }

@@ -5,7 +5,7 @@
 #include "scan/LineIndex.h"
 #include "scan/MatchRangeList.h"
 #include "scan/TextBuffer.h"
-#include "scan/TokenPrefilter.h"
+#include "scan/TokenMatchFinder.h"
 
 #include <atomic>
 #include <cstdint>
@@ -117,6 +117,18 @@ private:
     };
     // Fills m_windows with the text's windows, in text order.
     void FindWindows(std::span<const CTokenMatchFinder* const> parts, std::size_t tokenCount, std::size_t size);
+    // Points `next` at where each of the finders' lists reaches `from`.
+    static void SeekLists(const SMergeSource& source, std::uint32_t from, std::vector<std::size_t>& next);
+    // The matches of list `list` of finder `part` from `next`'s place up to
+    // `to`, moving the place past them.
+    static std::span<const SMatchSpan> TakeList(const SMergeSource& source, std::vector<std::size_t>& next,
+                                                std::size_t part, std::size_t list, std::uint32_t to);
+    // Fills scratch.found with a token's ranges in one window: its search
+    // matches that no exclude match covers, each marked when it lies in
+    // tagged code.
+    static void FilterToken(const SMergeSource& source, std::span<const std::span<const SMatchSpan>> search,
+                            std::span<const std::span<const SMatchSpan>> exclude, std::uint32_t token,
+                            SMergeScratch& scratch);
     // Applies the exclude filter, the insertion rule and the merge rule token
     // by token to the ranges of `windows`, consecutive windows, and makes
     // their results; null when none. `alone` when they are the whole text:
@@ -149,7 +161,9 @@ private:
     const std::atomic<std::uint32_t>& m_cancel;
 };
 
-// The longest line text a match result keeps.
+// The longest line a match result keeps whole as its text; a longer line
+// keeps a window of kLineTextWindow bytes around the match, with "…" marks.
 inline constexpr std::size_t kMaxLineText = 1024;
+inline constexpr std::size_t kLineTextWindow = 320;
 
 } // namespace orv

@@ -93,6 +93,67 @@ bool CFileMatchList::MakesResult(std::uint32_t token) const
     return m_tokens[token]->AlertLevel() != alertIgnore;
 }
 
+// A token's merge, which writes the merged list out afresh in one pass: `out`
+// up to `settled` lies before the walk's start, then come entries already
+// walked, then the old list from `in`.
+struct CFileMatchList::SWalk
+{
+    std::vector<CMatchRange>& out;
+    const CMatchRange* in;
+    const CMatchRange* const inEnd;
+    std::size_t settled = 0;
+};
+
+void CFileMatchList::Settle(SWalk& walk, const CMatchRange& range)
+{
+    auto& out = walk.out;
+    for (;;)
+    {
+        if (walk.settled == out.size())
+        {
+            const CMatchRange* run = walk.in;
+            while (run != walk.inEnd && run->end <= range.start)
+                ++run;
+            out.insert(out.end(), walk.in, run);
+            walk.in = run;
+            walk.settled = out.size();
+            return;
+        }
+        if (out[walk.settled].end > range.start)
+            return;
+        ++walk.settled;
+    }
+}
+
+std::size_t CFileMatchList::Place(SWalk& walk, const CMatchRange& range)
+{
+    // The walk looks at the old list's entries where they are and takes
+    // them over only once past them, so that most ranges go on the end.
+    auto& out = walk.out;
+    std::size_t at = walk.settled;
+    for (;;)
+    {
+        const bool taken = at < out.size();
+        const CMatchRange* next = taken ? &out[at] : walk.in;
+        if (next == walk.inEnd || next->start > range.end)
+            return at;
+        if (Obstructs(range, *next))
+        {
+            m_resultCount -= MakesResult(next->token);
+            if (taken)
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
+            else
+                ++walk.in;
+            continue; // the walk goes on from the same place
+        }
+        if (Obstructs(*next, range))
+            return kObstructed;
+        if (!taken)
+            out.push_back(*walk.in++);
+        ++at;
+    }
+}
+
 void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t token)
 {
     if (ranges.Empty())
@@ -109,62 +170,16 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
     // Each range's walk starts past the entries in front that end before it
     // begins (they can neither obstruct it nor be obstructed by it), and a
     // token's ranges begin further right one after another, so the walk's
-    // start only moves on. The merged list is written out afresh in one
-    // pass: `out` up to `settled` lies before the walk's start, then come
-    // entries already walked, then the old list from `in`.
+    // start only moves on.
     auto& out = m_spare;
     out.clear();
     out.reserve(m_list.size() - m_windowStart + ranges.Ranges().size());
-    const CMatchRange* in = m_list.data() + m_windowStart;
-    const CMatchRange* const inEnd = m_list.data() + m_list.size();
-    std::size_t settled = 0;
+    SWalk walk{out, m_list.data() + m_windowStart, m_list.data() + m_list.size()};
     for (const auto& range : ranges.Ranges())
     {
-        for (;;)
-        {
-            if (settled == out.size())
-            {
-                const CMatchRange* run = in;
-                while (run != inEnd && run->end <= range.start)
-                    ++run;
-                out.insert(out.end(), in, run);
-                in = run;
-                settled = out.size();
-                break;
-            }
-            if (out[settled].end > range.start)
-                break;
-            ++settled;
-        }
-        // The walk looks at the old list's entries where they are and takes
-        // them over only once past them, so that most ranges go on the end.
-        std::size_t at = settled;
-        bool obstructed = false;
-        for (;;)
-        {
-            const bool taken = at < out.size();
-            const CMatchRange* next = taken ? &out[at] : in;
-            if (next == inEnd || next->start > range.end)
-                break;
-            if (Obstructs(range, *next))
-            {
-                m_resultCount -= MakesResult(next->token);
-                if (taken)
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
-                else
-                    ++in;
-                continue; // the walk goes on from the same place
-            }
-            if (Obstructs(*next, range))
-            {
-                obstructed = true;
-                break;
-            }
-            if (!taken)
-                out.push_back(*in++);
-            ++at;
-        }
-        if (obstructed)
+        Settle(walk, range);
+        const std::size_t at = Place(walk, range);
+        if (at == kObstructed)
             continue;
         // When `at` is the walk's start, the new range becomes the next one's
         // start, as an erased entry's successor does.
@@ -174,7 +189,7 @@ void CFileMatchList::MergeToken(const CMatchRangeList& ranges, std::uint32_t tok
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), range);
         m_resultCount += makesResult;
     }
-    out.insert(out.end(), in, inEnd);
+    out.insert(out.end(), walk.in, walk.inEnd);
     // Swapping keeps the room reserved for every window only when the
     // scratch list has as much.
     if (m_windowStart == 0 && out.capacity() >= m_list.capacity())

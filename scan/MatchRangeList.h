@@ -111,6 +111,14 @@ public:
 private:
     [[nodiscard]] bool MakesResult(std::uint32_t token) const;
     [[nodiscard]] bool Obstructs(const CMatchRange& b, const CMatchRange& a) const;
+    struct SWalk;
+    static constexpr std::size_t kObstructed = ~std::size_t{0};
+    // Moves the walk's start past the entries that end before `range` begins.
+    static void Settle(SWalk& walk, const CMatchRange& range);
+    // Walks from the start over the entries `range` meets, dropping those it
+    // obstructs: where it goes among them, or kObstructed when one of them
+    // obstructs it.
+    [[nodiscard]] std::size_t Place(SWalk& walk, const CMatchRange& range);
 
     std::vector<CMatchRange>& m_list;
     std::vector<CMatchRange>& m_spare;

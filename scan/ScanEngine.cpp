@@ -14,34 +14,8 @@
 #include <limits>
 #include <mutex>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace orv
 {
-namespace
-{
-
-// A scan's results come in blocks of up to megabytes that go again soon
-// after: the heap keeps up to 16 MB freed rather than hand it back and have
-// the kernel zero it again for the next file (a quarter of a two-job scan's
-// page faults). Fixed thresholds also keep such blocks on the heap, not
-// mapped one by one.
-void KeepFreedMemoryForScans()
-{
-#if defined(__GLIBC__)
-    static const bool once = [] {
-        constexpr int kKeptBytes = 16 << 20;
-        mallopt(M_MMAP_THRESHOLD, kKeptBytes);
-        mallopt(M_TRIM_THRESHOLD, kKeptBytes);
-        return true;
-    }();
-    static_cast<void>(once);
-#endif
-}
-
-} // namespace
 
 // The worker's half of a synchronous notification: it posts the handler to
 // the user-interface thread and waits for the answer. Dropping (release) frees
@@ -104,7 +78,6 @@ private:
 CScanEngine::CScanEngine(unsigned jobs)
     : m_jobs(CFileScanPool::ResolveJobs(jobs)), m_delivery(std::make_shared<CDelivery>())
 {
-    KeepFreedMemoryForScans();
 }
 
 CScanEngine::~CScanEngine()

@@ -6,6 +6,7 @@ namespace orv
 namespace
 {
 
+// The program's own texts, byte for byte with their typos; the file errors after idsScanUnknownFileType are ours.
 const StringEntry kEntries[] = {
     {idsTagNoIssues, "Tagged Code - No Issues"},
     {idsTagChecked, "Tagged Code - Checked"},

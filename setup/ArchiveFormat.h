@@ -70,7 +70,7 @@ inline constexpr uint32_t kInstallSelfRegister = 1;
 inline constexpr uint32_t kInstallReadOnlySilent = 8; // overwrite a read-only file without asking
 inline constexpr uint32_t kInstallPermanent = 32;
 
-// File attributes: the low bits as on the original platform, the POSIX permissions above them.
+// File attributes: read-only and archive flags in the low bits, the POSIX permissions above them.
 inline constexpr uint32_t kAttributeReadOnly = 0x01;
 inline constexpr uint32_t kAttributeArchive = 0x20;
 inline constexpr unsigned kAttributeModeShift = 16;

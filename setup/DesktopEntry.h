@@ -12,7 +12,7 @@ struct CShortcutRecord;
 // The entry's text for a record whose strings are already expanded.
 [[nodiscard]] std::string FormatDesktopEntry(const CShortcutRecord& shortcut);
 
-// Shortcut paths written for the original platform end in .lnk or .url: those become .desktop.
+// Shortcut paths in setup scripts may end in .lnk or .url: those become .desktop.
 [[nodiscard]] std::filesystem::path DesktopEntryPath(const std::string& path);
 
 } // namespace orv::setup

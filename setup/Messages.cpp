@@ -8,6 +8,7 @@ namespace orv::setup
 namespace
 {
 
+// The program's own texts, byte for byte with their typos ("Adminstrator"); the last five are ours.
 constexpr const char* kTexts[] = {
     "Configuration data is corrupt.",
     "Setup Data Corrupt",

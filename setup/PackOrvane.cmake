@@ -46,7 +46,7 @@ endforeach()
 # data/: file types, Common TokenSets and the sample project, whatever exists now.
 set(data_files "")
 set(sample_files "")
-file(GLOB_RECURSE data_sources RELATIVE "${DATA_DIR}" "${DATA_DIR}/filetypes.reg"
+file(GLOB_RECURSE data_sources RELATIVE "${DATA_DIR}" "${DATA_DIR}/filetypes.reg" "${DATA_DIR}/report.css"
      "${DATA_DIR}/Common TokenSets/*.otk" "${DATA_DIR}/sample/*")
 list(SORT data_sources)
 foreach(relative IN LISTS data_sources)
@@ -71,9 +71,35 @@ if(EXISTS "${DATA_DIR}/filetypes.reg")
 endif()
 
 get_filename_component(launcher "${LAUNCHER}" NAME)
-set(terminal yes)
+set(launcher_options "terminal=yes")
+set(desktop_files "")
 if(launcher STREQUAL "orvane")
-  set(terminal no)
+  # The windowed program opens ScanSets and TokenSets from file managers: its MIME types and
+  # icons go where the desktop looks for them, and the launcher names the types it opens.
+  set(launcher_options "terminal=no icon=orvane args=%f")
+  file(GLOB_RECURSE desktop_sources RELATIVE "${DATA_DIR}/desktop" "${DATA_DIR}/desktop/icons/*")
+  list(SORT desktop_sources)
+  list(APPEND desktop_sources orvane.xml)
+  foreach(relative IN LISTS desktop_sources)
+    get_filename_component(folder "${relative}" DIRECTORY)
+    file(MAKE_DIRECTORY "${STAGE}/desktop/${folder}")
+    file(COPY_FILE "${DATA_DIR}/desktop/${relative}" "${STAGE}/desktop/${relative}")
+    if(relative STREQUAL "orvane.xml")
+      set(folder "mime/packages")
+    endif()
+    string(APPEND desktop_files "file desktop/${relative} <appdata>/${folder}\n")
+  endforeach()
+  # The launcher record carries no MIME types: a shell appends those lines of data/desktop's
+  # entry to the launcher once it exists.
+  file(READ "${DATA_DIR}/desktop/orvane.desktop" entry)
+  set(append [=[-c "printf '%s\n' \"$@\" >> \"$0\"" "<programs>/orvane.desktop"]=])
+  foreach(key IN ITEMS MimeType Categories)
+    string(REGEX MATCH "\n${key}=[^\n]*" line "${entry}")
+    string(STRIP "${line}" line)
+    string(APPEND append " \"${line}\"")
+  endforeach()
+  quote(append "${append}")
+  string(APPEND desktop_files "command 3 run /bin/sh args=${append}\n")
 endif()
 
 file(WRITE "${SCRIPT}" "# Orvane's installer, written by the build (setup/PackOrvane.cmake).
@@ -92,8 +118,8 @@ name Orvane
 description \"The programs and libraries\"
 flags shown selected always
 owner <appexe>
-${main_files}shortcut launcher <appexe> <programs>/orvane.desktop name=Orvane terminal=${terminal} comment=\"Find source code that may mishandle dates\"
-shortcut launcher <uninstallexe> <programs>/orvane-uninstall.desktop name=\"Uninstall Orvane\" args=\"/uninstall:\\\"<uninstalllog>\\\"\" terminal=yes
+${main_files}shortcut launcher <appexe> <programs>/orvane.desktop name=Orvane ${launcher_options} comment=\"Find source code that may mishandle dates\"
+${desktop_files}shortcut launcher <uninstallexe> <programs>/orvane-uninstall.desktop name=\"Uninstall Orvane\" args=\"/uninstall:\\\"<uninstalllog>\\\"\" terminal=yes
 
 [component DATA]
 name \"TokenSets and file types\"

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/CommandTarget.h"
+#include "app/ui/GettingStartedDialog.h"
 #include "app/ui/QtPrompt.h"
 #include "app/ui/RecentFileList.h"
 #include "documents/ProjectDoc.h"
@@ -79,9 +80,13 @@ public:
 
     // Tests install their own file choices.
     FileChooser fileChooser;
-    // Shown at start when no file was given and ShowGettingStarted is set;
-    // unset, a new ScanSet is opened as when the dialog is turned off.
-    std::function<void(CGuiApp&)> gettingStarted;
+    // Asks at start when no file was given and ShowGettingStarted is set;
+    // by default the Getting Started dialog.
+    std::function<SGettingStartedChoice(CGuiApp&)> gettingStarted;
+    // The Scan Settings sheet of a scan's set-up; false for Cancel.
+    std::function<bool(CProjectDoc&)> scanSettings;
+    // Does what the Getting Started dialog's choice asks and keeps its tick.
+    void ApplyGettingStarted(const SGettingStartedChoice& choice);
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;

@@ -62,8 +62,11 @@ TEST(SettingsTest, EmptyRegistryGivesDefaultsAndExitWritesThemAll)
     EXPECT_EQ(ReadDword("RescanOnSave"), 1u);
     EXPECT_EQ(ReadDword("CodeExtractLinesAfter"), 5u);
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, "Comment0"), "reviewed");
-    for (const char* name : {"Comment1", "Comment9", "StyleSheet0", "StyleSheet9", "SelectedStyleSheet"})
+    for (const char* name : {"Comment1", "Comment9", "StyleSheet0", "StyleSheet9"})
         EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, name), "") << name;
+    // Reports have the shipped look until a user chooses otherwise.
+    EXPECT_FALSE(CSettings::DefaultStyleSheet().empty());
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kSettingsKey, "SelectedStyleSheet"), CSettings::DefaultStyleSheet());
 
     CSettings again;
     again.Read();
@@ -135,6 +138,32 @@ TEST(ApplicationTest, WithoutTheLineEditorTheProgramEndsAfterItsMessage)
     EXPECT_EQ(prompt.Questions()[0].text, "Failed to load line editor DLL - shutting down.");
     EXPECT_EQ(prompt.Questions()[0].style & MB_ICONMASK, unsigned(MB_ICONSTOP));
     EXPECT_FALSE(app.IsInitialised());
+}
+
+TEST(ApplicationTest, BindsTheControlsLibraryOrEndsAfterItsMessage)
+{
+    {
+        CApplication app;
+        SAppStartup startup = BuildTreeStartup();
+        startup.bindControls = true;
+        ASSERT_EQ(app.InitInstance(startup), StartOutcome::run);
+        app.ExitInstance();
+    }
+    // The line editor beside the program, the controls library nowhere.
+    test::TempDir dir;
+    std::filesystem::create_symlink(VNKLED_PATH, dir / "libVnkLed.so");
+    CScriptedPrompt prompt{IDOK};
+    CApplication app;
+    SAppStartup startup;
+    startup.programPath = dir / "orvane";
+    startup.bindControls = true;
+    CRegKey classes;
+    (void)classes.Open(HKEY_CLASSES_ROOT, "CLSID");
+    (void)classes.DeleteSubKeyTree(FormatGuid(CLSID_ControlsLoader));
+    EXPECT_EQ(app.InitInstance(startup), StartOutcome::failed);
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_EQ(prompt.Questions()[0].text, "Failed to load Vennick Software control library DLL - shutting down.");
+    EXPECT_EQ(prompt.Questions()[0].style & MB_ICONMASK, unsigned(MB_ICONSTOP));
 }
 
 TEST(ApplicationTest, RegServerEndsWithoutBinding)

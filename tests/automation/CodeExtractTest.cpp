@@ -69,14 +69,16 @@ TEST(CodeExtractTest, OtherResultsShowTheirLinesWithoutHighlightOrContext)
     EXPECT_EQ(BuildCodeExtract(*error, Lines(), 5, 5), "");
 }
 
-TEST(CodeExtractTest, EscapingHasNoSemicolonsAndNormalisesLineBreaks)
+TEST(CodeExtractTest, EscapingWritesWholeEntitiesAndNormalisesLineBreaks)
 {
     const struct
     {
         std::string text;
         std::string escaped;
     } cases[] = {
-        {"a < b && c > \"d\"", "a &lt b &amp&amp c &gt &quotd&quot"},
+        // A ";" after an entity stays the source's own: `+ ")";` keeps both.
+        {"a < b && c > \"d\"", "a &lt; b &amp;&amp; c &gt; &quot;d&quot;"},
+        {"+ \")\";", "+ &quot;)&quot;;"},
         {"one\r\ntwo\nthree\r", "one\r\ntwo\r\nthree"},
         {"plain", "plain"},
     };
@@ -85,14 +87,36 @@ TEST(CodeExtractTest, EscapingHasNoSemicolonsAndNormalisesLineBreaks)
 
     const auto result = Match({0, 2}, {0, 3});
     EXPECT_EQ(BuildCodeExtract(*result, {"if (a<b) x &= 1;\n"}, 0, 0),
-              "000001: if<u><strong> </strong></u>(a&ltb) x &amp= 1;\r\n");
+              "000001: if<u><strong> </strong></u>(a&lt;b) x &amp;= 1;\r\n");
 }
 
-TEST(CodeExtractTest, SourceBytesThatLookLikeMarksStayText)
+TEST(CodeExtractTest, LinesThatAreNotUtf8AreShownAsWindows1252)
 {
-    // 0xFE and 0xFF are letters in single-byte code pages.
+    // 0xFE and 0xFF are letters in single-byte code pages; the marks keep their place.
     const auto result = Match({0, 1}, {0, 2});
-    EXPECT_EQ(BuildCodeExtract(*result, {"\xFE\xFFx\xFF"}, 0, 0), "000001: \xFE<u><strong>\xFF</strong></u>x\xFF");
+    EXPECT_EQ(BuildCodeExtract(*result, {"\xFE\xFFx\xFF"}, 0, 0),
+              "000001: \xC3\xBE<u><strong>\xC3\xBF</strong></u>x\xC3\xBF");
+    const auto year = Match({0, 8}, {0, 12});
+    EXPECT_EQ(BuildCodeExtract(*year,
+                               {"Ann\xE9"
+                                "e \x80 1999\n"},
+                               0, 0),
+              "000001: Ann\xC3\xA9"
+              "e \xE2\x82\xAC <u><strong>1999</strong></u>\r\n");
+}
+
+TEST(CodeExtractTest, LongLinesShowAWindowAroundTheMatch)
+{
+    const std::string filler(200'000, 'x');
+    const std::string line = filler + "1999" + filler + "\n";
+    const auto result = Match({1, 200'000}, {1, 200'004});
+    const std::string extract = BuildCodeExtract(*result, {filler + "\n", line, "short\n"}, 1, 1);
+    const std::string ellipsis = "\xE2\x80\xA6";
+    EXPECT_LT(extract.size(), 3 * kMaxExtractLine + 200);
+    EXPECT_NE(extract.find("000002: " + ellipsis + "x"), std::string::npos) << "the match line starts cut";
+    EXPECT_NE(extract.find("<u><strong>1999</strong></u>xx"), std::string::npos) << "the match is shown";
+    EXPECT_NE(extract.find("x" + ellipsis + "\r\n000003: short\r\n"), std::string::npos) << "lines end cut";
+    EXPECT_EQ(extract.substr(0, 9), "000001: x") << "a context line shows its start";
 }
 
 } // namespace

@@ -221,8 +221,7 @@ TEST_F(ObjectModelTest, ScannedScanSetWithItemsCriteriaAndResults)
     EXPECT_EQ(Text(GetObject(year.Get(), "Token").Get(), "Name"), "Year");
     EXPECT_EQ(GetObject(year.Get(), "Owner"), results);
     EXPECT_EQ(Text(year.Get(), "GetCodeExtract"),
-              "000001: int y = <u><strong>1998</strong></u>;\r\n000002: if (a &lt b &amp&amp c) y = 99;\r\n"
-              "000003: "); // the editor's empty line after the last line break
+              "000001: int y = <u><strong>1998</strong></u>;\r\n000002: if (a &lt; b &amp;&amp; c) y = 99;\r\n");
 
     // The text file has no known type: an error result without a position.
     const auto bResults = GetObject(Item(subItems.Get(), 2).Get(), "Results");

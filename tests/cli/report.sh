@@ -19,7 +19,9 @@ umask 022
 [[ $(stat -c %a out.html 2>/dev/null) == 644 ]] ||
     fail "report mode $(stat -c %a out.html 2>/dev/null), expected 644 under umask 022"
 grep -q '&lt;b&gt; &amp;' out.html || fail "the line text is not escaped in the report"
-grep -q 'rel="stylesheet"' out.html && fail "a stylesheet is linked though none is selected"
+# A fresh hive: the shipped stylesheet, written into the report.
+grep -qF "$(sed -n 2p "$ORVANE_SOURCE_DIR/data/report.css")" out.html || fail "the shipped stylesheet is not embedded"
+grep -q 'rel="stylesheet"' out.html && fail "a stylesheet is linked instead of embedded"
 
 # The stylesheet is the user's setting; the environment variable replaces it for a run.
 hive="$ORVANE_REGISTRY_DIR/HKEY_CURRENT_USER.reg"
@@ -29,11 +31,14 @@ cat >> "$hive" <<END
 [HKEY_CURRENT_USER\\Software\\Vennick Software\\Orvane\\Settings]
 "SelectedStyleSheet"="$W/my style.css"
 END
-link() { "$ORVANE_CLI" scan p.ovs --report ScanSetList -O link.html >/dev/null && grep -o '<link rel="stylesheet"[^>]*>' link.html; }
-[[ $(link) == "<link rel=\"stylesheet\" href=\"file://$W/my%20style.css\">" ]] || fail "setting: $(link)"
-[[ $(ORVANE_REPORT_STYLESHEET=/x/other.css link) == '<link rel="stylesheet" href="file:///x/other.css">' ]] ||
-    fail "override: $(ORVANE_REPORT_STYLESHEET=/x/other.css link)"
-[[ -z $(ORVANE_REPORT_STYLESHEET='' link) ]] || fail "an empty override still links a stylesheet"
+printf 'h3 { color: teal; } /* </style><script> */\n' > "$W/my style.css"
+style() { "$ORVANE_CLI" scan p.ovs --report ScanSetList -O style.html >/dev/null &&
+    grep -o -e '<link rel="stylesheet"[^>]*>' -e 'h3 { color: teal; }.*' style.html; }
+[[ $(style) == 'h3 { color: teal; } /* <\/style><script> */' ]] || fail "setting: $(style)"
+# A stylesheet that cannot be read is linked, as the last resort.
+[[ $(ORVANE_REPORT_STYLESHEET=/x/other.css style) == '<link rel="stylesheet" href="file:///x/other.css">' ]] ||
+    fail "override: $(ORVANE_REPORT_STYLESHEET=/x/other.css style)"
+[[ -z $(ORVANE_REPORT_STYLESHEET='' style) ]] || fail "an empty override still gives a stylesheet"
 
 # run-script passes an opened TokenSet to the function.
 "$ORVANE_CLI" run-script "$ORVANE_SOURCE_DIR/reports/library.js" --function TokenSetList --tokenset y2k.otk \

@@ -25,21 +25,21 @@ src/notes.txt: Informational: Unknown file type.  File not scanned.
 src/nul.c(1): Critical: 1998 [Year]
 src/sub/b.h(1): Warning: a = 1900; [Digits]
 src/sub/b.h(2): Warning: b = 7; [Digits]
-Totals: 3 Critical, 3 Warning, 1 Informational; 5 matches in 4 files' -- scan --tokens y2k.otk src
+Totals: 7 reported results (3 Critical, 3 Warning, 1 Informational); 5 matches, 0 of them in tagged code; 4 files' -- scan --tokens y2k.otk src
 
 # Count: the files with reported results and how many of them each has.
 expect 0 'src/a.c:3
 src/notes.txt:1
 src/nul.c:1
 src/sub/b.h:2
-Totals: 3 Critical, 3 Warning, 1 Informational; 5 matches in 4 files' -- scan --tokens y2k.otk src --format count
+Totals: 7 reported results (3 Critical, 3 Warning, 1 Informational); 5 matches, 0 of them in tagged code; 4 files' -- scan --tokens y2k.otk src --format count
 
 # Obstruction off: every token's matches stay; unknown types hidden.
 expect 0 '' -- scan --tokens y2k.otk src --no-obstruction --hide-unknown --format TEXT -o all.txt
-[[ $(tail -1 all.txt) == 'Totals: 4 Critical, 9 Warning, 0 Informational; 12 matches in 3 files' ]] \
+[[ $(tail -1 all.txt) == 'Totals: 13 reported results (4 Critical, 9 Warning, 0 Informational); 12 matches, 0 of them in tagged code; 3 files' ]] \
     || { echo "FAIL: --no-obstruction --hide-unknown: $(tail -1 all.txt)"; failures=$((failures + 1)); }
 expect 0 '' -- scan --tokens y2k.otk src/nul.c -o out.txt
-[[ $(cat out.txt) == $'src/nul.c(1): Critical: 1998 [Year]\nTotals: 1 Critical, 0 Warning, 0 Informational; 1 matches in 1 files' ]] \
+[[ $(cat out.txt) == $'src/nul.c(1): Critical: 1998 [Year]\nTotals: 1 reported result (1 Critical, 0 Warning, 0 Informational); 1 match, 0 of them in tagged code; 1 file' ]] \
     || { echo "FAIL: -o out.txt: $(cat out.txt)"; failures=$((failures + 1)); }
 
 # JSON: every result, 1-based positions, end exclusive.
@@ -51,6 +51,7 @@ expect 0 '{
     "showTagged": true
   },
   "matches": 2,
+  "taggedMatches": 0,
   "files": [
     {
       "path": "src/sub/b.h",
@@ -60,7 +61,7 @@ expect 0 '{
         {
           "code": 8192,
           "alertLevel": "Warning",
-          "description": "",
+          "description": "Digits",
           "lineText": "a = 1900;",
           "start": {
             "line": 1,
@@ -80,7 +81,7 @@ expect 0 '{
         {
           "code": 8192,
           "alertLevel": "Warning",
-          "description": "",
+          "description": "Digits",
           "lineText": "b = 7;",
           "start": {
             "line": 2,
@@ -103,7 +104,8 @@ expect 0 '{
   "totals": {
     "Critical": 0,
     "Warning": 2,
-    "Informational": 0
+    "Informational": 0,
+    "reported": 2
   }
 }' -- scan --tokens y2k.otk src/sub/b.h --type strict --show-tagged --format json
 
@@ -114,7 +116,7 @@ $W/src/a.c(2): Warning: Tagged code has been modified - will include in scan.
 $W/src/a.c(3): Critical: x = 1999; [Year]
 $W/src/sub/b.h(1): Warning: a = 1900; [Digits]
 $W/src/sub/b.h(2): Warning: b = 7; [Digits]
-Totals: 2 Critical, 3 Warning, 0 Informational; 4 matches in 2 files" -- scan p.ovs --fail-on critical
+Totals: 5 reported results (2 Critical, 3 Warning, 0 Informational); 4 matches, 0 of them in tagged code; 2 files" -- scan p.ovs --fail-on critical
 expect 0 "" -- scan --tokens y2k.otk src/sub --fail-on critical -o /dev/null
 expect 1 "" -- scan p.ovs --fail-on critical --format sarif -o p.sarif
 python3 - "$W/p.sarif" <<'PY' || failures=$((failures + 1))
@@ -123,7 +125,7 @@ log = json.load(open(sys.argv[1]))
 run = log["runs"][0]
 assert log["version"] == "2.1.0", log["version"]
 rules = {r["id"] for r in run["tool"]["driver"]["rules"]}
-assert {"Year", "Digits", "Dates"} <= rules, rules
+assert {"y2k/Year", "y2k/Digits", "y2k/Dates"} <= rules, rules
 levels = sorted(r["level"] for r in run["results"])
 assert levels == ["error", "error", "warning", "warning", "warning"], levels
 for r in run["results"]:

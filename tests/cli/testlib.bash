@@ -6,6 +6,8 @@ export ORVANE_REGISTRY_DIR="$TEST_TMP/registry"
 mkdir -p "$ORVANE_REGISTRY_DIR"
 trap 'rm -rf "$TEST_TMP"' EXIT
 failures=0
+# Debian's interpreter, which has the python3-* packages scripts/deps.sh installs.
+PYTHON3=$([[ -x /usr/bin/python3 ]] && echo /usr/bin/python3 || echo python3)
 
 # expect STATUS STDOUT -- ARGS...: runs orvane-cli ARGS, compares exit status and stdout exactly.
 expect() {

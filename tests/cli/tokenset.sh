@@ -4,11 +4,20 @@ cd "$TEST_TMP"
 
 expect 0 "" -- filetypes import-defaults
 expect 0 "NAME	EXTENSIONS	START COMMENT	END COMMENT	TAB SIZE
-C/C++	c;cpp;h;hpp;rc	//		4
-Delphi/Pascal	pas;inc	{	}	4
-HTML Documents	htm;html		--->	4
-Java/Java Script	java;js	//		4
-Visual Basic/VBScript	frm;bas;cls;ctl;vbs	'	'	4
+C#	cs	//		4
+C/C++	c;cpp;h;hpp;rc;cc;cxx;hh;hxx;inl;ipp	//		4
+COBOL	cob;cbl;cpy;cobol	*>		4
+Delphi/Pascal	pas;inc;dpr;dpk;lpr;pp	{	}	4
+Go	go	//		4
+HTML Documents	htm;html;xhtml;shtml;asp;jsp		--->	4
+Java/Java Script	java;js;mjs;cjs;jsx;ts;tsx	//		4
+Kotlin	kt;kts	//		4
+Perl	pl;pm	#		4
+PHP	php;phtml;php3;php4;php5	//		4
+Python	py;pyw;pyi	#		4
+Shell Scripts	sh;bash;ksh;zsh	#		4
+SQL	sql;ddl;pls;pks;pkb;pck	--		4
+Visual Basic/VBScript	frm;bas;cls;ctl;vbs;vb;vba	'	'	4
 IgnoreFileTypes: exe;obj;pch;dsw;dsp;ovp;otk;tmp;reg;plg;opt;ncb;clw;aps
 TokenFilePath: $ORVANE_SOURCE_DIR/data/Common TokenSets" -- filetypes list
 json=$("$ORVANE_CLI" filetypes list --json)

@@ -134,7 +134,7 @@ TEST(FileReference, FollowsAScanSetMovedWithItsSources)
     EXPECT_EQ(Load(bytes, "").Path(), oldRoot + "/src/deep/a.c");
 }
 
-TEST(FileReference, RelativeFormStoredOnTheOriginalPlatformResolvesHere)
+TEST(FileReference, RelativeFormWrittenWithBackslashesResolvesHere)
 {
     using namespace std::string_literals;
     test::TempDir dir;

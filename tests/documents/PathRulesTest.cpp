@@ -78,7 +78,7 @@ TEST(PathRules, CombinesRelativeWithBase)
         {"a.c", "relative\\base", "a.c"},
         {"a.c", "D:", "a.c"},
         {"../src/a.c", "/x/proj", "/x/src/a.c"},
-        // A relative path stored on the original platform resolves on Linux.
+        // A relative path stored with backslashes resolves on Linux.
         {"..\\src\\sub\\a.c", "/x/proj", "/x/src/sub/a.c"},
         {"/abs/a.c", "/x/proj", "/abs/a.c"},
         {"a.c", "/", "/a.c"},

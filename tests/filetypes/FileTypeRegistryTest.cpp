@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orv
 {
 namespace
@@ -33,11 +35,20 @@ TEST(FileTypeRegistry, DefaultTableLoadsInRegistryOrder)
     {
         const char *name, *extensions, *start, *end;
     } expected[] = {
-        {"C/C++", "c;cpp;h;hpp;rc", "//", ""},
-        {"Delphi/Pascal", "pas;inc", "{", "}"},
-        {"HTML Documents", "htm;html", "", "--->"},
-        {"Java/Java Script", "java;js", "//", ""},
-        {"Visual Basic/VBScript", "frm;bas;cls;ctl;vbs", "'", "'"},
+        {"C#", "cs", "//", ""},
+        {"C/C++", "c;cpp;h;hpp;rc;cc;cxx;hh;hxx;inl;ipp", "//", ""},
+        {"COBOL", "cob;cbl;cpy;cobol", "*>", ""},
+        {"Delphi/Pascal", "pas;inc;dpr;dpk;lpr;pp", "{", "}"},
+        {"Go", "go", "//", ""},
+        {"HTML Documents", "htm;html;xhtml;shtml;asp;jsp", "", "--->"},
+        {"Java/Java Script", "java;js;mjs;cjs;jsx;ts;tsx", "//", ""},
+        {"Kotlin", "kt;kts", "//", ""},
+        {"Perl", "pl;pm", "#", ""},
+        {"PHP", "php;phtml;php3;php4;php5", "//", ""},
+        {"Python", "py;pyw;pyi", "#", ""},
+        {"Shell Scripts", "sh;bash;ksh;zsh", "#", ""},
+        {"SQL", "sql;ddl;pls;pks;pkb;pck", "--", ""},
+        {"Visual Basic/VBScript", "frm;bas;cls;ctl;vbs;vb;vba", "'", "'"},
     };
     ASSERT_EQ(registry.Types().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i)
@@ -104,18 +115,22 @@ TEST(FileTypeRegistry, ValuesOfTheWrongTypeOrSizeKeepDefaults)
 TEST(FileTypeRegistry, SaveRewritesTheWholeKey)
 {
     CFileTypeRegistry registry = Defaults();
-    registry.Types().erase(registry.Types().begin() + 1);
-    registry.Types()[0].SetTabSize(8);
+    auto& types = registry.Types();
+    const auto pascal = std::find_if(types.begin(), types.end(), [](auto& t) { return t.Name() == "Delphi/Pascal"; });
+    ASSERT_NE(pascal, types.end());
+    const auto pascalIndex = static_cast<size_t>(pascal - types.begin());
+    types.erase(pascal);
+    types[0].SetTabSize(8);
     registry.Save();
 
     CRegKey deleted;
     EXPECT_NE(deleted.Open(HKEY_LOCAL_MACHINE, std::string(kMachineKey) + "\\FileTypes\\Delphi/Pascal"), ERROR_SUCCESS);
     CFileTypeRegistry reloaded;
     reloaded.Load();
-    ASSERT_EQ(reloaded.Types().size(), 4u);
+    ASSERT_EQ(reloaded.Types().size(), types.size());
     EXPECT_EQ(reloaded.Types()[0].TabSize(), 8u);
-    EXPECT_EQ(reloaded.Types()[1].Name(), "HTML Documents");
-    EXPECT_EQ(reloaded.Types()[1].StartComment(), "");
+    EXPECT_EQ(reloaded.Types()[pascalIndex].Name(), types[pascalIndex].Name());
+    EXPECT_EQ(reloaded.FindByName("HTML Documents")->StartComment(), "");
     EXPECT_EQ(reloaded.TypesToExclude(), registry.TypesToExclude());
 
     // Loading again starts from nothing: values gone from the hive do not linger.

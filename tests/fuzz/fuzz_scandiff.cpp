@@ -9,7 +9,7 @@
 // expression.
 #include "expressions/GrepParser.h"
 #include "scan/FileScanner.h"
-#include "scan/TokenPrefilter.h"
+#include "scan/TokenMatchFinder.h"
 #include "tests/scan/ScanFixture.h"
 
 #include <cstdint>

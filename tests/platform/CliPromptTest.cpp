@@ -1,6 +1,7 @@
 // orvane-cli's prompt: policy answers with their log line, terminal dialogue,
 // and the --answer option.
 #include "cli/CliPrompt.h"
+#include "cli/Command.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ TEST(CliPrompt, PolicyAnswersAndLogsEachQuestion)
         const char* name;
     } cases[] = {
         {answerDefault, MB_YESNO | MB_DEFBUTTON2, IDNO, "No"},
+        {answerUnset, MB_YESNO | MB_DEFBUTTON2, IDNO, "No"}, // outside a scan's set-up
         {answerYes, MB_YESNO | MB_DEFBUTTON2, IDYES, "Yes"},
         {answerYes, MB_OKCANCEL, IDOK, "OK"},
         {answerNo, MB_OKCANCEL, IDCANCEL, "Cancel"},
@@ -33,9 +35,38 @@ TEST(CliPrompt, PolicyAnswersAndLogsEachQuestion)
         std::istringstream in;
         std::ostringstream err;
         CCliPrompt prompt(c.policy, false, in, err);
-        EXPECT_EQ(prompt.Prompt("/src/a.c\n\nThe file has changed. Save?", c.style), c.answer);
+        EXPECT_EQ(prompt.Prompt("/src/a.c\r\n\r\nThe file has changed.\rSave?", c.style), c.answer);
         EXPECT_EQ(err.str(),
-                  std::string("orvane-cli: question: /src/a.c The file has changed. Save? -> ") + c.name + "\n");
+                  std::string("orvane-cli: question: /src/a.c\n\nThe file has changed.\nSave? -> ") + c.name + "\n");
+    }
+}
+
+TEST(CliPrompt, SetUpChoicesWithoutAnAnswerEndTheRun)
+{
+    const struct
+    {
+        AnswerPolicy policy;
+        unsigned style;
+        bool ends;
+    } cases[] = {
+        {answerUnset, MB_YESNO, true},    {answerUnset, MB_OKCANCEL, true},
+        {answerUnset, MB_OK, false}, // a notice offers no choice
+        {answerDefault, MB_YESNO, false}, {answerYes, MB_YESNO, false},
+        {answerNo, MB_YESNO, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::istringstream in;
+        std::ostringstream err;
+        CCliPrompt prompt(c.policy, false, in, err);
+        CSetupQuestions setUp;
+        if (c.ends)
+        {
+            EXPECT_THROW(prompt.Prompt("Continue?", c.style), InputError);
+            EXPECT_EQ(err.str(), "orvane-cli: question: Continue?\n");
+        }
+        else
+            EXPECT_NO_THROW(prompt.Prompt("Continue?", c.style));
     }
 }
 

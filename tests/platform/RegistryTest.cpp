@@ -86,7 +86,7 @@ TEST(Registry, SubkeysEnumerateAlphabeticallyWithoutCaseAndValuesInCreationOrder
         ASSERT_EQ(key.SetDword(name, 1), ERROR_SUCCESS);
     ASSERT_EQ(key.SetDword("ALPHA", 2), ERROR_SUCCESS); // replaces in place
 
-    // Upper-cased comparison puts '_' after the letters, as the original registry does.
+    // Names compare upper-cased, so '_' (0x5F) sorts after every letter.
     EXPECT_EQ(key.SubKeyNames(), (std::vector<std::string>{"assembler", "Basic", "C++", "pascal", "Zeta", "_under"}));
     EXPECT_EQ(key.ValueNames(), (std::vector<std::string>{"Zed", "alpha", "Mid"}));
     std::string name;

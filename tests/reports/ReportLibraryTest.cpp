@@ -119,7 +119,7 @@ TEST_F(ReportLibraryTest, SummaryByFileWalksTheFolderTree)
     const auto scanSetDoc = Member(Member(application.Get(), "Documents").Get(), "Item", {2});
     const std::string html = Run("ScanSetResultsSummaryByFile", scanSetDoc);
     EXPECT_NE(html.find("<h4>src</h4>"), std::string::npos) << html;
-    EXPECT_NE(html.find("<h4>src\\sub</h4>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<h4>src/sub</h4>"), std::string::npos) << html;
     // A Smart scan: a.c has one Warning (the Strict-only token stays out), the
     // unknown b.txt one Informational; the folder's own row is left out.
     const auto row = [](std::string label, std::initializer_list<int> counts) {
@@ -142,7 +142,7 @@ TEST_F(ReportLibraryTest, ResultsWithCodeShowTheMatchInItsSource)
     const auto fileA = Member(Member(folder.Get(), "SubItems").Get(), "Item", {1});
     const std::string html = Run("ResultsWithCode", Member(fileA.Get(), "Results"));
     EXPECT_NE(html.find("<h3>Result Items Listing</h3>"), std::string::npos);
-    EXPECT_NE(html.find("<PRE><BLOCKQUOTE>\n000001: int y = <u><strong>1998</strong></u>; /* &ltb&gt&ampamp; */"),
+    EXPECT_NE(html.find("<PRE><BLOCKQUOTE>000001: int y = <u><strong>1998</strong></u>; /* &lt;b&gt;&amp;amp; */"),
               std::string::npos)
         << html;
     EXPECT_NE(html.find("<h4>Totals</h4>"), std::string::npos);

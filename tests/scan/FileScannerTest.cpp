@@ -231,12 +231,14 @@ TEST(FileScanner, BufferGrowsNeverShrinksAndFilesStayUntouched)
     big += "1998";
     const auto bigPath = dir.Write("big.c", big);
     const auto before = std::filesystem::last_write_time(bigPath);
-    // The line text of a match on a long line is cut, so matches on minified
-    // lines cannot each copy the whole line.
+    // The line text of a match on a long line is a window around the match,
+    // so matches on minified lines cannot each copy the whole line.
     const auto run = ScanPath(scanner, criteria, bigPath.string());
     ASSERT_EQ(run.results->Count(), 1u);
     EXPECT_EQ(run.results->Item(0)->Start(), (SResultPosition{0, 100000}));
-    EXPECT_EQ(run.results->Item(0)->LineText(), std::string(kMaxLineText, 'x'));
+    const std::string_view text = run.results->Item(0)->LineText();
+    EXPECT_TRUE(text.starts_with("\xE2\x80\xA6xxx") && text.ends_with("x1998")) << text.substr(0, 20);
+    EXPECT_LE(text.size(), kLineTextWindow + 3);
     EXPECT_EQ(scanner.Buffer().Capacity(), big.size() + 1);
     // A smaller file after it reuses the buffer; no bytes of the bigger one leak in.
     EXPECT_EQ(ScanPath(scanner, criteria, dir.Write("small.c", "x").string()).lines, Strings{});

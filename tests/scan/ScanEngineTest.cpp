@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace orv
@@ -38,14 +40,26 @@ public:
     ~CRecordingDispatcher() override { SetUiDispatcher(m_previous); }
     void Post(std::function<void()> task) override
     {
-        ++posts;
         m_loop.Post(std::move(task));
+        {
+            std::lock_guard lock(m_mutex);
+            ++posts;
+        }
+        m_posted.notify_all();
     }
     bool IsUiThread() const override { return m_loop.IsUiThread(); }
+    // Until something was posted; false when the timeout passed first.
+    bool WaitForPost(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_posted.wait_for(lock, timeout, [this] { return posts > 0; });
+    }
     std::atomic<int> posts{0};
 
 private:
     CEventLoop& m_loop;
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
     IUiDispatcher* m_previous;
 };
 
@@ -141,6 +155,7 @@ TEST(ScanEngineThread, DestroyedWhileTheWorkerWaitsForTheUi)
     for (const unsigned jobs : {1u, 3u})
     {
         CEventLoop loop;
+        CRecordingDispatcher dispatcher(loop);
         auto sink = std::make_shared<CRecordingSink>();
         {
             CScanEngine engine(jobs);
@@ -148,7 +163,8 @@ TEST(ScanEngineThread, DestroyedWhileTheWorkerWaitsForTheUi)
             for (const char* name : {"a.c", "b.c", "c.c", "d.c"})
                 items.push_back(PreparedItem(dir / name, false, criteria));
             engine.Start(sink, std::make_shared<const SScanJob>(SScanJob{criteria, items}));
-            std::this_thread::sleep_for(50ms); // the worker now waits for its first notification's answer
+            // The worker has posted its first notification and waits for the answer.
+            ASSERT_TRUE(dispatcher.WaitForPost(60s)) << jobs << " jobs";
             engine.Cancel();
         } // must neither hang nor leave a handler to run later
         loop.ProcessPending();

@@ -450,44 +450,157 @@ TEST(CommonTokenSets, HtmlFormsAndSql)
 
 TEST(CommonTokenSets, Year2038)
 {
-    CheckTokenSet(
-        "Year 2038", "year-2038",
-        {
+    CheckTokenSet("Year 2038", "year-2038",
+                  {
 
-            {"Token.java", "int expiry;", "32-bit time variable", kStrictSmart},
-            {"Token.java", "int expiration = Integer.MAX_VALUE;", "32-bit time variable", kStrictSmart},
-            {"Token.java", "int expiration = Integer.MAX_VALUE;", "Largest 32-bit value as a time", kAll},
-            {"Token.java", "static final int FOREVER = 2147483647;", "Largest 32-bit value as a time", kAll},
-            {"Token.java", "int bucket(int h) { return h & 0x7FFFFFFF; }", "Largest signed 32-bit value", kStrict},
-            {"session.c", "#define NEVER_EXPIRES 2147483647", "Largest 32-bit value as a time", kAll},
-            {"session.c", "#define NO_TIMEOUT 0x7FFFFFFF", "Largest signed 32-bit value", kStrict},
-            {"session.c", "#define LAST_SECOND \"2038-01-19T03:14:07Z\"", "Year 2038", kAll},
-            {"session.c", "int32_t created;", "32-bit time variable", kStrictSmart},
-            {"session.c", "uint32_t expires;", "32-bit time variable", kStrictSmart},
-            {"session.c", "int timestamp;", "32-bit time variable", kStrictSmart},
-            {"session.c", "int time_now = 0;", "32-bit time variable", kStrictSmart},
-            {"session.c", "unsigned long limit = 4294967295UL;", "Other 32-bit time limits", kStrict},
-            {"session.c", "#define LAST_CTIME \"Tue Jan 19 03:14:07 2038\"", "Year 2038", kAll},
-            {"session.c", "/* Valid for 1970-2038 only: the year 2038 problem hits the 32-bit build. */", "Year 2038",
-             kAll},
-            {"session.c", "/* The y2038 fix widens this field. */", "Year 2038", kAll},
-            {"session.c", "if (year >= 2038) return -1;", "Year 2038", kAll},
-            {"session.c", "int port = 2038;", "Number 2038", kStrict},
-            {"session.c", "static const int code_lengths[] = {502, 2038, 4085};", "Number 2038", kStrict},
-            {"session.c", "static const double coefficient = -2038.8287;", "Number 2038", kStrict},
-            {"session.c", "int year = 2036;", "Other 32-bit time limits", kStrict},
-            {"session.c", "int timeout;", nullptr, kNone},
-            {"session.c", "int64_t wide_time;", nullptr, kNone},
-            {"session.c", "int times;", nullptr, kNone},
-            {"session.c", "DWORD timer;", nullptr, kNone},
-            {"session.c", "uint32_t mtimensec;", nullptr, kNone},
-            {"session.c", "uint32_t time_gran;", nullptr, kNone},
-            {"session.c", "long mtime;", nullptr, kNone},
-            {"Token.java", "long issuedAt;", nullptr, kNone},
-            {"Token.java", "int timeOfDay;", nullptr, kNone},
-            {"Token.java", "void format(int dateStyle, int timeStyle) { }", nullptr, kNone},
-            {"Token.java", "void setExpiryTimeout(int expiryTimeout) { }", nullptr, kNone},
-            {"session.c", "int never_inline_cost = INT_MAX;", nullptr, kNone},
-            {"session.c", "int id = 21474836470;", nullptr, kNone},
+                      {"Token.java", "int expiry;", "32-bit time variable", kStrictSmart},
+                      {"Token.java", "int expiration = Integer.MAX_VALUE;", "32-bit time variable", kStrictSmart},
+                      {"Token.java", "int expiration = Integer.MAX_VALUE;", "Largest 32-bit value as a time", kAll},
+                      {"Token.java", "static final int FOREVER = 2147483647;", "Largest 32-bit value as a time", kAll},
+                      {"Token.java", "int bucket(int h) { return h & 0x7FFFFFFF; }", nullptr, kNone},
+                      {"session.c", "#define NEVER_EXPIRES 2147483647", "Largest 32-bit value as a time", kAll},
+                      {"session.c", "#define NO_TIMEOUT 0x7FFFFFFF", "Largest signed 32-bit value", kStrict},
+                      {"session.c", "#define LAST_SECOND \"2038-01-19T03:14:07Z\"", "Year 2038", kAll},
+                      {"session.c", "int32_t created;", "32-bit time variable", kStrictSmart},
+                      {"session.c", "uint32_t expires;", "32-bit time variable", kStrictSmart},
+                      {"session.c", "int timestamp;", "32-bit time variable", kStrictSmart},
+                      {"session.c", "int time_now = 0;", "32-bit time variable", kStrictSmart},
+                      {"session.c", "unsigned long limit = 4294967295UL;", "Other 32-bit time limits", kStrict},
+                      {"session.c", "#define LAST_CTIME \"Tue Jan 19 03:14:07 2038\"", "Year 2038", kAll},
+                      {"session.c", "/* Valid for 1970-2038 only: the year 2038 problem hits the 32-bit build. */",
+                       "Year 2038", kAll},
+                      {"session.c", "/* The y2038 fix widens this field. */", "Year 2038", kAll},
+                      {"session.c", "if (year >= 2038) return -1;", "Year 2038", kAll},
+                      {"session.c", "int port = 2038;", "Number 2038", kStrict},
+                      {"session.c", "static const int code_lengths[] = {502, 2038, 4085};", "Number 2038", kStrict},
+                      {"session.c", "static const double coefficient = -2038.8287;", "Number 2038", kStrict},
+                      {"session.c", "int year = 2036;", "Other 32-bit time limits", kStrict},
+                      {"session.c", "int timeout;", nullptr, kNone},
+                      {"session.c", "int64_t wide_time;", nullptr, kNone},
+                      {"session.c", "int times;", nullptr, kNone},
+                      {"session.c", "DWORD timer;", nullptr, kNone},
+                      {"session.c", "uint32_t mtimensec;", nullptr, kNone},
+                      {"session.c", "uint32_t time_gran;", nullptr, kNone},
+                      {"session.c", "long mtime;", nullptr, kNone},
+                      {"Token.java", "long issuedAt;", nullptr, kNone},
+                      {"Token.java", "int timeOfDay;", nullptr, kNone},
+                      {"Token.java", "void format(int dateStyle, int timeStyle) { }", nullptr, kNone},
+                      {"Token.java", "void setExpiryTimeout(int expiryTimeout) { }", nullptr, kNone},
+                      {"session.c", "int never_inline_cost = INT_MAX;", nullptr, kNone},
+                      {"session.c", "int id = 21474836470;", nullptr, kNone},
+                  });
+}
+
+TEST(CommonTokenSets, Cobol)
+{
+    CheckTokenSet("COBOL", "cobol",
+                  {
+                      {"dates.cob", "05  WS-RUN-YY             PIC 99.", "Two-digit year field", kAll},
+                      {"dates.cob", "01  WS-SHIP-YEAR              PIC 9(2).", "Two-digit year field", kAll},
+                      {"dates.cob", "ACCEPT WS-RUN-DATE FROM DATE.", "ACCEPT FROM DATE or DAY", kAll},
+                      {"dates.cob", "ACCEPT WS-DAY-NUM FROM DAY.", "ACCEPT FROM DATE or DAY", kAll},
+                      {"dates.cob", "MOVE WS-LONG-YEAR(3:2) TO WS-SHORT.", "Last two digits of a year", kStrictSmart},
+                      {"dates.cob", "MOVE 19 TO WS-CENTURY.", "Hard-coded century", kAll},
+                      {"dates.cob", "05  WS-RUN-MM             PIC 99.", nullptr, kNone},
+                      {"dates.cob", "05  WS-LONG-YEAR          PIC 9(4).", nullptr, kNone},
+                      {"dates.cob", "01  WS-RATE-YR                PIC 99V99.", nullptr, kNone},
+                      {"dates.cob", "ACCEPT WS-LONG-DATE FROM DATE YYYYMMDD.", nullptr, kNone},
+                      {"dates.cob", "ACCEPT WS-LONG-DAY FROM DAY YYYYDDD.", nullptr, kNone},
+                      {"dates.cob", "MOVE WS-LONG-YEAR(1:4) TO WS-FULL.", nullptr, kNone},
+                      {"dates.cob", "MOVE 1999 TO WS-LONG-YEAR.", nullptr, kNone},
+                  });
+}
+
+TEST(CommonTokenSets, Sql)
+{
+    CheckTokenSet("SQL", "sql",
+                  {
+                      {"schema.sql", "created_at INT NOT NULL,", "Time in a 32-bit INT column", kAll},
+                      {"schema.sql", "expires INTEGER NOT NULL,", "Time in a 32-bit INT column", kAll},
+                      {"schema.sql", "last_login_time INT(11) NOT NULL,", "Time in a 32-bit INT column", kAll},
+                      {"schema.sql", "seen_at TIMESTAMP NOT NULL,", "TIMESTAMP column", kStrictSmart},
+                      {"schema.sql", "updated_ts BIGINT NOT NULL,", nullptr, kNone},
+                      {"schema.sql", "visit_count INT NOT NULL,", nullptr, kNone},
+                      {"schema.sql", "login_time INT UNSIGNED NOT NULL,", nullptr, kNone},
+                      {"schema.sql", "audited TIMESTAMP WITH TIME ZONE,", nullptr, kNone},
+                  });
+}
+
+TEST(CommonTokenSets, CSharp)
+{
+    CheckTokenSet(
+        "C Sharp", "csharp",
+        {
+            {"Token.cs", "private int expUnixTime { get; set; }", "32-bit Unix time variable", kStrictSmart},
+            {"Token.cs", "/// <summary>Start of the lease, in seconds since the epoch.</summary>",
+             "Epoch seconds in an int property", kStrictSmart},
+            {"Token.cs", "DateTimeOffset Read(Utf8JsonReader r) => DateTimeOffset.FromUnixTimeSeconds(r.GetInt32());",
+             "Unix time in an int", kAll},
+            {"Token.cs", "int now = (int)DateTimeOffset.UtcNow.ToUnixTimeSeconds();", "Unix time in an int", kAll},
+            {"Token.cs", "string a = date.ToString(\"dd/MM/yy\");", "Two-digit year format", kAll},
+            {"Token.cs", "string c = date.ToString(\"YYYY-MM-dd\");", "Year pattern in capitals", kAll},
+            {"Token.cs", "DateTime d = DateTime.ParseExact(text, \"MMddyy\", CultureInfo.InvariantCulture);",
+             "Two-digit year format", kAll},
+            {"Token.cs", "public long IssuedUnixTime { get; set; }", nullptr, kNone},
+            {"Token.cs", "public int RetryCount { get; set; }", nullptr, kNone},
+            {"Token.cs", "/// <summary>Seconds since the epoch.</summary>", nullptr, kNone},
+            {"Token.cs",
+             "DateTimeOffset ReadWide(Utf8JsonReader r) => DateTimeOffset.FromUnixTimeSeconds(r.GetInt64());", nullptr,
+             kNone},
+            {"Token.cs", "long wide = DateTimeOffset.UtcNow.ToUnixTimeSeconds();", nullptr, kNone},
+            {"Token.cs", "string b = date.ToString(\"yyyy-MM-dd\");", nullptr, kNone},
+        });
+}
+
+TEST(CommonTokenSets, Python)
+{
+    CheckTokenSet("Python", "python",
+                  {
+                      {"dates.py", "return datetime.strptime(value, \"%d/%m/%y\")", "Two-digit year format", kAll},
+                      {"dates.py", "stamp = datetime.now().strftime(\"%y%m%d\")", "Two-digit year format", kAll},
+                      {"dates.py", "header = struct.pack(\"<I\", int(time.time()))", "Time packed into 32 bits", kAll},
+                      {"dates.py", "short = str(today.year)[2:]", "Year cut to two digits", kAll},
+                      {"dates.py", "tail = str(today.year)[-2:]", "Year cut to two digits", kAll},
+                      {"dates.py", "return datetime.strptime(value, \"%d/%m/%Y\")", nullptr, kNone},
+                      {"dates.py", "wide = struct.pack(\"<q\", int(time.time()))", nullptr, kNone},
+                      {"dates.py", "sizes = struct.pack(\"<II\", width, height)", nullptr, kNone},
+                      {"dates.py", "full = str(today.year)", nullptr, kNone},
+                  });
+}
+
+TEST(CommonTokenSets, PerlPhpAndShell)
+{
+    CheckTokenSet(
+        "Perl, PHP and Shell", "scripts",
+        {
+            {"backup.sh", "stamp=$(date +%y%m%d)", "date +%y", kAll},
+            {"report.php", "$short = date('m/d/y');", "Two-digit year date() format", kStrictSmart},
+            {"stamp.pl", "my ($sec, $min, $hour, $mday, $mon, $year) = localtime($t);", "Year taken from localtime",
+             kStrictSmart},
+            {"stamp.pl", "my ($d, $m, $year) = (localtime shift)[3, 4, 5];", "Year taken from localtime", kStrictSmart},
+            {"stamp.pl", "my $t1 = timelocal(0, 0, 0, $mday, $mon, $yy);", "Two-digit year given to timelocal", kAll},
+            {"stamp.pl", "my $t2 = timegm(0, 0, 0, 1, 0, 70);", "Two-digit year given to timelocal", kAll},
+            {"stamp.pl", "my $year = (localtime)[5] + 1900;", nullptr, kNone},
+            {"stamp.pl", "my $t3 = timegm(0, 0, 0, 1, 0, 1970);", nullptr, kNone},
+            {"report.php", "$long = date('Y-m-d');", nullptr, kNone},
+            {"report.php", "$day = date('D, d M Y');", nullptr, kNone},
+            {"backup.sh", "long=$(date +%Y%m%d)", nullptr, kNone},
+            {"backup.sh", "day=$(date +%d.%m.%Y)", nullptr, kNone},
+        });
+}
+
+TEST(CommonTokenSets, Go)
+{
+    CheckTokenSet(
+        "Go", "go",
+        {
+            {"stamp.go", "Timestamp int32", "32-bit time field", kStrictSmart},
+            {"stamp.go", "a := int32(t.Unix())", "Unix time converted to 32 bits", kAll},
+            {"stamp.go", "n := int(time.Now().Unix())", "Unix time converted to 32 bits", kAll},
+            {"stamp.go", "v := int32(binary.LittleEndian.Uint32(b))", "32-bit value read as Unix time", kStrict},
+            {"stamp.go", "Expires   int64", nullptr, kNone},
+            {"stamp.go", "Count     int32", nullptr, kNone},
+            {"stamp.go", "c := t.Unix()", nullptr, kNone},
+            {"stamp.go", "w := int64(binary.LittleEndian.Uint32(b))", nullptr, kNone},
         });
 }

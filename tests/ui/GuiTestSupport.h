@@ -37,12 +37,20 @@ inline void ImportDefaultFileTypes()
 class CGuiRun
 {
 public:
-    explicit CGuiRun(CScriptedPrompt& prompt) : m_prompt(prompt), m_app(std::make_unique<CGuiApp>())
+    // withStartDialog: start-up shows the real Getting Started dialog.
+    explicit CGuiRun(CScriptedPrompt& prompt, bool withStartDialog = false)
+        : m_prompt(prompt), m_app(std::make_unique<CGuiApp>())
     {
         // A test never waits on a file dialog: choosing a file is cancelled unless a test says otherwise.
         m_app->fileChooser = [](CGuiApp::FileChoice, DocKind, const std::string&) {
             return std::optional<std::filesystem::path>();
         };
+        // Scans take the ScanSet's current settings; start-up opens a blank ScanSet.
+        m_app->scanSettings = [](CProjectDoc&) { return true; };
+        if (!withStartDialog)
+            m_app->gettingStarted = [](CGuiApp&) {
+                return SGettingStartedChoice{GettingStartedAction::blankScanSet, false};
+            };
     }
     ~CGuiRun() { Quit(); }
 

@@ -5,6 +5,8 @@
 #include "platform/Registry.h"
 #include "tests/ui/GuiTestSupport.h"
 
+#include <QTimer>
+
 #include <QMdiArea>
 
 namespace orv::ui::test
@@ -43,7 +45,10 @@ TEST(GuiStartup, OpensTheFirstDocumentAsTheSettingsAndCommandLineSay)
         CScriptedPrompt prompt;
         CGuiRun run(prompt);
         int shown = 0;
-        run.App().gettingStarted = [&](CGuiApp&) { ++shown; };
+        run.App().gettingStarted = [&](CGuiApp&) {
+            ++shown;
+            return SGettingStartedChoice{};
+        };
         std::vector<std::string> arguments;
         if (c.withFile)
             arguments.push_back(SamplePath().string());
@@ -55,6 +60,41 @@ TEST(GuiStartup, OpensTheFirstDocumentAsTheSettingsAndCommandLineSay)
             EXPECT_EQ(children[0]->Document().Title(), c.documentTitle);
         EXPECT_TRUE(run.Frame().isVisible());
     }
+}
+
+TEST(GuiStartup, FirstStartShowsGettingStartedAndItsTickOpensABlankScanSetNextTime)
+{
+    ImportDefaultFileTypes();
+    CScriptedPrompt prompt;
+    {
+        CGuiRun run(prompt, true);
+        QString shownTitle;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = dynamic_cast<CGettingStartedDialog*>(QApplication::activeModalWidget()))
+            {
+                shownTitle = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        ASSERT_EQ(run.Start(), StartOutcome::run);
+        EXPECT_EQ(shownTitle, QStringLiteral("Getting Started with Orvane"));
+        EXPECT_TRUE(run.Frame().Children().empty()); // cancelled: nothing opens
+
+        run.App().ApplyGettingStarted({GettingStartedAction::blankTokenSet, true});
+        ASSERT_EQ(run.Frame().Children().size(), 1u);
+        EXPECT_EQ(run.Frame().Children()[0]->Kind(), DocKind::tokenSet);
+    }
+    CGuiRun run(prompt);
+    int asked = 0;
+    run.App().gettingStarted = [&](CGuiApp&) {
+        ++asked;
+        return SGettingStartedChoice{};
+    };
+    ASSERT_EQ(run.Start(), StartOutcome::run);
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(run.Frame().Children().size(), 1u);
+    EXPECT_EQ(run.Frame().Children()[0]->Kind(), DocKind::scanSet);
+    EXPECT_EQ(run.App().App().Settings().showGettingStarted, 0);
 }
 
 TEST(GuiStartup, RegistrationSwitchesEndWithoutAWindow)

@@ -85,6 +85,21 @@ TEST(OrvaneSetup, InstallsRunsAndUninstallsWithoutLeftovers)
     EXPECT_NE(types.text.find("C/C++"), std::string::npos) << types.text;
     fs::path launcher = session / "home/.local/share/applications/orvane.desktop";
     EXPECT_TRUE(fs::exists(launcher));
+    if (fs::exists(prefix / "bin/orvane"))
+    {
+        // The windowed program opens its documents from file managers.
+        const std::string entry = orv::test::ReadFile(launcher);
+        EXPECT_NE(entry.find("Exec=\"" + (prefix / "bin/orvane").string() + "\" %f\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("Icon=orvane\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nMimeType=application/x-orvane-scanset;application/x-orvane-tokenset;\n"),
+                  std::string::npos)
+            << entry;
+        const fs::path data = session / "home/.local/share";
+        for (const char* file : {"mime/packages/orvane.xml", "icons/hicolor/scalable/apps/orvane.svg",
+                                 "icons/hicolor/48x48/mimetypes/application-x-orvane-scanset.png",
+                                 "icons/hicolor/48x48/mimetypes/application-x-orvane-tokenset.png"})
+            EXPECT_TRUE(fs::exists(data / file)) << file;
+    }
 
     RegRoot root = ::geteuid() == 0 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     CRegKey key;

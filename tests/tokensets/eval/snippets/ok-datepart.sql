@@ -1,0 +1,2 @@
+-- Source: own example of the safe idiom, no public report
+SELECT DATEPART(yy, order_date) AS order_year FROM orders;

@@ -1,0 +1,2 @@
+// Source: own example of the safe idiom, no public report
+long seconds = Instant.now().getEpochSecond();

@@ -1,0 +1,2 @@
+// The fixed form, from: https://github.com/jquerytools/jquerytools/issues/79
+var year = date.getFullYear();

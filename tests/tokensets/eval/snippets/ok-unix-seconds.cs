@@ -1,0 +1,2 @@
+// The fixed form, from: https://github.com/dotnet/runtime/issues/108712
+long unix = DateTimeOffset.UtcNow.ToUnixTimeSeconds();

@@ -1,0 +1,3 @@
+// Paraphrased from: https://github.com/liveservices/LiveSDK-for-Windows/issues/1
+[DataMember(Name = "exp")]
+private int expUnixTime { get; set; }
