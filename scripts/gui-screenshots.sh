@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # gui-screenshots.sh [OUTDIR] -- runs the desktop program under Xvfb on the
 # sample project, scans it with F5 and saves screenshots of the main window
-# with the ScanSet window and with a TokenSet window into OUTDIR (default
+# with the ScanSet window, a TokenSet window and the Token Properties sheet into OUTDIR (default
 # docs/screenshots). Needs a built tree (build/app/orvane, build/cli/orvane-cli)
 # and xvfb, xdotool and imagemagick. Not part of ./test.sh.
 set -euo pipefail
@@ -32,6 +32,8 @@ sleep 1
 # Focus the tree by a click on its root, then scan.
 xdotool mousemove 90 84 click 1
 xdotool key F5
+sleep 2
+xdotool key Return      # OK in the Scan Settings sheet
 sleep 3
 xdotool key Return      # the "Scan Finished" message
 sleep 1
@@ -57,6 +59,10 @@ sleep 1
 xdotool mousemove 120 120 click 1
 sleep 1
 import -window root -crop 1200x820+0+0 "$OUT/tokenset.png"
+xdotool key Return      # the Token Properties sheet of the selected token
+sleep 2
+import -window root -crop 1200x820+0+0 "$OUT/token-properties.png"
+xdotool key Escape
 kill \$pid
 wait \$pid 2>/dev/null || true
 SESSION
