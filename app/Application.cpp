@@ -271,7 +271,7 @@ bool CApplication::CanShutDown() const
 {
     if (RunningScanCount() == 0)
         return true;
-    Prompt(AppText(idsAppScansRunning), MB_OK | MB_ICONEXCLAMATION);
+    Prompt(AppText(idsAppScansRunning), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

@@ -134,7 +134,8 @@ TEST_F(GuiScan, ClosingWhileScanningIsRefusedWithItsMessages)
     ASSERT_EQ(prompt.Questions().size(), 2u);
     EXPECT_EQ(prompt.Questions()[0].text, "Can't shut down while scan operations are in progress.");
     EXPECT_EQ(prompt.Questions()[1].text, "Can't close document while a scan is in progress.");
-    EXPECT_EQ(prompt.Questions()[1].style & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
+    for (const auto& question : prompt.Questions())
+        EXPECT_EQ(question.style & MB_ICONMASK, unsigned(MB_ICONINFORMATION)) << question.text;
     EXPECT_TRUE(run.Frame().isVisible());
     EXPECT_EQ(run.Frame().Children().size(), 1u);
 

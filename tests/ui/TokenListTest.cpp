@@ -1,10 +1,14 @@
 // The token list: clipboard, delete and undo with their step names.
 #include "app/ui/CommandIds.h"
+#include "app/ui/QtClipboard.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/TokenModel.h"
 #include "app/ui/TokenView.h"
+#include "documents/ClipboardPayload.h"
 #include "documents/TokenDoc.h"
 #include "tests/ui/GuiTestSupport.h"
+
+#include <QMimeData>
 
 namespace orv::ui::test
 {
@@ -67,6 +71,36 @@ TEST(GuiTokenList, ClipboardDeleteAndUndoWorkOnTheSelectedRows)
     EXPECT_EQ(view.Model().rowCount(), 4);
     EXPECT_EQ(prompt.Questions().size(), 1u);
     doc.SetModified(false);
+}
+
+TEST(GuiTokenList, TokensDroppedFromAnotherTokenSetGoInAtTheRowAsOneStep)
+{
+    CScriptedPrompt prompt;
+    CGuiRun run(prompt);
+    ASSERT_EQ(run.Start(), StartOutcome::run);
+    auto* target = dynamic_cast<CTokenFrame*>(run.App().NewDocument(DocKind::tokenSet));
+    ASSERT_NE(target, nullptr);
+    target->TokenDoc().InsertTokens(0, {MakeToken("x"), MakeToken("y")});
+    target->TokenDoc().Undo().Clear();
+
+    // What a drag from another TokenSet window carries.
+    QMimeData mime;
+    CQtClipboard payload(&mime);
+    CopyToClipboard(payload, std::vector{MakeToken("a"), MakeToken("b")});
+    CTokenView& view = target->View();
+    const QPoint at = view.visualRect(view.Model().index(1, 0)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+
+    EXPECT_EQ(Names(target->TokenDoc()), (std::vector<std::string>{"x", "a", "b", "y"}));
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_EQ(target->TokenDoc().Undo().Count(), 1u);
+    EXPECT_EQ(target->TokenDoc().Undo().UndoName(), "Insert");
+    target->TokenDoc().SetModified(false);
 }
 
 } // namespace
