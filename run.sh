@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/, then scans the bundled sample
-# project and writes its "Results Detailed" report.
+# Installs what is missing, builds into build/, then opens the bundled sample
+# project in the desktop program when a display is available; without one it
+# scans the sample headless and writes its "Results Detailed" report.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -12,6 +13,11 @@ cli=build/cli/orvane-cli
 export ORVANE_REGISTRY_DIR="$PWD/build/demo-registry"
 mkdir -p "$ORVANE_REGISTRY_DIR"
 "$cli" filetypes import-defaults
+
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+    echo "\$ orvane data/sample/sample.ovs"
+    exec build/app/orvane data/sample/sample.ovs
+fi
 
 echo "\$ orvane-cli scan data/sample/sample.ovs --report \"Results Detailed\" -O build/sample-report.html"
 "$cli" scan data/sample/sample.ovs --report "Results Detailed" -O build/sample-report.html

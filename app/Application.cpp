@@ -182,8 +182,14 @@ StartOutcome CApplication::InitInstance(const SAppStartup& startup)
     ReadSettings();
     m_watcher.Start();
 
+    // "/RegServer" style switches have one slash; an absolute path is a file.
+    const auto isSwitch = [](const std::string& argument) {
+        std::error_code error;
+        return argument[0] == '-' || (argument[0] == '/' && argument.find('/', 1) == std::string::npos &&
+                                      !std::filesystem::exists(argument, error));
+    };
     for (const std::string& argument : startup.arguments)
-        if (!argument.empty() && argument[0] != '-' && argument[0] != '/')
+        if (!argument.empty() && !isSwitch(argument))
             m_commandLineFile = argument;
     m_initialised = true;
     return StartOutcome::run;
@@ -265,7 +271,7 @@ bool CApplication::CanShutDown() const
 {
     if (RunningScanCount() == 0)
         return true;
-    Prompt(AppText(idsAppScansRunning), MB_OK | MB_ICONEXCLAMATION);
+    Prompt(AppText(idsAppScansRunning), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

@@ -37,9 +37,11 @@ CAdvListView::CAdvListView(std::string layoutName, QWidget* parent)
     header()->setStretchLastSection(false);
 }
 
-CAdvListView::~CAdvListView()
+CAdvListView::~CAdvListView() = default;
+
+void CAdvListView::StoreLayout() const
 {
-    if (CGuiApp* app = CGuiApp::Current(); app && model())
+    if (CGuiApp* app = CGuiApp::Current())
         app->App().Settings().columnLayouts[m_layoutName] = SaveLayout();
 }
 

@@ -19,12 +19,14 @@ class CAdvListView : public QTreeView
     Q_OBJECT
 public:
     // The layout is read from the settings once the model is set, and
-    // written back to them when the list closes.
+    // written back to them when the list's window closes.
     CAdvListView(std::string layoutName, QWidget* parent = nullptr);
     ~CAdvListView() override;
 
     // Call after setModel and the default widths.
     void RestoreLayout();
+    // Keeps the layout in the settings, which are written at exit.
+    void StoreLayout() const;
 
     [[nodiscard]] std::vector<uint8_t> SaveLayout() const;
     // False (nothing applied) unless n is not 0, the value holds 4 + 8n

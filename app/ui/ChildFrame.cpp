@@ -1,6 +1,7 @@
 // Document windows: saving, closing, undo and the window title.
 #include "app/ui/ChildFrame.h"
 
+#include "app/ui/AdvListView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
 #include "app/ui/UiStrings.h"
@@ -87,6 +88,8 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    for (const CAdvListView* list : findChildren<CAdvListView*>())
+        list->StoreLayout();
     QMdiSubWindow::closeEvent(event);
 }
 

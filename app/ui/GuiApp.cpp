@@ -6,6 +6,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
+#include "app/ui/ScanSettingsSheet.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
 #include "documents/TokenDoc.h"
@@ -87,6 +88,31 @@ constexpr double kSourceCodePoints = 10;
 CGuiApp::CGuiApp()
 {
     g_current = this;
+    // The ScanSet wizard is not part of the program yet: its choice stays disabled.
+    gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), false); };
+    scanSettings = [this](CProjectDoc& document) { return CScanSettingsSheet::Run(m_mainFrame.get(), document); };
+}
+
+void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
+{
+    if (!choice.action)
+        return;
+    m_app.Settings().showGettingStarted = choice.dontShowAgain ? 0 : 1;
+    switch (*choice.action)
+    {
+    case GettingStartedAction::blankScanSet:
+        NewDocument(DocKind::scanSet);
+        break;
+    case GettingStartedAction::blankTokenSet:
+        NewDocument(DocKind::tokenSet);
+        break;
+    case GettingStartedAction::openDocument:
+        OnCommand(ID_FILE_OPEN);
+        break;
+    case GettingStartedAction::scanSetWizard: // offered once the wizard exists
+    case GettingStartedAction::overview:      // the help window comes with the help pages
+        break;
+    }
 }
 
 CGuiApp::~CGuiApp()
@@ -120,8 +146,8 @@ StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std
 
     if (m_app.CommandLineFile().empty())
     {
-        if (m_app.Settings().showGettingStarted != 0 && gettingStarted)
-            gettingStarted(*this);
+        if (m_app.Settings().showGettingStarted != 0)
+            ApplyGettingStarted(gettingStarted(*this));
         else
             NewDocument(DocKind::scanSet);
     }
@@ -298,6 +324,7 @@ SScanEnvironment CGuiApp::ScanEnvironment()
                 return false;
         return true;
     };
+    environment.showScanSettings = scanSettings;
     environment.startScan = CScanEngine::Starter(settings.ScanJobs());
     return environment;
 }

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/CommandTarget.h"
+#include "app/ui/GettingStartedDialog.h"
 #include "app/ui/QtPrompt.h"
 #include "app/ui/RecentFileList.h"
 #include "documents/ProjectDoc.h"
@@ -63,8 +64,10 @@ public:
 
     [[nodiscard]] CApplication& App() { return m_app; }
     [[nodiscard]] CMainFrame& MainFrame() { return *m_mainFrame; }
+    [[nodiscard]] bool HasMainFrame() const { return m_mainFrame != nullptr; }
     [[nodiscard]] CRecentFileList& RecentFiles() { return m_recentFiles; }
     [[nodiscard]] const QFont& Font(AppFont font) const { return m_fonts[font]; }
+    void SetFont(AppFont which, const QFont& font) { m_fonts[which] = font; }
 
     CChildFrame* NewDocument(DocKind kind);
     // Activates the window of an open document, or loads the file; shows why
@@ -80,9 +83,13 @@ public:
     FileChooser fileChooser;
     // Tests drive the Options sheet instead of running it; OK applies as usual.
     std::function<void(COptionsSheet&)> optionsDriver;
-    // Shown at start when no file was given and ShowGettingStarted is set;
-    // unset, a new ScanSet is opened as when the dialog is turned off.
-    std::function<void(CGuiApp&)> gettingStarted;
+    // Asks at start when no file was given and ShowGettingStarted is set;
+    // by default the Getting Started dialog.
+    std::function<SGettingStartedChoice(CGuiApp&)> gettingStarted;
+    // The Scan Settings sheet of a scan's set-up; false for Cancel.
+    std::function<bool(CProjectDoc&)> scanSettings;
+    // Does what the Getting Started dialog's choice asks and keeps its tick.
+    void ApplyGettingStarted(const SGettingStartedChoice& choice);
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;

@@ -8,6 +8,7 @@
 #include "app/ui/MenuTable.h"
 #include "app/ui/ProjectView.h"
 #include "app/ui/ResultsView.h"
+#include "app/ui/ScanSetPropertiesSheet.h"
 #include "app/ui/UiStrings.h"
 #include "documents/ProjectDoc.h"
 #include "platform/Prompt.h"
@@ -128,6 +129,9 @@ bool CProjectFrame::OnCommand(int id)
     case ID_SCAN_CANCEL:
         document.CancelScan();
         return true;
+    case ID_FILE_PROPERTIES:
+        (void)CScanSetPropertiesSheet::Edit(this, document, document.TokenSearchFolders());
+        return true;
     case ID_SCAN_CLEAR_RESULTS:
         if (Prompt(UiText(idsUiClearScanResults), MB_YESNO | MB_ICONQUESTION) == IDYES)
         {
@@ -163,8 +167,8 @@ bool CProjectFrame::OnUpdateCommand(int id, SCommandState& state)
         state.enabled = !document.IsScanning();
         return true;
     }
-    case ID_FILE_PROPERTIES: // the ScanSet Properties sheet
-        state.enabled = false;
+    case ID_FILE_PROPERTIES:
+        state.enabled = true;
         return true;
     default:
         return CChildFrame::OnUpdateCommand(id, state);

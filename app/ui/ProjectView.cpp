@@ -2,11 +2,13 @@
 #include "app/ui/ProjectView.h"
 
 #include "app/ui/CommandIds.h"
+#include "app/ui/ComponentUiDialog.h"
 #include "app/ui/GuiApp.h"
 #include "app/ui/Icons.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/QtClipboard.h"
+#include "app/ui/ScanSetPropertiesSheet.h"
 #include "app/ui/UiStrings.h"
 #include "documents/ProjectDoc.h"
 #include "documents/ScanItem.h"
@@ -341,6 +343,23 @@ bool CProjectView::OnCommand(int id)
         if (const auto pasted = m_document.PasteItem(clipboard, DropPosition(currentItem())))
             Select(pasted.get());
         return true;
+    case ID_EDIT_INSERT:
+    {
+        CComponentUiDialog ui(this);
+        if (const auto inserted = m_document.NewItem(DropPosition(currentItem()), ui))
+            Select(inserted.get());
+        return true;
+    }
+    case ID_GOTO_RESULT: // a file's source window comes later; other nodes show their properties
+    case ID_EDIT_PROPERTIES:
+        if (item)
+        {
+            CComponentUiDialog ui(this);
+            m_document.EditItemProperties(item, ui);
+        }
+        else
+            (void)CScanSetPropertiesSheet::Edit(this, m_document, m_document.TokenSearchFolders());
+        return true;
     default:
         return false;
     }
@@ -374,9 +393,15 @@ bool CProjectView::OnUpdateCommand(int id, SCommandState& state)
     case ID_EDIT_PASTE:
         state.enabled = !scanning && CQtClipboard().GetData(ScanItemFormat()).has_value();
         return true;
-    case ID_EDIT_INSERT:     // the item-kind chooser
-    case ID_EDIT_PROPERTIES: // the item's property pages
-    case ID_GOTO_RESULT:     // a file's source window, or the node's properties
+    case ID_EDIT_INSERT:
+        state.enabled = !scanning;
+        return true;
+    case ID_EDIT_PROPERTIES:
+        state.enabled = item || IsRootSelected();
+        return true;
+    case ID_GOTO_RESULT: // on a file item it opens the source window, which comes later
+        state.enabled = IsRootSelected() || (item && !item->IsFile());
+        return true;
     case ID_VIEW_REPORT:
         state.enabled = false;
         return true;

@@ -4,6 +4,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/ResultInfoDialog.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -57,6 +58,10 @@ bool CResultsView::OnCommand(int id)
     case ID_EDIT_SELECT_ALL:
         selectAll();
         return true;
+    case ID_EDIT_PROPERTIES:
+        if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty())
+            CResultInfoDialog::Show(this, *m_model->Row(rows.front().row()).result);
+        return true;
     default:
         return false;
     }
@@ -71,8 +76,10 @@ bool CResultsView::OnUpdateCommand(int id, SCommandState& state)
     case ID_EDIT_SELECT_ALL:
         state.enabled = true;
         return true;
-    case ID_GOTO_RESULT:     // opens the source window, which a later step adds
-    case ID_EDIT_PROPERTIES: // the Result Information dialog
+    case ID_EDIT_PROPERTIES:
+        state.enabled = selectionModel()->hasSelection();
+        return true;
+    case ID_GOTO_RESULT: // opens the source window, which a later step adds
     case ID_VIEW_REPORT:
         state.enabled = false;
         return true;

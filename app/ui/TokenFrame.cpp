@@ -5,6 +5,7 @@
 #include "app/ui/GuiApp.h"
 #include "app/ui/Icons.h"
 #include "app/ui/MenuTable.h"
+#include "app/ui/TokenSetPropertiesSheet.h"
 #include "app/ui/TokenView.h"
 #include "documents/TokenDoc.h"
 
@@ -52,12 +53,22 @@ void CTokenFrame::SaveDocument(const std::filesystem::path& path)
 
 bool CTokenFrame::OnUpdateCommand(int id, SCommandState& state)
 {
-    if (id == ID_FILE_PROPERTIES) // the TokenSet File Properties sheet
+    if (id == ID_FILE_PROPERTIES)
     {
-        state.enabled = false;
+        state.enabled = true;
         return true;
     }
     return CChildFrame::OnUpdateCommand(id, state);
+}
+
+bool CTokenFrame::OnCommand(int id)
+{
+    if (id == ID_FILE_PROPERTIES)
+    {
+        (void)CTokenSetPropertiesSheet::Edit(this, TokenDoc(), App().App().FileTypes().Types());
+        return true;
+    }
+    return CChildFrame::OnCommand(id);
 }
 
 } // namespace orv::ui

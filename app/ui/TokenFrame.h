@@ -29,6 +29,7 @@ public:
     void LoadDocument(const std::filesystem::path& path) override;
     void SaveDocument(const std::filesystem::path& path) override;
 
+    bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtClipboard.h"
 #include "app/ui/TokenModel.h"
+#include "app/ui/TokenPropertiesSheet.h"
 #include "documents/ClipboardPayload.h"
 #include "documents/TokenDoc.h"
 
@@ -44,6 +45,10 @@ CTokenView::CTokenView(CMainFrame& mainFrame, CTokenDoc& document, QWidget* pare
     if (CGuiApp* app = CGuiApp::Current())
         setFont(app->Font(fontTokens));
     m_document.AddView(*this);
+    // Activating a token shows its properties; the "<new token>" row makes one.
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        m_mainFrame.ExecuteCommand(m_model->IsNewTokenRow(index.row()) ? ID_EDIT_INSERT : ID_EDIT_PROPERTIES);
+    });
 }
 
 CTokenView::~CTokenView()
@@ -132,9 +137,25 @@ bool CTokenView::OnCommand(int id)
     case ID_EDIT_SELECT_ALL:
         selectAll();
         return true;
+    case ID_EDIT_INSERT:
+        NewToken();
+        return true;
+    case ID_EDIT_PROPERTIES:
+        if (const auto tokens = SelectedTokens(); !tokens.empty())
+            m_document.EditToken(tokens.front(),
+                                 [this](CToken& copy) { return CTokenPropertiesSheet::Edit(this, copy); });
+        return true;
     default:
         return false;
     }
+}
+
+void CTokenView::NewToken()
+{
+    const size_t position = InsertionPosition();
+    auto token = std::make_shared<CToken>();
+    if (CTokenPropertiesSheet::Edit(this, *token))
+        InsertAndSelect(position, {token});
 }
 
 bool CTokenView::OnUpdateCommand(int id, SCommandState& state)
@@ -152,8 +173,12 @@ bool CTokenView::OnUpdateCommand(int id, SCommandState& state)
     case ID_EDIT_SELECT_ALL:
         state.enabled = true;
         return true;
-    case ID_EDIT_INSERT:     // the Token Properties sheet
-    case ID_EDIT_PROPERTIES: // the Token Properties sheet
+    case ID_EDIT_INSERT:
+        state.enabled = true;
+        return true;
+    case ID_EDIT_PROPERTIES:
+        state.enabled = !SelectedTokens().empty();
+        return true;
     case ID_VIEW_REPORT:
         state.enabled = false;
         return true;

@@ -36,6 +36,8 @@ public:
     // Inserts tokens from the position in one "Insert" step; the first is
     // focused and the others selected.
     void InsertAndSelect(size_t position, const std::vector<std::shared_ptr<CToken>>& tokens);
+    // A token with the defaults, inserted at the insertion position when its sheet is confirmed.
+    void NewToken();
 
     void OnUpdate(IDocumentView* sender, int hint, const void* object) override;
     bool OnCommand(int id) override;

@@ -180,9 +180,10 @@ TEST(ApplicationTest, StartsWithTheBuildTreesLineEditorAndWritesSettingsAtExit)
 {
     CApplication app;
     SAppStartup startup = BuildTreeStartup();
-    startup.arguments = {"project.ovs"};
+    // An absolute path begins with "/" as a switch does, but is a file.
+    startup.arguments = {"/Embedding", "/home/user/project.ovs"};
     ASSERT_EQ(app.InitInstance(startup), StartOutcome::run);
-    EXPECT_EQ(app.CommandLineFile(), "project.ovs");
+    EXPECT_EQ(app.CommandLineFile(), "/home/user/project.ovs");
     EXPECT_EQ(std::string(std::getenv("OrvanePath")), startup.programPath.parent_path().string());
     EXPECT_FALSE(app.UserName().empty());
     EXPECT_TRUE(app.Watcher().IsRunning());
