@@ -24,7 +24,6 @@ namespace orv::ui
 {
 
 class CMainFrame;
-class COptionsSheet;
 
 enum AppFont
 {
@@ -78,8 +77,6 @@ public:
 
     // Tests install their own file choices.
     FileChooser fileChooser;
-    // Tests drive the Options sheet instead of running it; OK applies as usual.
-    std::function<void(COptionsSheet&)> optionsDriver;
     // Shown at start when no file was given and ShowGettingStarted is set;
     // unset, a new ScanSet is opened as when the dialog is turned off.
     std::function<void(CGuiApp&)> gettingStarted;
