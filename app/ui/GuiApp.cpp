@@ -197,11 +197,7 @@ void CGuiApp::ShowOptions()
 {
     SOptionsCopy options = CopyOptions(m_app, m_fonts);
     COptionsSheet sheet(options, m_mainFrame.get());
-    if (optionsDriver)
-        optionsDriver(sheet);
-    else if (sheet.exec() != QDialog::Accepted)
-        return;
-    if (sheet.result() != QDialog::Accepted)
+    if (sheet.exec() != QDialog::Accepted)
         return;
     m_fonts = options.fonts;
     ApplyOptions(m_app, options);

@@ -25,7 +25,6 @@ namespace orv::ui
 {
 
 class CMainFrame;
-class COptionsSheet;
 
 enum AppFont
 {
