@@ -1,5 +1,6 @@
 // Terminal and policy answers for orvane-cli's questions.
 #include "cli/CliPrompt.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,14 +45,6 @@ std::string OneLine(const std::string& text)
         inBreak = isBreak;
     }
     return line;
-}
-
-bool StartsWithNoCase(const std::string& full, const std::string& prefix)
-{
-    return !prefix.empty() && prefix.size() <= full.size() &&
-           std::equal(prefix.begin(), prefix.end(), full.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 } // namespace

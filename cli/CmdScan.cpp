@@ -9,6 +9,7 @@
 #include "documents/ScanItem.h"
 #include "documents/TokenSetReference.h"
 #include "filetypes/FileTypeRegistry.h"
+#include "platform/Text.h"
 #include "scan/FileScanPool.h"
 
 #include <cerrno>

@@ -7,6 +7,7 @@
 #include "documents/SearchCriteria.h"
 #include "documents/Token.h"
 #include "filetypes/FileType.h"
+#include "platform/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -293,14 +294,13 @@ private:
 // the unreserved set percent-encoded.
 std::string ArtifactUri(const std::string& path)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = path.starts_with('/') ? "file://" : "";
     for (const unsigned char c : path)
     {
         if (std::isalnum(c) || std::strchr("-._~/", c))
             uri += static_cast<char>(c);
         else
-            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+            uri += {'%', HexDigit(c >> 4, true), HexDigit(c, true)};
     }
     return uri;
 }

@@ -3,6 +3,7 @@
 
 #include "documents/Token.h"
 #include "filetypes/FileType.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -29,11 +30,12 @@ CSearchCriteria::CSearchCriteria(uint32_t scanType, uint32_t options, const std:
     for (const auto& type : fileTypes)
     {
         auto copy = std::make_shared<CFileType>(type);
-        copy->Tokens().clear();
         for (const auto& extension : copy->ExtensionList())
             m_typeByExtension.emplace(FoldedExtension(extension), copy.get());
+        m_typeIndex.emplace(copy.get(), m_fileTypes.size());
         m_fileTypes.push_back(std::move(copy));
     }
+    m_typeTokens.resize(m_fileTypes.size());
 }
 
 CSearchCriteria::~CSearchCriteria() = default;
@@ -52,14 +54,15 @@ std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token, const std
     m_tokens.push_back(copy);
 
     const bool ignoreLevel = copy->AlertLevel() == alertIgnore;
-    for (auto& type : m_fileTypes)
+    for (size_t i = 0; i < m_fileTypes.size(); ++i)
     {
         const bool applies =
-            allFileTypes || std::any_of(fileTypeNames.begin(), fileTypeNames.end(),
-                                        [&](const std::string& name) { return EqualsNoCase(name, type->Name()); });
+            allFileTypes || std::any_of(fileTypeNames.begin(), fileTypeNames.end(), [&](const std::string& name) {
+                return EqualsNoCase(name, m_fileTypes[i]->Name());
+            });
         if (!applies)
             continue;
-        auto& tokens = type->Tokens();
+        auto& tokens = m_typeTokens[i];
         // Ignore-level tokens stay after all others; the others keep their order.
         const auto at = ignoreLevel ? tokens.end() : std::find_if(tokens.begin(), tokens.end(), [](const auto& t) {
             return t->AlertLevel() == alertIgnore;
@@ -67,6 +70,11 @@ std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token, const std
         tokens.insert(at, copy);
     }
     return copy;
+}
+
+const std::vector<std::shared_ptr<CToken>>& CSearchCriteria::TokensFor(const CFileType& type) const
+{
+    return m_typeTokens[m_typeIndex.at(&type)];
 }
 
 const CFileType* CSearchCriteria::FindFileTypeFor(std::string_view path) const
@@ -81,9 +89,15 @@ const CFileType* CSearchCriteria::FindFileTypeFor(std::string_view path) const
 
 bool CSearchCriteria::IsEqualTo(const CSearchCriteria& other) const
 {
+    const auto sameTokens = [](const auto& a, const auto& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const auto& x, const auto& y) { return x->IsEqual(y.get()); });
+    };
     return m_scanType == other.m_scanType && m_options == other.m_options &&
            std::equal(m_fileTypes.begin(), m_fileTypes.end(), other.m_fileTypes.begin(), other.m_fileTypes.end(),
-                      [](const auto& a, const auto& b) { return *a == *b; });
+                      [](const auto& a, const auto& b) { return *a == *b; }) &&
+           std::equal(m_typeTokens.begin(), m_typeTokens.end(), other.m_typeTokens.begin(), other.m_typeTokens.end(),
+                      sameTokens);
 }
 
 } // namespace orv

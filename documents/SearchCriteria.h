@@ -27,7 +27,7 @@ enum ScanOptionBits : uint32_t
 class CSearchCriteria
 {
 public:
-    // fileTypes: the registry's types, copied with empty token lists.
+    // fileTypes: the registry's types, copied.
     CSearchCriteria(uint32_t scanType, uint32_t options, const std::vector<CFileType>& fileTypes);
     CSearchCriteria(const CSearchCriteria&) = delete;
     CSearchCriteria& operator=(const CSearchCriteria&) = delete;
@@ -40,8 +40,10 @@ public:
     [[nodiscard]] bool TaggedMatchesRemoved() const { return !(m_options & scanoptShowTaggedMatches); }
     [[nodiscard]] std::string ScanTypeAsString() const;
 
-    // In registry order; each holds its applicable tokens, Ignore-level last.
+    // In registry order.
     [[nodiscard]] const std::vector<std::shared_ptr<CFileType>>& FileTypes() const { return m_fileTypes; }
+    // The tokens that apply to one of FileTypes(), Ignore-level last.
+    [[nodiscard]] const std::vector<std::shared_ptr<CToken>>& TokensFor(const CFileType& type) const;
     // Every token taken in, in the order taken.
     [[nodiscard]] const std::vector<std::shared_ptr<CToken>>& Tokens() const { return m_tokens; }
 
@@ -56,13 +58,16 @@ public:
     // of its file name, ignoring case), or null.
     [[nodiscard]] const CFileType* FindFileTypeFor(std::string_view path) const;
 
-    // Same scan type and options and pairwise equal file types with their tokens.
+    // Same scan type and options and pairwise equal file types and token lists.
     [[nodiscard]] bool IsEqualTo(const CSearchCriteria& other) const;
 
 private:
     uint32_t m_scanType;
     uint32_t m_options;
     std::vector<std::shared_ptr<CFileType>> m_fileTypes;
+    // Parallel to m_fileTypes.
+    std::vector<std::vector<std::shared_ptr<CToken>>> m_typeTokens;
+    std::unordered_map<const CFileType*, size_t> m_typeIndex;
     std::vector<std::shared_ptr<CToken>> m_tokens;
     // Each extension, folded to lower case, and the first type listing it: a
     // scan looks up every file, and the types' extensions do not change.

@@ -2,6 +2,7 @@
 #include "setup/SetupScript.h"
 
 #include "platform/Hive.h"
+#include "platform/Text.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/FileHandle.h"
 #include "setup/FileTime.h"
@@ -372,7 +373,9 @@ private:
         f.folder = Arg(st, 1);
         f.name = Option(st, "as", source.filename().string());
         f.overwrite = Named(kOverwriteNames, Option(st, "overwrite", "always"), Failer());
-        f.platforms = Flags({"", Split(Option(st, "platforms", "all")), {}}, 0, kPlatformNames);
+        f.platforms =
+            Flags({"", SplitText(Option(st, "platforms", "all"), {.separators = ",;", .skipEmpty = false}), {}}, 0,
+                  kPlatformNames);
         f.sharing = Named(kSharingNames, Option(st, "shared", "none"), Failer());
         auto storage = static_cast<EEntryStorage>(Named(kStorageNames, Option(st, "store", "deflate"), Failer()));
         std::string mode = Option(st, "mode");
@@ -407,21 +410,6 @@ private:
         f.time = time == "source" ? TimespecToFileTime(info.st_mtim) : ParseTime(time);
         Current().files.push_back(std::move(f));
         m_entries[&Current()].push_back(std::move(entry));
-    }
-
-    static std::vector<std::string> Split(const std::string& text)
-    {
-        std::vector<std::string> parts;
-        size_t start = 0;
-        while (start <= text.size())
-        {
-            size_t end = text.find_first_of(",;", start);
-            parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return parts;
     }
 
     uint64_t ParseTime(const std::string& text) const
@@ -516,10 +504,9 @@ private:
             return std::to_string(d[0] | (d[1] << 8) | (d[2] << 16) | (uint32_t{d[3]} << 24));
         case REG_BINARY:
         {
-            static const char hex[] = "0123456789abcdef";
             std::string text;
             for (uint8_t b : d)
-                text += std::string{hex[b >> 4], hex[b & 15]};
+                text += std::string{HexDigit(b >> 4, false), HexDigit(b, false)};
             return text;
         }
         default:

@@ -7,8 +7,8 @@
 #include "lineeditor/TextDocument.h"
 #include "platform/ComRuntime.h"
 #include "platform/ErrorInfo.h"
-#include "platform/ScriptedPrompt.h"
 #include "scan/ScanEngine.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

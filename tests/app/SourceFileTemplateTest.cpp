@@ -5,8 +5,8 @@
 #include "documents/SearchCriteria.h"
 #include "platform/ComRuntime.h"
 #include "platform/ErrorInfo.h"
-#include "platform/ScriptedPrompt.h"
 #include "scan/ScanEngine.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "documents/ScanItem.h"
 #include "documents/TokenDoc.h"
 #include "platform/Exceptions.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/UiDispatch.h"
 #include "tests/scan/ScanFixture.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Shared by the installer tests: a session in a temp folder, a fake system and built setups.
 #pragma once
 
-#include "platform/ScriptedPrompt.h"
 #include "setup/ArchiveWriter.h"
 #include "setup/Installer.h"
 #include "setup/SetupScript.h"
 #include "setup/Uninstaller.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
