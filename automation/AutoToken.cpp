@@ -71,7 +71,7 @@ public:
     static constexpr const CLSID& kClsid = CLSID_FileType;
 
     using Resolver = std::function<std::shared_ptr<const CFileType>()>;
-    using TokenList = std::function<std::vector<std::shared_ptr<CToken>>()>;
+    using TokenList = ListReader<std::shared_ptr<CToken>>;
     CAutoFileType(Resolver resolve, const void* identity, TokenList tokens = {})
         : m_resolve(std::move(resolve)), m_identity(identity), m_tokens(std::move(tokens))
     {
@@ -86,7 +86,7 @@ public:
     {
         std::weak_ptr<const CFileType> type = self.Target();
         result = ObjectVariant(TokensOf(self.m_identity, type, [type, tokens = self.m_tokens] {
-            return tokens && !type.expired() ? tokens() : std::vector<std::shared_ptr<CToken>>();
+            return tokens && !type.expired() ? tokens() : SListRef<std::shared_ptr<CToken>>{};
         }));
         return S_OK;
     }
@@ -141,19 +141,18 @@ ComPtr<IDispatch> WrapCriteriaFileType(const std::weak_ptr<const CSearchCriteria
     std::weak_ptr<const CFileType> weak = fileType;
     const CFileType* type = fileType.get();
     return CachedWrapper(type, objtypeFileType, fileType, [&] {
-        return MakeWrapper<CAutoFileType>([weak] { return weak.lock(); }, type,
-                                          [criteria, type] {
-                                              auto locked = criteria.lock();
-                                              return locked ? locked->TokensFor(*type)
-                                                            : std::vector<std::shared_ptr<CToken>>();
-                                          });
+        return MakeWrapper<CAutoFileType>(
+            [weak] { return weak.lock(); }, type,
+            [criteria, type] {
+                return ListOfWeak(
+                    criteria, [type](const CSearchCriteria& all) -> const auto& { return all.TokensFor(*type); });
+            });
     });
 }
 
 } // namespace
 
-ComPtr<IDispatch> TokensOf(const void* owner, std::weak_ptr<const void> alive,
-                           std::function<std::vector<std::shared_ptr<CToken>>()> list)
+ComPtr<IDispatch> TokensOf(const void* owner, std::weak_ptr<const void> alive, ListReader<std::shared_ptr<CToken>> list)
 {
     return OwnedCollection<ITokens>(owner, std::move(alive), ListSource(std::move(list), &WrapToken));
 }
@@ -169,8 +168,8 @@ ComPtr<IDispatch> CriteriaFileTypes(const std::shared_ptr<const CSearchCriteria>
     std::weak_ptr<const CSearchCriteria> weak = criteria;
     auto source = ListSource(
         [weak] {
-            auto locked = weak.lock();
-            return locked ? locked->FileTypes() : std::vector<std::shared_ptr<CFileType>>();
+            return ListOfWeak(
+                weak, [](const CSearchCriteria& all) -> const auto& { return all.FileTypes(); });
         },
         [weak](const std::shared_ptr<CFileType>& type) { return WrapCriteriaFileType(weak, type); });
     source.extra = [](DISPID, std::vector<Variant>&) { return Variant(TypesToExcludeText()); };

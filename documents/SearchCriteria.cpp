@@ -17,8 +17,7 @@ std::string FoldedExtension(std::string_view extension)
 {
     std::string folded(extension);
     for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = FoldAscii(c);
     return folded;
 }
 
@@ -54,6 +53,7 @@ std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token, const std
     m_tokens.push_back(copy);
 
     const bool ignoreLevel = copy->AlertLevel() == alertIgnore;
+    std::lock_guard lock(m_mergeMutex);
     for (size_t i = 0; i < m_fileTypes.size(); ++i)
     {
         const bool applies =
@@ -62,19 +62,47 @@ std::shared_ptr<CToken> CSearchCriteria::AddToken(const CToken& token, const std
             });
         if (!applies)
             continue;
-        auto& tokens = m_typeTokens[i];
         // Ignore-level tokens stay after all others; the others keep their order.
-        const auto at = ignoreLevel ? tokens.end() : std::find_if(tokens.begin(), tokens.end(), [](const auto& t) {
-            return t->AlertLevel() == alertIgnore;
-        });
-        tokens.insert(at, copy);
+        STypeTokens& type = m_typeTokens[i];
+        if (ignoreLevel)
+            type.tokens.push_back(copy);
+        else if (type.others == type.tokens.size())
+        {
+            type.tokens.push_back(copy);
+            ++type.others;
+        }
+        else
+        {
+            type.lateOthers.push_back(copy);
+            m_lateTokens.store(true, std::memory_order_relaxed);
+        }
     }
     return copy;
 }
 
+void CSearchCriteria::MergeLateTokens() const
+{
+    // Scan threads read the lists at once: the first to come merges, the rest
+    // see the flag cleared after the merge.
+    if (!m_lateTokens.load(std::memory_order_acquire))
+        return;
+    std::lock_guard lock(m_mergeMutex);
+    if (!m_lateTokens.load(std::memory_order_relaxed))
+        return;
+    for (STypeTokens& type : m_typeTokens)
+    {
+        const auto at = type.tokens.begin() + static_cast<std::ptrdiff_t>(type.others);
+        type.tokens.insert(at, type.lateOthers.begin(), type.lateOthers.end());
+        type.others += type.lateOthers.size();
+        type.lateOthers.clear();
+    }
+    m_lateTokens.store(false, std::memory_order_release);
+}
+
 const std::vector<std::shared_ptr<CToken>>& CSearchCriteria::TokensFor(const CFileType& type) const
 {
-    return m_typeTokens[m_typeIndex.at(&type)];
+    MergeLateTokens();
+    return m_typeTokens[m_typeIndex.at(&type)].tokens;
 }
 
 const CFileType* CSearchCriteria::FindFileTypeFor(std::string_view path) const
@@ -89,8 +117,10 @@ const CFileType* CSearchCriteria::FindFileTypeFor(std::string_view path) const
 
 bool CSearchCriteria::IsEqualTo(const CSearchCriteria& other) const
 {
-    const auto sameTokens = [](const auto& a, const auto& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+    MergeLateTokens();
+    other.MergeLateTokens();
+    const auto sameTokens = [](const STypeTokens& a, const STypeTokens& b) {
+        return std::equal(a.tokens.begin(), a.tokens.end(), b.tokens.begin(), b.tokens.end(),
                           [](const auto& x, const auto& y) { return x->IsEqual(y.get()); });
     };
     return m_scanType == other.m_scanType && m_options == other.m_options &&

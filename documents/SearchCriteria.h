@@ -2,8 +2,10 @@
 // file types each with the tokens that apply to it).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,8 +67,22 @@ private:
     uint32_t m_scanType;
     uint32_t m_options;
     std::vector<std::shared_ptr<CFileType>> m_fileTypes;
+    struct STypeTokens
+    {
+        std::vector<std::shared_ptr<CToken>> tokens; // the others first, then Ignore-level
+        size_t others = 0;                           // how many of tokens are not Ignore-level
+        // Tokens other than Ignore-level that came after an Ignore-level one,
+        // not yet moved in ahead of those: inserting each at once would move
+        // every Ignore-level token again, quadratic in the token count.
+        std::vector<std::shared_ptr<CToken>> lateOthers;
+    };
+    // Moves each type's late tokens into place; once, before the lists are read.
+    void MergeLateTokens() const;
+
     // Parallel to m_fileTypes.
-    std::vector<std::vector<std::shared_ptr<CToken>>> m_typeTokens;
+    mutable std::vector<STypeTokens> m_typeTokens;
+    mutable std::atomic<bool> m_lateTokens{false};
+    mutable std::mutex m_mergeMutex;
     std::unordered_map<const CFileType*, size_t> m_typeIndex;
     std::vector<std::shared_ptr<CToken>> m_tokens;
     // Each extension, folded to lower case, and the first type listing it: a

@@ -29,6 +29,7 @@ namespace
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 using namespace std::chrono_literals;
+using test::PreparedItem;
 
 // Forwards to the event loop and counts what was posted to the UI thread.
 class CRecordingDispatcher final : public IUiDispatcher
@@ -76,16 +77,6 @@ public:
     Strings transcript; // the log with every results list described after its line
     std::map<std::string, std::shared_ptr<CResults>> results;
 };
-
-std::shared_ptr<CScanItem> PreparedItem(const fs::path& path, bool folder,
-                                        const std::shared_ptr<const CSearchCriteria>& criteria)
-{
-    auto item = std::make_shared<CScanItem>(CreateItemComponent(path.string(), folder), itemTopLevel);
-    SPrepareRecord record;
-    record.criteria = criteria;
-    item->Prepare(record);
-    return item;
-}
 
 TEST(ScanEngineThread, NotificationsComeInOrderOnTheUiThread)
 {
