@@ -3,9 +3,11 @@
 
 #include "platform/Hive.h"
 #include "platform/Text.h"
+#include "setup/Archive.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/FileHandle.h"
 #include "setup/FileTime.h"
+#include "setup/Variables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -372,6 +374,7 @@ private:
         CFileRecord f;
         f.folder = Arg(st, 1);
         f.name = Option(st, "as", source.filename().string());
+        CheckDestination(f.folder, f.name);
         f.overwrite = Named(kOverwriteNames, Option(st, "overwrite", "always"), Failer());
         f.platforms =
             Flags({"", SplitText(Option(st, "platforms", "all"), {.separators = ",;", .skipEmpty = false}), {}}, 0,
@@ -410,6 +413,22 @@ private:
         f.time = time == "source" ? TimespecToFileTime(info.st_mtim) : ParseTime(time);
         Current().files.push_back(std::move(f));
         m_entries[&Current()].push_back(std::move(entry));
+    }
+
+    // setup installs a file only below a folder variable, by a plain name;
+    // what it would refuse is refused here, before anything is packed.
+    void CheckDestination(const std::string& folder, const std::string& name) const
+    {
+        const auto& variables = FolderVariables();
+        const bool belowVariable = std::any_of(variables.begin(), variables.end(), [&](std::string_view variable) {
+            const std::string start = "<" + std::string(variable) + ">";
+            return folder.starts_with(start) && (folder.size() == start.size() || folder[start.size()] == '/');
+        });
+        const auto parts = SplitTextViews(folder, {.separators = "/"});
+        if (!belowVariable || std::find(parts.begin(), parts.end(), "..") != parts.end())
+            Fail("file folder " + folder + " is not below a folder variable such as <installdir>");
+        if (!IsPlainFileName(name))
+            Fail("file name " + name + " is not a plain file name");
     }
 
     uint64_t ParseTime(const std::string& text) const
