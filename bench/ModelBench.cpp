@@ -2,6 +2,7 @@
 // taking tokens into a scan's criteria, and walking the automation object
 // model's collections as a report does. Each should be linear: see the BigO
 // line that --benchmark_filter=... prints per family.
+#include "automation/AutomationObjects.h"
 #include "documents/ProjectDoc.h"
 #include "documents/ScanItemComponent.h"
 #include "documents/SearchCriteria.h"
@@ -9,8 +10,6 @@
 #include "filetypes/FileType.h"
 #include "platform/Dispatch.h"
 #include "platform/Variant.h"
-
-#include "automation/AutomationObjects.h"
 
 #include <benchmark/benchmark.h>
 

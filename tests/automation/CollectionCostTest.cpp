@@ -1,11 +1,10 @@
 // The object model's collections read their owner's list in place: a report's
 // loop over Count and Item(i) then costs a constant per access, however long
 // the list. Counted in bytes allocated, which a copy of the list would show.
+#include "automation/AutomationObjects.h"
 #include "documents/ProjectDoc.h"
 #include "documents/ScanItemComponent.h"
 #include "documents/TokenDoc.h"
-
-#include "automation/AutomationObjects.h"
 #include "tests/automation/Script.h"
 
 #include <gtest/gtest.h>
