@@ -9,6 +9,7 @@
 #include "platform/ComRuntime.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "platform/UserName.h"
 
 #include <algorithm>
@@ -104,11 +105,6 @@ std::filesystem::path FindControlsModule(const std::filesystem::path& programFol
 
 ServerSwitch FindServerSwitch(const std::vector<std::string>& arguments)
 {
-    const auto equalsNoCase = [](std::string_view a, std::string_view b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-        });
-    };
     for (const std::string& argument : arguments)
     {
         size_t start = 0;
@@ -116,9 +112,9 @@ ServerSwitch FindServerSwitch(const std::vector<std::string>& arguments)
         {
             const size_t end = std::min(argument.find_first_of("-/", start), argument.size());
             const std::string_view piece(argument.data() + start, end - start);
-            if (equalsNoCase(piece, "UnregServer"))
+            if (EqualsNoCase(piece, "UnregServer"))
                 return ServerSwitch::unregServer;
-            if (equalsNoCase(piece, "RegServer"))
+            if (EqualsNoCase(piece, "RegServer"))
                 return ServerSwitch::regServer;
             start = end + 1;
         }

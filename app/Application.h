@@ -3,8 +3,10 @@
 // binding, the file change watcher. The Qt program and orvane-cli build on it.
 #pragma once
 
+#include "app/AppColor.h"
 #include "app/FileChangeWatcher.h"
 #include "app/Settings.h"
+#include "app/SourceFileHost.h"
 #include "app/SourceFileTemplate.h"
 #include "automation/AutomationHost.h"
 #include "documents/Document.h"
@@ -35,26 +37,9 @@ enum class StartOutcome
     failed,  // a step failed after its message
 };
 
-// The colour entries the application adds to the line editor's scheme.
-enum AppColor
-{
-    colorCriticalMatches,
-    colorWarningMatches,
-    colorInformationalMatches,
-    colorTaggedCriticalMatches,
-    colorTaggedWarningMatches,
-    colorTaggedInformationalMatches,
-    colorTaggedCodeBlocks,
-    colorTagLine,
-    colorScanSetTree,
-    colorResultsList,
-    colorTokenList,
-    appColorCount,
-};
-
 inline constexpr CLSID CLSID_ControlsLoader = MakeGuid("{681A6F96-2B96-11D2-8DE7-1ABC88000000}");
 
-class CApplication : private IDocumentLifetimeObserver, public IAutomationHost
+class CApplication : private IDocumentLifetimeObserver, public IAutomationHost, public ISourceFileHost
 {
 public:
     CApplication();
@@ -95,7 +80,7 @@ public:
     void SetActiveDocument(CDocument* document) { m_activeDocument = document; }
     [[nodiscard]] int RunningScanCount() const;
 
-    [[nodiscard]] CFileChangeWatcher& Watcher() { return m_watcher; }
+    [[nodiscard]] CFileChangeWatcher& Watcher() override { return m_watcher; }
     // The main window lost or gained activation.
     void OnActivateApp(bool active);
     // "VNK_WM_FILECHANGED" arrived; handled only while the main window is in front.
@@ -119,7 +104,15 @@ public:
     [[nodiscard]] CSourceFileTemplate& SourceFiles() { return m_sourceFiles; }
 
     [[nodiscard]] const ComPtr<ILineEdColorScheme>& ColorScheme() const { return m_colorScheme; }
-    [[nodiscard]] uint8_t ColorId(AppColor color) const { return m_colorIds[color]; }
+
+    // ISourceFileHost
+    [[nodiscard]] uint8_t ColorId(AppColor color) const override { return m_colorIds[color]; }
+    [[nodiscard]] const CFileType* FileTypeFor(std::string_view path) const override
+    {
+        return m_fileTypes.FindForFile(path);
+    }
+    [[nodiscard]] int DefaultTabSize() const override { return m_settings.defaultTabSize; }
+    [[nodiscard]] bool RescanOnSave() const override { return m_settings.rescanOnSave; }
 
 private:
     void OnDocumentCreated(CDocument& document) override;

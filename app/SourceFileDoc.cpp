@@ -3,10 +3,11 @@
 #include "app/SourceFileDoc.h"
 
 #include "app/AppStrings.h"
-#include "app/Application.h"
+#include "app/FileChangeWatcher.h"
 #include "app/FlagScope.h"
 #include "automation/AutoObject.h"
 #include "documents/SearchCriteria.h"
+#include "filetypes/FileType.h"
 #include "platform/ComRuntime.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -47,8 +48,8 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
 
 } // namespace
 
-CSourceFileDoc::CSourceFileDoc(CApplication& app)
-    : m_app(app), m_colorizer(MakeComObject<CSourceColorizer>(static_cast<ISourceColorSource&>(*this)))
+CSourceFileDoc::CSourceFileDoc(ISourceFileHost& host)
+    : m_host(host), m_colorizer(MakeComObject<CSourceColorizer>(static_cast<ISourceColorSource&>(*this)))
 {
 }
 
@@ -61,7 +62,7 @@ CSourceFileDoc::~CSourceFileDoc()
 void CSourceFileDoc::DeleteContents()
 {
     if (m_opened)
-        m_app.Watcher().Remove(this);
+        m_host.Watcher().Remove(this);
     m_opened = false;
     DetachResults();
     m_editor.Reset();
@@ -93,7 +94,7 @@ void CSourceFileDoc::Open(const std::filesystem::path& path, std::shared_ptr<CRe
     m_fileTime = ReadFileTime();
     DetermineFileType();
     Check(m_editor->Load(path.string(), m_colorizer.Get()), "the file cannot be loaded");
-    m_app.Watcher().Add(path, m_fileTime, this);
+    m_host.Watcher().Add(path, m_fileTime, this);
     m_opened = true;
     PutBookmarksIntoEditor();
 }
@@ -106,12 +107,12 @@ bool CSourceFileDoc::IsTextModified() const
 
 void CSourceFileDoc::DetermineFileType()
 {
-    const CFileType* type = m_app.FileTypes().FindForFile(Path().string());
+    const CFileType* type = m_host.FileTypeFor(Path().string());
     if (!type && m_results)
         type = m_results->FileType();
     m_startComment = type ? type->StartComment() : std::string();
     m_endComment = type ? type->EndComment() : std::string();
-    m_tabSize = type ? int(type->TabSize()) : m_app.Settings().defaultTabSize;
+    m_tabSize = type ? int(type->TabSize()) : m_host.DefaultTabSize();
     if (m_editor)
     {
         m_editor->put_TabSize(m_tabSize);
@@ -181,7 +182,7 @@ bool CSourceFileDoc::AttachResults(std::shared_ptr<CResults> results, bool reloa
         if (time != results->FileTime())
             return true;
         m_fileTime = time;
-        m_app.Watcher().SetTime(this, time);
+        m_host.Watcher().SetTime(this, time);
     }
     if (results != m_results)
     {
@@ -203,18 +204,18 @@ void CSourceFileDoc::SaveSource(const std::filesystem::path& path)
     Check(m_editor->Save(path.string(), true), "the file cannot be saved");
     m_fileTime = GetLastWriteTime(path).value_or(0);
     if (SamePath(path, Path()))
-        m_app.Watcher().SetTime(this, m_fileTime);
+        m_host.Watcher().SetTime(this, m_fileTime);
     else
     {
         DetachResults();
         SetPath(path);
         DetermineFileType();
         UpdateAllViews(nullptr, hintSourceRemoveResults);
-        m_app.Watcher().Update(this, path, m_fileTime);
+        m_host.Watcher().Update(this, path, m_fileTime);
     }
     if (m_savingForRescan || !m_results)
         return;
-    if (m_app.Settings().rescanOnSave)
+    if (m_host.RescanOnSave())
     {
         Rescan(false);
         return;
@@ -274,14 +275,14 @@ std::vector<SHighlight> CSourceFileDoc::Highlights() const
 SSourceColors CSourceFileDoc::Colors() const
 {
     SSourceColors colors;
-    colors.tagLine = m_app.ColorId(colorTagLine);
-    colors.taggedCode = m_app.ColorId(colorTaggedCodeBlocks);
+    colors.tagLine = m_host.ColorId(colorTagLine);
+    colors.taggedCode = m_host.ColorId(colorTaggedCodeBlocks);
     const AppColor matches[] = {colorCriticalMatches, colorWarningMatches, colorInformationalMatches};
     const AppColor tagged[] = {colorTaggedCriticalMatches, colorTaggedWarningMatches, colorTaggedInformationalMatches};
     for (size_t level = 0; level < 3; ++level)
     {
-        colors.match[level] = m_app.ColorId(matches[level]);
-        colors.taggedMatch[level] = m_app.ColorId(tagged[level]);
+        colors.match[level] = m_host.ColorId(matches[level]);
+        colors.taggedMatch[level] = m_host.ColorId(tagged[level]);
     }
     return colors;
 }
@@ -306,7 +307,7 @@ void CSourceFileDoc::OnFileChanged(int64_t)
         // Nothing to rescan: the text alone follows the file.
         Check(m_editor->Reload(Path().string()), "the file cannot be reloaded");
         m_fileTime = ReadFileTime();
-        m_app.Watcher().SetTime(this, m_fileTime);
+        m_host.Watcher().SetTime(this, m_fileTime);
         return;
     }
     const CFlagScope reloading(m_reloading);

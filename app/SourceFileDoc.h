@@ -5,6 +5,7 @@
 
 #include "app/FileChangeWatcher.h"
 #include "app/SourceColorizer.h"
+#include "app/SourceFileHost.h"
 #include "automation/SourceFileModel.h"
 #include "documents/Document.h"
 #include "documents/Results.h"
@@ -20,7 +21,6 @@
 namespace orv
 {
 
-class CApplication;
 class CFileType;
 
 // Hints the document sends its views.
@@ -37,7 +37,7 @@ class CSourceFileDoc : public CDocument,
                        private ISourceColorSource
 {
 public:
-    explicit CSourceFileDoc(CApplication& app);
+    explicit CSourceFileDoc(ISourceFileHost& host);
     ~CSourceFileDoc() override;
 
     // Loads the file (deny-write while reading) with the results to show on it.
@@ -99,7 +99,7 @@ private:
     void DetachResults();
     [[nodiscard]] int64_t ReadFileTime() const;
 
-    CApplication& m_app;
+    ISourceFileHost& m_host;
     ComPtr<CSourceColorizer> m_colorizer;
     ComPtr<ILineEdDocument> m_editor;
     int64_t m_fileTime = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "automation/AutoObject.h"
-#include "lineeditor/EnumVariant.h"
+#include "platform/EnumVariant.h"
 
 #include <functional>
 

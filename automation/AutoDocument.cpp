@@ -61,7 +61,7 @@ public:
                             }>});
             rows.push_back({"Tokens", 53, dispPropertyGet, 0, 0, &Get<[](CTokenDoc& d) {
                                 CTokenDoc* doc = &d;
-                                return ObjectVariant(TokensOf(doc, {}, [doc] { return doc->Tokens(); }));
+                                return ObjectVariant(TokensOf(doc, {}, [doc] { return ListOf(doc->Tokens()); }));
                             }>});
             return rows;
         }();
@@ -82,16 +82,17 @@ public:
             std::vector<DispatchMember<CAutoScanSetDocument>> rows;
             rows.push_back({"Items", 0, dispPropertyGet, 0, 0, &Get<[](CProjectDoc& d) {
                                 CProjectDoc* doc = &d;
-                                return ObjectVariant(ScanItemsOf(doc, {}, [doc] { return doc->Items(); }));
+                                return ObjectVariant(ScanItemsOf(doc, {}, [doc] { return ListOf(doc->Items()); }));
                             }>});
             AddDocumentRows(rows);
             rows.push_back({"Author", 50, dispPropertyGet, 0, 0, &Get<[](CProjectDoc& d) { return d.Author(); }>});
             rows.push_back({"Comment", 51, dispPropertyGet, 0, 0, &Get<[](CProjectDoc& d) { return d.Comment(); }>});
-            rows.push_back({"TokenSetReferences", 52, dispPropertyGet, 0, 0, &Get<[](CProjectDoc& d) {
-                                CProjectDoc* doc = &d;
-                                return ObjectVariant(OwnedCollection<ITokenSetReferences>(
-                                    doc, {}, ListSource([doc] { return doc->TokenSets(); }, &WrapTokenSetReference)));
-                            }>});
+            rows.push_back(
+                {"TokenSetReferences", 52, dispPropertyGet, 0, 0, &Get<[](CProjectDoc& d) {
+                     CProjectDoc* doc = &d;
+                     return ObjectVariant(OwnedCollection<ITokenSetReferences>(
+                         doc, {}, ListSource([doc] { return ListOf(doc->TokenSets()); }, &WrapTokenSetReference)));
+                 }>});
             return rows;
         }();
         return members;

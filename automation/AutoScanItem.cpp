@@ -65,8 +65,8 @@ public:
             {"SubItems", 30, dispPropertyGet, 0, 0, &Get<[](Item i) {
                  std::weak_ptr<CScanItem> weak = i;
                  return ObjectVariant(ScanItemsOf(i.get(), i, [weak] {
-                     auto locked = weak.lock();
-                     return locked ? locked->SubItems() : std::vector<std::shared_ptr<CScanItem>>();
+                     return ListOfWeak(
+                         weak, [](const CScanItem& item) -> const auto& { return item.SubItems(); });
                  }));
              }>},
             {"SearchCriteria", 31, dispPropertyGet, 0, 0,
@@ -121,8 +121,8 @@ public:
             {"Tokens", 1, dispPropertyGet, 0, 0, &Get<[](Criteria c) {
                  std::weak_ptr<const CSearchCriteria> weak = c;
                  return ObjectVariant(TokensOf(c.get(), c, [weak] {
-                     auto locked = weak.lock();
-                     return locked ? locked->Tokens() : std::vector<std::shared_ptr<CToken>>();
+                     return ListOfWeak(
+                         weak, [](const CSearchCriteria& all) -> const auto& { return all.Tokens(); });
                  }));
              }>},
             {"FileTypes", 2, dispPropertyGet, 0, 0,
@@ -197,10 +197,13 @@ ComPtr<IDispatch> WrapTokenSetReference(const std::shared_ptr<CTokenSetReference
 }
 
 ComPtr<IDispatch> ScanItemsOf(const void* owner, std::weak_ptr<const void> alive,
-                              std::function<std::vector<std::shared_ptr<CScanItem>>()> list)
+                              ListReader<std::shared_ptr<CScanItem>> list)
 {
     auto source = ListSource(list, &WrapScanItem);
-    source.extra = [list](DISPID, std::vector<Variant>&) { return ConsistencyOf(list()); };
+    source.extra = [list](DISPID, std::vector<Variant>&) {
+        const auto items = list();
+        return ConsistencyOf(items.list ? *items.list : std::vector<std::shared_ptr<CScanItem>>());
+    };
     return OwnedCollection<IScanItems>(owner, std::move(alive), std::move(source));
 }
 

@@ -62,8 +62,8 @@ private:
     std::weak_ptr<CToken> m_token;
 };
 
-// A file type of the program's table (read by index on every call) or of a
-// search criteria object (with the tokens the scan used for it).
+// A file type of the program's table (read by index on every call, no tokens)
+// or of a search criteria object (with the tokens the scan used for it).
 class CAutoFileType : public CAutoObject<CAutoFileType, IFileType>
 {
 public:
@@ -71,7 +71,11 @@ public:
     static constexpr const CLSID& kClsid = CLSID_FileType;
 
     using Resolver = std::function<std::shared_ptr<const CFileType>()>;
-    CAutoFileType(Resolver resolve, const void* identity) : m_resolve(std::move(resolve)), m_identity(identity) {}
+    using TokenList = ListReader<std::shared_ptr<CToken>>;
+    CAutoFileType(Resolver resolve, const void* identity, TokenList tokens = {})
+        : m_resolve(std::move(resolve)), m_identity(identity), m_tokens(std::move(tokens))
+    {
+    }
 
     template <auto Read> static HRESULT Get(CAutoFileType& self, std::vector<Variant>&, Variant& result)
     {
@@ -81,9 +85,8 @@ public:
     static HRESULT Tokens(CAutoFileType& self, std::vector<Variant>&, Variant& result)
     {
         std::weak_ptr<const CFileType> type = self.Target();
-        result = ObjectVariant(TokensOf(self.m_identity, type, [type] {
-            auto locked = type.lock();
-            return locked ? locked->Tokens() : std::vector<std::shared_ptr<CToken>>();
+        result = ObjectVariant(TokensOf(self.m_identity, type, [type, tokens = self.m_tokens] {
+            return tokens && !type.expired() ? tokens() : SListRef<std::shared_ptr<CToken>>{};
         }));
         return S_OK;
     }
@@ -114,6 +117,7 @@ private:
 
     Resolver m_resolve;
     const void* m_identity;
+    TokenList m_tokens;
 };
 
 } // namespace
@@ -125,17 +129,30 @@ ComPtr<IDispatch> WrapToken(const std::shared_ptr<CToken>& token)
     return CachedWrapper(token.get(), objtypeToken, token, [&] { return MakeWrapper<CAutoToken>(token); });
 }
 
-ComPtr<IDispatch> WrapFileType(const std::shared_ptr<CFileType>& fileType)
+namespace
+{
+
+// A file type of the criteria, with the tokens that apply to it.
+ComPtr<IDispatch> WrapCriteriaFileType(const std::weak_ptr<const CSearchCriteria>& criteria,
+                                       const std::shared_ptr<CFileType>& fileType)
 {
     if (!fileType)
         return {};
     std::weak_ptr<const CFileType> weak = fileType;
-    return CachedWrapper(fileType.get(), objtypeFileType, fileType,
-                         [&] { return MakeWrapper<CAutoFileType>([weak] { return weak.lock(); }, fileType.get()); });
+    const CFileType* type = fileType.get();
+    return CachedWrapper(type, objtypeFileType, fileType, [&] {
+        return MakeWrapper<CAutoFileType>(
+            [weak] { return weak.lock(); }, type,
+            [criteria, type] {
+                return ListOfWeak(
+                    criteria, [type](const CSearchCriteria& all) -> const auto& { return all.TokensFor(*type); });
+            });
+    });
 }
 
-ComPtr<IDispatch> TokensOf(const void* owner, std::weak_ptr<const void> alive,
-                           std::function<std::vector<std::shared_ptr<CToken>>()> list)
+} // namespace
+
+ComPtr<IDispatch> TokensOf(const void* owner, std::weak_ptr<const void> alive, ListReader<std::shared_ptr<CToken>> list)
 {
     return OwnedCollection<ITokens>(owner, std::move(alive), ListSource(std::move(list), &WrapToken));
 }
@@ -151,10 +168,10 @@ ComPtr<IDispatch> CriteriaFileTypes(const std::shared_ptr<const CSearchCriteria>
     std::weak_ptr<const CSearchCriteria> weak = criteria;
     auto source = ListSource(
         [weak] {
-            auto locked = weak.lock();
-            return locked ? locked->FileTypes() : std::vector<std::shared_ptr<CFileType>>();
+            return ListOfWeak(
+                weak, [](const CSearchCriteria& all) -> const auto& { return all.FileTypes(); });
         },
-        &WrapFileType);
+        [weak](const std::shared_ptr<CFileType>& type) { return WrapCriteriaFileType(weak, type); });
     source.extra = [](DISPID, std::vector<Variant>&) { return Variant(TypesToExcludeText()); };
     return OwnedCollection<IFileTypes>(criteria.get(), criteria, std::move(source));
 }

@@ -6,6 +6,7 @@
 #include "platform/ComPtr.h"
 #include "platform/Dispatch.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

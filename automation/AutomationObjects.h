@@ -32,7 +32,6 @@ void ForgetAutomationHost(IAutomationHost& host);
 [[nodiscard]] ComPtr<IDispatch> WrapTokenSetReference(const std::shared_ptr<CTokenSetReference>& reference);
 [[nodiscard]] ComPtr<IDispatch> WrapScanItem(const std::shared_ptr<CScanItem>& item);
 [[nodiscard]] ComPtr<IDispatch> WrapSearchCriteria(const std::shared_ptr<const CSearchCriteria>& criteria);
-[[nodiscard]] ComPtr<IDispatch> WrapFileType(const std::shared_ptr<CFileType>& fileType);
 [[nodiscard]] ComPtr<IDispatch> WrapResults(const std::shared_ptr<CResults>& results);
 [[nodiscard]] ComPtr<IDispatch> WrapResult(const std::shared_ptr<CResult>& result);
 

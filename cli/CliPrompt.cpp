@@ -1,5 +1,6 @@
 // Terminal and policy answers for orvane-cli's questions.
 #include "cli/CliPrompt.h"
+#include "platform/Text.h"
 
 #include "cli/Command.h"
 
@@ -44,14 +45,6 @@ std::string WithLineFeeds(const std::string& text)
         else if (i + 1 == text.size() || text[i + 1] != '\n')
             lines += '\n';
     return lines;
-}
-
-bool StartsWithNoCase(const std::string& full, const std::string& prefix)
-{
-    return !prefix.empty() && prefix.size() <= full.size() &&
-           std::equal(prefix.begin(), prefix.end(), full.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 } // namespace

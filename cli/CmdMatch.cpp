@@ -1,6 +1,7 @@
 // orvane-cli match: matches an expression against a text or a file, as a scan does.
 #include "cli/Command.h"
 #include "expressions/GrepParser.h"
+#include "platform/Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,17 +26,6 @@ struct MatchOptions
     bool wholeWord = false;
     std::optional<std::size_t> at;
 };
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Decodes \r \n \t \\ and \xHH (one or two hex digits); any other backslash stays as written.
 std::string DecodeEscapes(const std::string& text)
@@ -63,12 +53,12 @@ std::string DecodeEscapes(const std::string& text)
                 ++i;
                 decoded = true;
             }
-        if (!decoded && escape == 'x' && i + 2 < text.size() && HexValue(text[i + 2]) >= 0)
+        if (!decoded && escape == 'x' && i + 2 < text.size() && HexDigitValue(text[i + 2]) >= 0)
         {
-            int value = HexValue(text[i + 2]);
+            int value = HexDigitValue(text[i + 2]);
             i += 2;
-            if (i + 1 < text.size() && HexValue(text[i + 1]) >= 0)
-                value = value * 16 + HexValue(text[++i]);
+            if (i + 1 < text.size() && HexDigitValue(text[i + 1]) >= 0)
+                value = value * 16 + HexDigitValue(text[++i]);
             bytes += static_cast<char>(value);
             decoded = true;
         }

@@ -12,6 +12,7 @@
 #include "documents/TokenDoc.h"
 #include "documents/TokenSetReference.h"
 #include "filetypes/FileTypeRegistry.h"
+#include "platform/Text.h"
 #include "scan/FileScanPool.h"
 
 #include <cerrno>

@@ -3,6 +3,7 @@
 #include "documents/StreamException.h"
 #include "documents/TokenDoc.h"
 #include "filetypes/FileTypeRegistry.h"
+#include "platform/Text.h"
 
 #include <nlohmann/json.hpp>
 

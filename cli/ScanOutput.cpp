@@ -10,6 +10,7 @@
 #include "documents/Token.h"
 #include "filetypes/FileType.h"
 #include "platform/TextDecoding.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>

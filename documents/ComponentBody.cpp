@@ -7,6 +7,16 @@
 
 namespace orv
 {
+namespace
+{
+
+std::optional<std::string> BaseFolderOf(const CObjectStream& stream)
+{
+    const std::string* folder = stream.BaseFolder();
+    return folder ? std::optional<std::string>(*folder) : std::nullopt;
+}
+
+} // namespace
 
 void ExchangeComponentBody(CObjectStream& stream, uint16_t version,
                            const std::function<void(CObjectStream& body, uint16_t storedVersion)>& fields)
@@ -16,6 +26,7 @@ void ExchangeComponentBody(CObjectStream& stream, uint16_t version,
         CMemorySink sink;
         {
             CObjectStream body(sink, stream.Document());
+            body.SetBaseFolder(BaseFolderOf(stream));
             fields(body, version);
             body.Flush();
         }
@@ -37,6 +48,7 @@ void ExchangeComponentBody(CObjectStream& stream, uint16_t version,
         c = static_cast<char>(stream.ReadByte());
     CMemorySource source(bytes);
     CObjectStream body(source, stream.Document());
+    body.SetBaseFolder(BaseFolderOf(stream));
     fields(body, storedVersion);
 }
 

@@ -4,6 +4,7 @@
 #include "documents/ObjectStream.h"
 #include "documents/PathRules.h"
 #include "documents/ScanSetStrings.h"
+#include "platform/Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,11 +19,6 @@ namespace
 const char* KindName(bool folder)
 {
     return folder ? "folder" : "file";
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // 0 when the path exists (isFolder set), else the errno of the failed lookup.
@@ -91,7 +87,7 @@ bool CFileReference::Resolve(const SResolveContext& context, ResolveWant want, s
             break;
         }
         for (const auto& [name, folder] : context.specialFolders)
-            if (EqualNoCase(name, m_special))
+            if (EqualsNoCase(name, m_special))
             {
                 candidate = CombinePath(m_path, folder);
                 break;

@@ -36,6 +36,16 @@ struct SResolveContext
     std::vector<std::pair<std::string, std::string>> specialFolders; // name, folder
 };
 
+// What a reference resolves against: the document that holds it (a ScanSet).
+class IResolveContextSource
+{
+public:
+    [[nodiscard]] virtual SResolveContext ResolveContext() const = 0;
+
+protected:
+    ~IResolveContextSource() = default;
+};
+
 class CFileReference
 {
 public:

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,10 @@ public:
     [[nodiscard]] bool IsLoading() const { return m_source != nullptr; }
     // The document on whose behalf the stream runs; null for clipboard payloads.
     [[nodiscard]] CDocument* Document() const { return m_document; }
+    // The folder that stored paths are relative to: set by a ScanSet for its
+    // items and references, null for TokenSets and clipboard payloads.
+    [[nodiscard]] const std::string* BaseFolder() const { return m_baseFolder ? &*m_baseFolder : nullptr; }
+    void SetBaseFolder(std::optional<std::string> folder) { m_baseFolder = std::move(folder); }
 
     // Components are created by this factory instead of the registered table.
     void SetComponentFactory(StreamComponentFactory factory) { m_componentFactory = std::move(factory); }
@@ -100,6 +105,7 @@ private:
     IByteSink* m_sink = nullptr;
     IByteSource* m_source = nullptr;
     CDocument* m_document = nullptr;
+    std::optional<std::string> m_baseFolder;
     std::unique_ptr<char[]> m_buffer;
     size_t m_pos = 0;
     size_t m_end = 0;

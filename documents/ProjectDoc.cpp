@@ -12,6 +12,7 @@
 #include "filetypes/FileType.h"
 #include "platform/ComRuntime.h"
 #include "platform/Prompt.h"
+#include "platform/Text.h"
 #include "platform/UserName.h"
 
 #include <algorithm>
@@ -160,6 +161,7 @@ SResolveContext CProjectDoc::ResolveContext() const
 
 void CProjectDoc::Serialize(CObjectStream& stream)
 {
+    stream.SetBaseFolder(m_documentFolder);
     stream.Exchange(m_author);
     stream.Exchange(m_comment);
     stream.ExchangeObjects(m_tokenSets);
@@ -530,6 +532,21 @@ ScanSetupResult CProjectDoc::StartScan(const SScanEnvironment& environment,
         return setupTokensFailed;
 
     // 5. Items.
+    if (!PrepareItems(items, criteria, environment))
+        return setupPrepareFailed;
+
+    // 6. Hand over to the engine.
+    if (m_scanOptions & scanoptPreScanOnly)
+    {
+        m_scanOptions &= ~uint32_t(scanoptPreScanOnly);
+        return setupPreScanned;
+    }
+    return HandOverScan(environment, std::make_shared<const SScanJob>(SScanJob{criteria, items}));
+}
+
+bool CProjectDoc::PrepareItems(const std::vector<std::shared_ptr<CScanItem>>& items,
+                               const std::shared_ptr<CSearchCriteria>& criteria, const SScanEnvironment& environment)
+{
     SPrepareRecord record;
     record.options = m_scanOptions;
     record.criteria = criteria;
@@ -544,24 +561,22 @@ ScanSetupResult CProjectDoc::StartScan(const SScanEnvironment& environment,
         catch (const CException& e)
         {
             Prompt(e.what(), MB_OK | MB_ICONERROR);
-            return setupPrepareFailed;
+            return false;
         }
         UpdateAllViews(nullptr, hintItemPrepared, item.get());
     }
     m_criteria = criteria;
     m_itemsToScan = record.itemsToScan;
     m_itemsSkipped = record.itemsSkipped;
+    return true;
+}
 
-    // 6. Hand over to the engine.
-    if (m_scanOptions & scanoptPreScanOnly)
-    {
-        m_scanOptions &= ~uint32_t(scanoptPreScanOnly);
-        return setupPreScanned;
-    }
-    for (const auto& item : items)
+ScanSetupResult CProjectDoc::HandOverScan(const SScanEnvironment& environment, std::shared_ptr<const SScanJob> job)
+{
+    for (const auto& item : job->items)
         item->SetFlag(itemWaiting, true);
-    auto job = std::make_shared<const SScanJob>(SScanJob{criteria, items});
     m_showFinishedMessage = environment.showFinishedMessage;
+    const auto items = job->items;
     if (environment.startScan)
         m_runningScan = environment.startScan(*this, std::move(job));
     if (!m_runningScan)
@@ -658,12 +673,6 @@ void CProjectDoc::OnScanFinished()
     for (const auto& item : m_items)
         item->SetFlag(itemWaiting, false);
     UpdateAllViews(nullptr, hintScanFinished);
-}
-
-const std::string* ScanSetFolderOf(const CObjectStream& stream)
-{
-    const auto* document = dynamic_cast<const CProjectDoc*>(stream.Document());
-    return document ? &document->DocumentFolder() : nullptr;
 }
 
 int RunningScanCount()

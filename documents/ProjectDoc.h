@@ -110,7 +110,7 @@ enum class TokenPageSheet
     properties,   // the ScanSet Properties sheet
 };
 
-class CProjectDoc : public CDocument
+class CProjectDoc : public CDocument, public IResolveContextSource
 {
 public:
     static constexpr uint32_t kDefaultScanType = 2; // scantypeSmart
@@ -126,7 +126,7 @@ public:
     // The text before the path's last separator (none, or only a first one: empty).
     [[nodiscard]] const std::string& DocumentFolder() const { return m_documentFolder; }
     // The document folder with the TokenSet search folders.
-    [[nodiscard]] SResolveContext ResolveContext() const;
+    [[nodiscard]] SResolveContext ResolveContext() const override;
     [[nodiscard]] const std::vector<std::string>& TokenSearchFolders() const { return m_tokenSearchFolders; }
     void SetTokenSearchFolders(std::vector<std::string> folders) { m_tokenSearchFolders = std::move(folders); }
 
@@ -204,6 +204,13 @@ public:
     // Reads the selected TokenSets into the criteria, asking what the user
     // must decide; false when the set-up must end.
     [[nodiscard]] bool GatherTokens(CSearchCriteria& criteria, const SScanEnvironment& environment);
+    // Prepares each item for the scan; false after a failure's message.
+    [[nodiscard]] bool PrepareItems(const std::vector<std::shared_ptr<CScanItem>>& items,
+                                    const std::shared_ptr<CSearchCriteria>& criteria,
+                                    const SScanEnvironment& environment);
+    // Marks the items waiting and starts the engine on them.
+    [[nodiscard]] ScanSetupResult HandOverScan(const SScanEnvironment& environment,
+                                               std::shared_ptr<const SScanJob> job);
     void CancelScan();
 
     // ---- the engine's notifications (UI thread)
@@ -240,7 +247,6 @@ private:
 
 // The folder of the ScanSet whose stream this is; null for other streams
 // (clipboard payloads, TokenSet files).
-[[nodiscard]] const std::string* ScanSetFolderOf(const CObjectStream& stream);
 
 // The number of scans running in this process.
 [[nodiscard]] int RunningScanCount();

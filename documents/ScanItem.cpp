@@ -4,11 +4,11 @@
 #include "documents/ComponentUi.h"
 #include "documents/FileReference.h"
 #include "documents/ObjectStream.h"
-#include "documents/ProjectDoc.h"
 #include "documents/ScanSetStrings.h"
 #include "documents/SearchCriteria.h"
 #include "platform/FolderWalk.h"
 #include "platform/Prompt.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,9 +36,8 @@ bool HasIgnoredExtension(const std::string& path, const std::vector<std::string>
     if (dot == std::string::npos)
         return false;
     const std::string_view extension = std::string_view(path).substr(dot + 1);
-    return std::any_of(ignored.begin(), ignored.end(), [extension](const std::string& e) {
-        return e.size() == extension.size() && strncasecmp(e.data(), extension.data(), e.size()) == 0;
-    });
+    return std::any_of(ignored.begin(), ignored.end(),
+                       [extension](const std::string& e) { return EqualsNoCase(e, extension); });
 }
 
 std::string SystemErrorText(HRESULT hr)
@@ -56,7 +55,7 @@ CScanItem::CScanItem(ComPtr<IScanItemComponent> component, uint32_t flags)
 void CScanItem::Serialize(CObjectStream& stream)
 {
     RegisterScanItemClasses();
-    const std::string* scanSetFolder = ScanSetFolderOf(stream);
+    const std::string* scanSetFolder = stream.BaseFolder();
     if (stream.IsStoring())
     {
         auto persist = m_component.As<IStreamComponent>();

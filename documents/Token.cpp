@@ -5,8 +5,8 @@
 #include "documents/TokenStrings.h"
 #include "expressions/ExpandedText.h"
 #include "expressions/GrepParser.h"
-#include "filetypes/FileType.h"
 #include "platform/Prompt.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,8 +172,7 @@ const char* CToken::AlertLevelText(uint32_t level)
 std::optional<uint32_t> CToken::AlertLevelFromText(std::string_view text)
 {
     for (uint32_t level = 0; level < alertCount; ++level)
-        if (text.size() == std::strlen(kAlertLevelTexts[level]) &&
-            ::strncasecmp(text.data(), kAlertLevelTexts[level], text.size()) == 0)
+        if (EqualsNoCase(text, kAlertLevelTexts[level]))
             return level;
     return std::nullopt;
 }
@@ -220,15 +219,6 @@ TokenPageField ConfirmTokenPage(std::string_view expression, std::string_view ex
     if (check.field != tokfieldNone)
         Prompt(check.message, MB_OK | MB_ICONEXCLAMATION);
     return check.field;
-}
-
-// File types compare their token lists with token equality, so the operator lives here.
-bool operator==(const CFileType& a, const CFileType& b)
-{
-    return a.Name() == b.Name() && a.Extensions() == b.Extensions() && a.StartComment() == b.StartComment() &&
-           a.EndComment() == b.EndComment() && a.TabSize() == b.TabSize() &&
-           std::equal(a.Tokens().begin(), a.Tokens().end(), b.Tokens().begin(), b.Tokens().end(),
-                      [](const auto& x, const auto& y) { return x && x->IsEqual(y.get()); });
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 
 #include "documents/TokenStrings.h"
 #include "platform/Prompt.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 #include "documents/TokenSetReference.h"
 
 #include "documents/ObjectStream.h"
-#include "documents/ProjectDoc.h"
 #include "documents/ScanSetStrings.h"
 #include "documents/TokenDoc.h"
 
@@ -31,7 +30,7 @@ std::shared_ptr<CTokenSetReference> CTokenSetReference::OnSearchPath(const std::
 
 void CTokenSetReference::Serialize(CObjectStream& stream)
 {
-    const std::string* folder = ScanSetFolderOf(stream);
+    const std::string* folder = stream.BaseFolder();
     m_reference.Serialize(stream, folder ? *folder : std::string());
 }
 

@@ -11,8 +11,6 @@
 namespace orv
 {
 
-class CProjectDoc;
-
 class CTokenSetReference : public CPersistent
 {
 public:
@@ -33,8 +31,8 @@ public:
     void Serialize(CObjectStream& stream) override;
 
     [[nodiscard]] const CFileReference& Reference() const { return m_reference; }
-    [[nodiscard]] CProjectDoc* Owner() const { return m_owner; }
-    void SetOwner(CProjectDoc* owner) { m_owner = owner; }
+    [[nodiscard]] IResolveContextSource* Owner() const { return m_owner; }
+    void SetOwner(IResolveContextSource* owner) { m_owner = owner; }
     [[nodiscard]] bool IsSelected() const { return m_selected; }
     void SetSelected(bool selected) { m_selected = selected; }
 
@@ -62,7 +60,7 @@ private:
     CFileReference m_reference;
     std::string m_resolvedPath;
     bool m_selected = true;
-    CProjectDoc* m_owner = nullptr;
+    IResolveContextSource* m_owner = nullptr;
 };
 
 } // namespace orv

@@ -1,6 +1,8 @@
 // CFileType's extension list and the text helpers file types are matched with.
 #include "filetypes/FileType.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -9,15 +11,7 @@ namespace orv
 
 std::vector<std::string> SplitList(std::string_view list)
 {
-    std::vector<std::string> pieces;
-    while (!list.empty())
-    {
-        const size_t end = std::min(list.find(';'), list.size());
-        if (end > 0)
-            pieces.emplace_back(list.substr(0, end));
-        list.remove_prefix(std::min(end + 1, list.size()));
-    }
-    return pieces;
+    return SplitText(list, {});
 }
 
 std::string_view FileExtension(std::string_view path, bool& hasDot)
@@ -29,10 +23,10 @@ std::string_view FileExtension(std::string_view path, bool& hasDot)
     return hasDot ? name.substr(dot + 1) : std::string_view();
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
+bool operator==(const CFileType& a, const CFileType& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return a.Name() == b.Name() && a.Extensions() == b.Extensions() && a.StartComment() == b.StartComment() &&
+           a.EndComment() == b.EndComment() && a.TabSize() == b.TabSize();
 }
 
 std::vector<std::string> CFileType::ExtensionList() const

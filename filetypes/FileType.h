@@ -1,17 +1,13 @@
-// CFileType: a file type's name, extensions, block comment texts and tab size,
-// plus (in a scan's copy only) the tokens that apply to it.
+// CFileType: a file type's name, extensions, block comment texts and tab size.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orv
 {
-
-class CToken;
 
 inline constexpr uint32_t kBuiltInTabSize = 4; // the DefaultTabSize setting's built-in value
 
@@ -28,8 +24,6 @@ public:
     [[nodiscard]] const std::string& StartComment() const { return m_startComment; }
     [[nodiscard]] const std::string& EndComment() const { return m_endComment; }
     [[nodiscard]] uint32_t TabSize() const { return m_tabSize; }
-    [[nodiscard]] const std::vector<std::shared_ptr<CToken>>& Tokens() const { return m_tokens; }
-    [[nodiscard]] std::vector<std::shared_ptr<CToken>>& Tokens() { return m_tokens; }
 
     void SetName(std::string name) { m_name = std::move(name); }
     void SetExtensions(std::string extensions) { m_extensions = std::move(extensions); }
@@ -48,17 +42,14 @@ private:
     std::string m_startComment;
     std::string m_endComment;
     uint32_t m_tabSize;
-    std::vector<std::shared_ptr<CToken>> m_tokens;
 };
 
-// Fields equal as byte strings, equal tab size, token lists pairwise equal.
-// Defined with CToken (orvane_documents), whose equality the token lists use.
+// Fields equal as byte strings, equal tab size.
 [[nodiscard]] bool operator==(const CFileType& a, const CFileType& b);
 
 // Splits a ";"-separated list, skipping empty pieces.
 [[nodiscard]] std::vector<std::string> SplitList(std::string_view list);
 // The text after the last "." of the path's file name; empty when it has no ".".
 [[nodiscard]] std::string_view FileExtension(std::string_view path, bool& hasDot);
-[[nodiscard]] bool EqualsNoCase(std::string_view a, std::string_view b);
 
 } // namespace orv

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstdlib>

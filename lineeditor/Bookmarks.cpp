@@ -3,9 +3,9 @@
 
 #include "lineeditor/Bookmark.h"
 #include "lineeditor/DispatchCall.h"
-#include "lineeditor/EnumVariant.h"
 #include "lineeditor/LineEdErrors.h"
 #include "lineeditor/TextDocument.h"
+#include "platform/EnumVariant.h"
 #include "platform/Variant.h"
 
 #include <algorithm>

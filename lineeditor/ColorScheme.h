@@ -2,9 +2,9 @@
 // with reference-counted entries, registry storage and a change event.
 #pragma once
 
-#include "lineeditor/ConnectionPoint.h"
 #include "lineeditor/LineEdInterfaces.h"
 #include "lineeditor/ModuleObject.h"
+#include "platform/ConnectionPoint.h"
 #include "platform/DispatchImpl.h"
 
 #include <array>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "lineeditor/Bookmarks.h"
-#include "lineeditor/ConnectionPoint.h"
 #include "lineeditor/LineEdInterfaces.h"
 #include "lineeditor/ModuleObject.h"
 #include "lineeditor/TextDocument.h"
+#include "platform/ConnectionPoint.h"
 #include "platform/DispatchImpl.h"
 
 #include <span>

@@ -3,8 +3,8 @@
 // colorizers and bookmarks.
 #pragma once
 
-#include "lineeditor/ConnectionPoint.h"
 #include "lineeditor/LineEdTypes.h"
+#include "platform/ConnectionPoint.h"
 #include "platform/Dispatch.h"
 #include "platform/Guid.h"
 #include "platform/HResult.h"

@@ -125,7 +125,8 @@ void CAtomicFile::Commit()
     {
     };
     const bool existed = ::stat(m_target.c_str(), &old) == 0;
-    if (::fchmod(m_fd, existed ? (old.st_mode & 07777) : NewFileMode()) != 0 || ::fsync(m_fd) != 0)
+    const mode_t mode = m_mode ? *m_mode : existed ? (old.st_mode & 07777) : NewFileMode();
+    if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
         ThrowErrno(m_target, "cannot write");
     ::close(m_fd);
     m_fd = -1;
@@ -148,9 +149,11 @@ void CAtomicFile::Commit()
     }
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::optional<unsigned> mode)
 {
     CAtomicFile file(path);
+    if (mode)
+        file.SetMode(*mode);
     file.Write(bytes);
     file.Commit();
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,11 @@ public:
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
     void Write(std::string_view bytes);
-    // Flushes, fsyncs, keeps the old file's permissions, renames over the
-    // target (a symbolic link is followed) and syncs the folder.
+    // The new file's permission bits; without, an existing target's are kept
+    // and a new file gets 0666 less the umask.
+    void SetMode(unsigned mode) { m_mode = mode; }
+    // Flushes, fsyncs, sets the permissions, renames over the target (a
+    // symbolic link is followed) and syncs the folder.
     void Commit();
     // The temporary file until Commit() has renamed it; empty after.
     [[nodiscard]] const std::filesystem::path& TempPath() const { return m_temp; }
@@ -42,8 +46,10 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
     int m_fd = -1;
+    std::optional<unsigned> m_mode;
 };
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::optional<unsigned> mode = std::nullopt);
 
 } // namespace orv

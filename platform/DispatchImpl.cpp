@@ -1,6 +1,7 @@
 // The shared parts of table-driven IDispatch: argument readers, flag matching
 // and guarded invocation.
 #include "platform/DispatchImpl.h"
+#include "platform/Text.h"
 
 #include <cctype>
 
@@ -59,14 +60,10 @@ bool HasArg(const std::vector<Variant>& args, size_t index)
 namespace detail
 {
 
+// Member names compare as the platform's text helpers do.
 bool NamesEqualNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return EqualsNoCase(a, b);
 }
 
 int ChooseDispatchKind(uint16_t flags, unsigned offered)

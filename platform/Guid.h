@@ -1,6 +1,8 @@
 // 128-bit class and interface identifiers, parsed from and formatted as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 #pragma once
 
+#include "platform/Text.h"
+
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -28,20 +30,6 @@ using CATID = GUID;
 
 inline constexpr GUID GUID_NULL{};
 
-namespace detail
-{
-constexpr int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace detail
-
 // Accepts the registry form with braces, or the same 36 characters without them.
 constexpr std::optional<GUID> ParseGuid(std::string_view text)
 {
@@ -59,8 +47,8 @@ constexpr std::optional<GUID> ParseGuid(std::string_view text)
                 return std::nullopt;
             ++pos;
         }
-        const int hi = detail::HexDigit(text[pos]);
-        const int lo = detail::HexDigit(text[pos + 1]);
+        const int hi = HexDigitValue(text[pos]);
+        const int lo = HexDigitValue(text[pos + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         bytes[i] = static_cast<uint8_t>(hi * 16 + lo);

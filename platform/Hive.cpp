@@ -2,6 +2,7 @@
 // cannot understand (so a bad hand edit is reported, never half-read) and
 // lenient about layout (blank lines, comments, CRLF, spacing).
 #include "platform/Hive.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,18 +23,7 @@ unsigned char Upper(char c)
 // Splits "a\b\c" into its non-empty names.
 std::vector<std::string_view> SplitPath(std::string_view path)
 {
-    std::vector<std::string_view> names;
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t end = path.find(kSeparator, start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > start)
-            names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
+    return SplitTextViews(path, {.separators = std::string_view(&kSeparator, 1)});
 }
 
 struct RootNameEntry
@@ -60,25 +50,9 @@ std::string_view TrimLeft(std::string_view s)
     return s;
 }
 
-std::string_view Trim(std::string_view s)
-{
-    s = TrimLeft(s);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 {
     return s.size() >= prefix.size() && KeyNamesEqual(s.substr(0, prefix.size()), prefix);
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(Upper(c));
-    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
 class CRegTextParser
@@ -230,7 +204,7 @@ private:
         uint32_t number = 0;
         for (char c : digits)
         {
-            const int v = HexValue(c);
+            const int v = HexDigitValue(c);
             if (v < 0)
                 Fail("dword value needs 1 to 8 hex digits");
             number = number * 16 + static_cast<uint32_t>(v);
@@ -252,7 +226,7 @@ private:
             uint32_t type = 0;
             for (char c : rest.substr(1, close - 1))
             {
-                const int v = HexValue(c);
+                const int v = HexDigitValue(c);
                 if (v < 0)
                     Fail("malformed hex(type)");
                 type = type * 16 + static_cast<uint32_t>(v);
@@ -276,31 +250,14 @@ private:
                 break;
             rest = next;
         }
-        for (std::string_view item : SplitOn(joined, ','))
+        for (const std::string_view item : SplitTextViews(joined, {.separators = ",", .trim = true}))
         {
-            item = Trim(item);
-            if (item.empty())
-                continue;
-            if (item.size() > 2 || HexValue(item[0]) < 0 || (item.size() == 2 && HexValue(item[1]) < 0))
+            if (item.size() > 2 || HexDigitValue(item[0]) < 0 || (item.size() == 2 && HexDigitValue(item[1]) < 0))
                 Fail("malformed hex byte '" + std::string(item.substr(0, 8)) + "'");
-            int byte = HexValue(item[0]);
+            int byte = HexDigitValue(item[0]);
             if (item.size() == 2)
-                byte = byte * 16 + HexValue(item[1]);
+                byte = byte * 16 + HexDigitValue(item[1]);
             value.data.push_back(static_cast<uint8_t>(byte));
-        }
-    }
-
-    static std::vector<std::string_view> SplitOn(std::string_view s, char separator)
-    {
-        std::vector<std::string_view> parts;
-        size_t start = 0;
-        for (;;)
-        {
-            const size_t end = s.find(separator, start);
-            parts.push_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-            if (end == std::string_view::npos)
-                return parts;
-            start = end + 1;
         }
     }
 

@@ -2,7 +2,7 @@
 // Registry.cpp adds the files, locking and the CRegKey interface on top.
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/RegistryTypes.h"
 
 #include <map>
 #include <memory>

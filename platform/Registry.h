@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ErrorCodes.h"
-#include "platform/Exceptions.h"
+#include "platform/RegistryTypes.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,32 +18,6 @@ namespace orv
 {
 
 class CHiveKey;
-using DWORD = uint32_t;
-
-enum class RegRoot
-{
-    LocalMachine,
-    CurrentUser,
-    ClassesRoot, // HKEY_LOCAL_MACHINE\Software\Classes
-};
-
-inline constexpr RegRoot HKEY_LOCAL_MACHINE = RegRoot::LocalMachine;
-inline constexpr RegRoot HKEY_CURRENT_USER = RegRoot::CurrentUser;
-inline constexpr RegRoot HKEY_CLASSES_ROOT = RegRoot::ClassesRoot;
-
-inline constexpr DWORD REG_NONE = 0;
-inline constexpr DWORD REG_SZ = 1;
-inline constexpr DWORD REG_EXPAND_SZ = 2;
-inline constexpr DWORD REG_BINARY = 3;
-inline constexpr DWORD REG_DWORD = 4;
-inline constexpr DWORD REG_MULTI_SZ = 7;
-
-// A hive or .reg file that cannot be read; the message names file and line.
-class CRegistryException : public CException
-{
-public:
-    using CException::CException;
-};
 
 // The file that stores a root, from ORVANE_REGISTRY_DIR (read on every call),
 // else $XDG_CONFIG_HOME/orvane (HKCU) and /etc/orvane (HKLM).

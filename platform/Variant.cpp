@@ -1,5 +1,6 @@
 // Variant coercions, following the automation conventions that scripts expect.
 #include "platform/Variant.h"
+#include "platform/Text.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,16 +12,6 @@ namespace orv
 {
 namespace
 {
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // The whole text (allowing surrounding blanks) as a number.
 HRESULT ParseNumber(const std::string& text, double& out)

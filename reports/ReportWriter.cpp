@@ -6,6 +6,7 @@
 #include "platform/ComRuntime.h"
 #include "platform/DispatchImpl.h"
 #include "platform/ErrorInfo.h"
+#include "platform/Text.h"
 #include "platform/TextDecoding.h"
 
 #include <algorithm>
@@ -64,7 +65,6 @@ std::string Percent(int32_t value)
 // A file URL for the stylesheet's path.
 std::string FileUrl(const std::string& path)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (unsigned char c : path)
         if (std::isalnum(c) || std::string_view("/-._~").find(char(c)) != std::string_view::npos)
@@ -72,8 +72,8 @@ std::string FileUrl(const std::string& path)
         else
         {
             url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
+            url += HexDigit(c >> 4, true);
+            url += HexDigit(c, true);
         }
     return url;
 }

@@ -246,7 +246,7 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
 
     // Every tree's matches in position order, then the insertion and merge
     // rules token by token exactly as the per-token loop feeds them.
-    const auto& tokens = fileType.Tokens();
+    const auto& tokens = criteria.TokensFor(fileType);
     const std::size_t partCount = Find(text, tokens, tagPass);
     if (partCount == 0 || IsCancelled())
         return;

@@ -64,6 +64,20 @@ private:
     void CopyFiles();
     void CopyFile(const CComponent& owner, const CFileRecord& file);
     bool CopyOnce(const CComponent& owner, const CFileRecord& file, std::string& error);
+    // Whether the incoming file replaces the one at target (true when there is none).
+    [[nodiscard]] bool ReplacesExisting(const CFileRecord& file, const std::filesystem::path& target,
+                                        const std::filesystem::path& incoming, bool& sameVersion);
+    // Counts a shared file's reference and logs the file for the uninstaller.
+    void AccountFile(const CFileRecord& file, const std::filesystem::path& target, const std::string& ownerModule);
+    enum EPlacement
+    {
+        placeDone,
+        placeAtRestart, // in use: renamed at the next start
+        placeKeptSame,  // in use, and the same version is there already
+        placeFailed,
+    };
+    [[nodiscard]] EPlacement PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target,
+                                        bool sameVersion, std::string& error);
     [[nodiscard]] bool ShouldOverwrite(const CFileRecord& file, const std::filesystem::path& target,
                                        const std::filesystem::path& incoming, bool& sameVersion);
     void CreateShortcuts();

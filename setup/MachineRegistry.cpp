@@ -1,6 +1,7 @@
 // Registry paths, the shared-DLL counts and module-usage owners, and string lists.
 #include "setup/MachineRegistry.h"
 
+#include "platform/Text.h"
 #include "setup/ArchiveFormat.h"
 
 #include <array>
@@ -94,21 +95,9 @@ std::vector<std::string> ReadList(RegRoot root, const char* key, const char* val
 {
     CRegKey k;
     std::string text;
-    std::vector<std::string> list;
     if (k.Open(root, key) != ERROR_SUCCESS || k.QueryString(value, text) != ERROR_SUCCESS)
-        return list;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        if (!line.empty())
-            list.push_back(line);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return list;
+        return {};
+    return SplitText(text, {.separators = "\n"});
 }
 
 bool WriteList(RegRoot root, const char* key, const char* value, const std::vector<std::string>& list)

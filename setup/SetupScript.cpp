@@ -2,9 +2,12 @@
 #include "setup/SetupScript.h"
 
 #include "platform/Hive.h"
+#include "platform/Text.h"
+#include "setup/Archive.h"
 #include "setup/ArchiveFormat.h"
 #include "setup/FileHandle.h"
 #include "setup/FileTime.h"
+#include "setup/Variables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -371,8 +374,11 @@ private:
         CFileRecord f;
         f.folder = Arg(st, 1);
         f.name = Option(st, "as", source.filename().string());
+        CheckDestination(f.folder, f.name);
         f.overwrite = Named(kOverwriteNames, Option(st, "overwrite", "always"), Failer());
-        f.platforms = Flags({"", Split(Option(st, "platforms", "all")), {}}, 0, kPlatformNames);
+        f.platforms =
+            Flags({"", SplitText(Option(st, "platforms", "all"), {.separators = ",;", .skipEmpty = false}), {}}, 0,
+                  kPlatformNames);
         f.sharing = Named(kSharingNames, Option(st, "shared", "none"), Failer());
         auto storage = static_cast<EEntryStorage>(Named(kStorageNames, Option(st, "store", "deflate"), Failer()));
         std::string mode = Option(st, "mode");
@@ -409,19 +415,20 @@ private:
         m_entries[&Current()].push_back(std::move(entry));
     }
 
-    static std::vector<std::string> Split(const std::string& text)
+    // setup installs a file only below a folder variable, by a plain name;
+    // what it would refuse is refused here, before anything is packed.
+    void CheckDestination(const std::string& folder, const std::string& name) const
     {
-        std::vector<std::string> parts;
-        size_t start = 0;
-        while (start <= text.size())
-        {
-            size_t end = text.find_first_of(",;", start);
-            parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return parts;
+        const auto& variables = FolderVariables();
+        const bool belowVariable = std::any_of(variables.begin(), variables.end(), [&](std::string_view variable) {
+            const std::string start = "<" + std::string(variable) + ">";
+            return folder.starts_with(start) && (folder.size() == start.size() || folder[start.size()] == '/');
+        });
+        const auto parts = SplitTextViews(folder, {.separators = "/"});
+        if (!belowVariable || std::find(parts.begin(), parts.end(), "..") != parts.end())
+            Fail("file folder " + folder + " is not below a folder variable such as <installdir>");
+        if (!IsPlainFileName(name))
+            Fail("file name " + name + " is not a plain file name");
     }
 
     uint64_t ParseTime(const std::string& text) const
@@ -516,10 +523,9 @@ private:
             return std::to_string(d[0] | (d[1] << 8) | (d[2] << 16) | (uint32_t{d[3]} << 24));
         case REG_BINARY:
         {
-            static const char hex[] = "0123456789abcdef";
             std::string text;
             for (uint8_t b : d)
-                text += std::string{hex[b >> 4], hex[b & 15]};
+                text += std::string{HexDigit(b >> 4, false), HexDigit(b, false)};
             return text;
         }
         default:

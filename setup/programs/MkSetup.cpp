@@ -1,4 +1,5 @@
 // mksetup: appends an archive built from a setup script and its files to the setup program.
+#include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 #include "setup/ArchiveWriter.h"
 #include "setup/FileHandle.h"
@@ -7,43 +8,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 ORV_VERSION_RECORD(ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH, 0, 1);
 
-namespace
-{
-
 namespace fs = std::filesystem;
 using namespace orv::setup;
-
-// Writes bytes beside target and renames it over target, so a failure leaves no half file.
-void WriteAtomically(const fs::path& target, const std::string& bytes, mode_t mode)
-{
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    try
-    {
-        CFileHandle out = CFileHandle::Create(temp, mode);
-        out.WriteAll(bytes.data(), bytes.size(), temp.string());
-        if (::fsync(out.Fd()) != 0)
-            throw orv::CFileException(temp.string(), std::strerror(errno));
-        out.Close();
-        ::chmod(temp.c_str(), mode);
-        fs::rename(temp, target);
-    }
-    catch (...)
-    {
-        ::unlink(temp.c_str());
-        throw;
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -76,11 +46,11 @@ int main(int argc, char** argv)
         fs::path out(output);
         for (const CEntrySource& entry : parsed.entries)
             if (entry.storage == storageBeside)
-                WriteAtomically(out.parent_path() / entry.besideName, entry.data, 0644);
+                orv::WriteFileAtomically(out.parent_path() / entry.besideName, entry.data, 0644);
         if (cfgOnly)
-            WriteAtomically(out, BuildArchive(0, parsed.support, parsed.config, parsed.entries), 0644);
+            orv::WriteFileAtomically(out, BuildArchive(0, parsed.support, parsed.config, parsed.entries), 0644);
         else
-            WriteAtomically(
+            orv::WriteFileAtomically(
                 out, BuildSetupProgram(ReadWholeFile(program), parsed.support, parsed.config, parsed.entries), 0755);
     }
     catch (const std::exception& e)

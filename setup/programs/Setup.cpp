@@ -2,6 +2,7 @@
 // (/uninstall:LOG). Without a window it asks on the terminal, or with /unattended takes every
 // question's default answer.
 #include "platform/Prompt.h"
+#include "platform/Text.h"
 #include "setup/Installer.h"
 #include "setup/Messages.h"
 #include "setup/Uninstaller.h"
@@ -105,29 +106,11 @@ public:
             if (line.empty())
                 return fallback;
             for (int id : buttons)
-                if (std::tolower(static_cast<unsigned char>(line[0])) ==
-                    std::tolower(static_cast<unsigned char>(PromptButtonName(id)[0])))
+                if (StartsWithNoCase(PromptButtonName(id), line.substr(0, 1)))
                     return id;
         }
     }
 };
-
-std::vector<std::string> SplitIds(const std::string& text)
-{
-    std::vector<std::string> ids;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find(';', start);
-        std::string id = text.substr(start, end == std::string::npos ? end : end - start);
-        if (!id.empty())
-            ids.push_back(id);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return ids;
-}
 
 int Install(CSetupSystem& system, const fs::path& self, const std::map<std::string, std::string>& sw)
 {
@@ -150,7 +133,7 @@ int Install(CSetupSystem& system, const fs::path& self, const std::map<std::stri
     {
         try
         {
-            installer.SelectComponents(SplitIds(components->second));
+            installer.SelectComponents(SplitText(components->second, {}));
         }
         catch (const CException& e)
         {

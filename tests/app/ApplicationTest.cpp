@@ -5,7 +5,7 @@
 #include "documents/ProjectDoc.h"
 #include "documents/TokenDoc.h"
 #include "platform/Registry.h"
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,9 @@
 #include "lineeditor/TextDocument.h"
 #include "platform/ComRuntime.h"
 #include "platform/ErrorInfo.h"
-#include "platform/ScriptedPrompt.h"
 #include "scan/ScanEngine.h"
+#include "tests/scan/ScanFixture.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,24 +37,13 @@ protected:
         path = dir.Write("a.c", "x\r\nint y = 1998;\r\n");
 
         auto criteria = std::make_shared<CSearchCriteria>(scantypeSmart, 0, app.FileTypes().Types());
-        AddToken(*criteria, "19^d^d", alertWarning);
-        AddToken(*criteria, "1998", alertCritical);
-        AddToken(*criteria, "int", alertInformation);
-        results = CResults::Create(criteria);
-        results->SetFileName(path.string());
-        results->SetFileType(criteria->FindFileTypeFor(path.string()));
+        test::AddCompiledToken(*criteria, "19^d^d", alertWarning);
+        test::AddCompiledToken(*criteria, "1998", alertCritical);
+        test::AddCompiledToken(*criteria, "int", alertInformation);
+        results = test::ResultsFor(path, criteria);
         CScanEngine().RescanResults(*results, nullptr);
         ASSERT_EQ(results->Count(), 3u);
         doc.Open(path, results);
-    }
-
-    static void AddToken(CSearchCriteria& criteria, const char* expression, AlertLevelConstants level)
-    {
-        CToken token;
-        token.SetName(expression);
-        token.SetExpression(expression);
-        token.SetAlertLevel(level);
-        ASSERT_TRUE(criteria.AddToken(token, "t.otk", true, {})->Prepare());
     }
 
     std::shared_ptr<CResult> ResultOf(AlertLevelConstants level) const

@@ -5,8 +5,9 @@
 #include "documents/SearchCriteria.h"
 #include "platform/ComRuntime.h"
 #include "platform/ErrorInfo.h"
-#include "platform/ScriptedPrompt.h"
 #include "scan/ScanEngine.h"
+#include "tests/scan/ScanFixture.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,8 @@ protected:
         app.FileTypes().Types() = {c};
         path = dir.Write("a.c", "int y = 1998;\r\n");
         auto criteria = std::make_shared<CSearchCriteria>(scantypeSmart, 0, app.FileTypes().Types());
-        CToken token;
-        token.SetExpression("1998");
-        ASSERT_TRUE(criteria->AddToken(token, "t.otk", true, {})->Prepare());
-        results = CResults::Create(criteria);
-        results->SetFileName(path.string());
-        results->SetFileType(criteria->FindFileTypeFor(path.string()));
+        test::AddCompiledToken(*criteria, "1998");
+        results = test::ResultsFor(path, criteria);
         CScanEngine().RescanResults(*results, nullptr);
     }
 

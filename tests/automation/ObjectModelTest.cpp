@@ -8,12 +8,12 @@
 #include "documents/ProjectDoc.h"
 #include "documents/TokenDoc.h"
 #include "expressions/ExpandedText.h"
-#include "lineeditor/EnumVariant.h"
 #include "platform/ComRuntime.h"
-#include "platform/ScriptedPrompt.h"
+#include "platform/EnumVariant.h"
 #include "platform/UiDispatch.h"
 #include "scan/ScanEngine.h"
 #include "tests/automation/ScannedScanSet.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <chrono>

@@ -6,9 +6,9 @@
 #include "documents/ObjectStream.h"
 #include "documents/TokenDoc.h"
 #include "platform/ComponentCategories.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/UserName.h"
 #include "tests/documents/ScanSetTestSupport.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

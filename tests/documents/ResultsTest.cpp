@@ -253,8 +253,9 @@ TEST(SearchCriteria, KeepsIgnoreTokensLastPerFileType)
 
     EXPECT_EQ(Names(criteria.Tokens()), (std::vector<std::string>{"A", "I1", "B", "I2", "C"}));
     ASSERT_EQ(criteria.FileTypes().size(), 2u);
-    EXPECT_EQ(Names(criteria.FileTypes()[0]->Tokens()), (std::vector<std::string>{"A", "B", "C", "I1", "I2"}));
-    EXPECT_EQ(Names(criteria.FileTypes()[1]->Tokens()), (std::vector<std::string>{"A", "C", "I1"}));
+    EXPECT_EQ(Names(criteria.TokensFor(*criteria.FileTypes()[0])),
+              (std::vector<std::string>{"A", "B", "C", "I1", "I2"}));
+    EXPECT_EQ(Names(criteria.TokensFor(*criteria.FileTypes()[1])), (std::vector<std::string>{"A", "C", "I1"}));
 
     const auto& b = criteria.Tokens()[2];
     EXPECT_EQ(b->SourceTokenSet(), "/t/two.otk");
@@ -308,14 +309,18 @@ TEST(SearchCriteria, FindsTheFirstTypeListingAnExtensionIgnoringCase)
 
 TEST(SearchCriteria, EqualWhenSettingsAndTokenListsAreEqual)
 {
-    auto build = [](uint32_t options, const std::string& tokenName) {
+    auto build = [](uint32_t options, const std::string& tokenName, const std::string& comment = {}) {
         auto criteria = std::make_unique<CSearchCriteria>(scantypeSmart, options, TwoFileTypes());
-        criteria->AddToken(*MakeToken(tokenName, alertCritical), "/t.otk", true, {});
+        auto token = MakeToken(tokenName, alertCritical);
+        token->SetComment(comment);
+        criteria->AddToken(*token, "/t.otk", true, {});
         return criteria;
     };
     EXPECT_TRUE(build(1, "A")->IsEqualTo(*build(1, "A")));
     EXPECT_FALSE(build(1, "A")->IsEqualTo(*build(3, "A")));
     EXPECT_FALSE(build(1, "A")->IsEqualTo(*build(1, "a")));
+    EXPECT_FALSE(build(1, "A")->IsEqualTo(*build(1, "A", "other"))) << "every stored token field counts";
+    EXPECT_FALSE(build(1, "A")->IsEqualTo(CSearchCriteria(scantypeSmart, 1, TwoFileTypes()))) << "no tokens";
     CSearchCriteria fewerTypes(scantypeSmart, 1, {TwoFileTypes()[0]});
     EXPECT_FALSE(build(1, "A")->IsEqualTo(fewerTypes));
 }

@@ -4,8 +4,8 @@
 #include "documents/ObjectStream.h"
 #include "documents/SearchCriteria.h"
 #include "filetypes/FileType.h"
-#include "platform/ScriptedPrompt.h"
 #include "tests/documents/ScanSetTestSupport.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "documents/ClipboardPayload.h"
 #include "documents/TokenFileTypesPage.h"
 #include "platform/AtomicFile.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/UserName.h"
 #include "tests/documents/StreamBytes.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "expressions/ExpandedText.h"
 #include "expressions/GrepParser.h"
 #include "filetypes/FileType.h"
-#include "platform/ScriptedPrompt.h"
 #include "tests/documents/StreamBytes.h"
+#include "tests/support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -129,16 +129,6 @@ TEST(Token, EqualityComparesEveryStoredFieldCaseSensitively)
         EXPECT_FALSE(other->IsEqual(&base)) << i;
     }
     EXPECT_FALSE(base.IsEqual(nullptr));
-
-    // File types compare their token lists too.
-    CFileType a("C"), b("C");
-    a.Tokens().push_back(base.Clone());
-    b.Tokens().push_back(base.Clone());
-    EXPECT_TRUE(a == b);
-    b.Tokens()[0]->SetComment("other");
-    EXPECT_FALSE(a == b);
-    b.Tokens().clear();
-    EXPECT_FALSE(a == b);
 }
 
 TEST(Token, DisplayTexts)

@@ -1,7 +1,7 @@
 // File type table: registry storage, lookups and the options page checks.
 #include "filetypes/FileTypeRegistry.h"
 #include "platform/Registry.h"
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The document's component face: late binding by DISPID, errors with their texts,
 // the outgoing event lists, bookmarks moved by edits, colorizer installation.
-#include "lineeditor/EnumVariant.h"
 #include "lineeditor/LineEdDocument.h"
+#include "platform/EnumVariant.h"
 #include "platform/ErrorInfo.h"
 #include "platform/Variant.h"
 #include "tests/support/TestSupport.h"

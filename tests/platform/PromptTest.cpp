@@ -1,7 +1,7 @@
 // Prompts: button layouts of the styles, the default answerer and the
 // scripted prompt used by every question-flow test.
 #include "platform/Prompt.h"
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 

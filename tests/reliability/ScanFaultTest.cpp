@@ -50,15 +50,6 @@ public:
     bool finished = false;
 };
 
-std::shared_ptr<CScanItem> PreparedFolder(const fs::path& path, const std::shared_ptr<const CSearchCriteria>& criteria)
-{
-    auto item = std::make_shared<CScanItem>(CreateItemComponent(path.string(), true), itemTopLevel);
-    SPrepareRecord record;
-    record.criteria = criteria;
-    item->Prepare(record);
-    return item;
-}
-
 void RunScan(CScanEngine& engine, CSink& sink, const std::shared_ptr<CSink>& owner, const SScanJob& job)
 {
     CEventLoop loop;
@@ -98,7 +89,7 @@ TEST(ScanFaultThread, FilesChangedBetweenListingAndReadingBecomeErrorsOrTheirNew
         fs::create_symlink(src / "missing.c", src / "g.c"); // now a dangling link
     };
     CScanEngine engine;
-    RunScan(engine, *sink, sink, SScanJob{criteria, {PreparedFolder(src, criteria)}});
+    RunScan(engine, *sink, sink, SScanJob{criteria, {test::PreparedItem(src, true, criteria)}});
 
     ASSERT_EQ(sink->order, (std::vector<std::string>{"src", "a.c", "b.c", "c.c", "d.c", "e.c", "f.c", "g.c"}));
     struct
@@ -162,7 +153,7 @@ TEST(ScanFaultThread, FilesRewrittenDuringTheScanNeverBreakIt)
     {
         auto sink = std::make_shared<CSink>();
         CScanEngine engine;
-        const std::shared_ptr<CScanItem> folder = PreparedFolder(src, criteria);
+        const std::shared_ptr<CScanItem> folder = test::PreparedItem(src, true, criteria);
         RunScan(engine, *sink, sink, SScanJob{criteria, {folder}});
         EXPECT_TRUE(sink->finished);
         for (const auto& [name, results] : sink->results)

@@ -4,9 +4,9 @@
 #include "reports/ReportWriter.h"
 
 #include "platform/ComRuntime.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/StringTable.h"
 #include "tests/reports/ScriptTestObjects.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "automation/AutomationServer.h"
 #include "documents/ProjectDoc.h"
 #include "documents/TokenDoc.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/UiDispatch.h"
 #include "scan/ScanEngine.h"
 #include "tests/automation/ScannedScanSet.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // constants, Enumerator, and errors shown through OnScriptError.
 #include "reports/ScriptHost.h"
 
-#include "platform/ScriptedPrompt.h"
 #include "tests/reports/ScriptTestObjects.h"
+#include "tests/support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 

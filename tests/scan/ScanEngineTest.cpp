@@ -9,9 +9,9 @@
 #include "documents/ScanItem.h"
 #include "documents/TokenDoc.h"
 #include "platform/Exceptions.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/UiDispatch.h"
 #include "tests/scan/ScanFixture.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ namespace
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 using namespace std::chrono_literals;
+using test::PreparedItem;
 
 // Forwards to the event loop and counts what was posted to the UI thread.
 class CRecordingDispatcher final : public IUiDispatcher
@@ -90,16 +91,6 @@ public:
     Strings transcript; // the log with every results list described after its line
     std::map<std::string, std::shared_ptr<CResults>> results;
 };
-
-std::shared_ptr<CScanItem> PreparedItem(const fs::path& path, bool folder,
-                                        const std::shared_ptr<const CSearchCriteria>& criteria)
-{
-    auto item = std::make_shared<CScanItem>(CreateItemComponent(path.string(), folder), itemTopLevel);
-    SPrepareRecord record;
-    record.criteria = criteria;
-    item->Prepare(record);
-    return item;
-}
 
 TEST(ScanEngineThread, NotificationsComeInOrderOnTheUiThread)
 {

@@ -1,13 +1,18 @@
-// Builds search criteria from a small table of tokens and renders scan results
-// as one line each, for the file scan and engine tests.
+// Builds search criteria from a small table of tokens, prepares items and
+// results to scan, and renders scan results as one line each, for the tests of
+// the scan and of what is built on it.
 #pragma once
 
 #include "documents/Results.h"
+#include "documents/ScanItem.h"
+#include "documents/ScanItemComponent.h"
 #include "documents/SearchCriteria.h"
 #include "documents/Token.h"
 #include "filetypes/FileType.h"
 
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,39 @@ inline std::shared_ptr<CSearchCriteria> MakeCriteria(const std::vector<STokenSpe
             throw std::runtime_error("token does not compile: " + spec.expression);
     }
     return criteria;
+}
+
+// Adds a compiled token applying to every file type.
+inline void AddCompiledToken(CSearchCriteria& criteria, const std::string& expression,
+                             AlertLevelConstants level = alertCritical)
+{
+    CToken token;
+    token.SetName(expression);
+    token.SetExpression(expression);
+    token.SetAlertLevel(level);
+    if (!criteria.AddToken(token, "t.otk", true, {})->Prepare())
+        throw std::runtime_error("token does not compile: " + expression);
+}
+
+// Empty results for the file, with the criteria's file type for it, ready to rescan.
+inline std::shared_ptr<CResults> ResultsFor(const std::filesystem::path& path,
+                                            const std::shared_ptr<const CSearchCriteria>& criteria)
+{
+    auto results = CResults::Create(criteria);
+    results->SetFileName(path.string());
+    results->SetFileType(criteria->FindFileTypeFor(path.string()));
+    return results;
+}
+
+// A top-level item for the file or folder, prepared for a scan with the criteria.
+inline std::shared_ptr<CScanItem> PreparedItem(const std::filesystem::path& path, bool folder,
+                                               const std::shared_ptr<const CSearchCriteria>& criteria)
+{
+    auto item = std::make_shared<CScanItem>(CreateItemComponent(path.string(), folder), itemTopLevel);
+    SPrepareRecord record;
+    record.criteria = criteria;
+    item->Prepare(record);
+    return item;
 }
 
 // "CODE LEVEL (l,c)-(l,c) TEXT [TOKEN]" with the line text for matches.

@@ -1,16 +1,17 @@
 // Shared by the installer tests: a session in a temp folder, a fake system and built setups.
 #pragma once
 
-#include "platform/ScriptedPrompt.h"
 #include "setup/ArchiveWriter.h"
 #include "setup/Installer.h"
 #include "setup/SetupScript.h"
 #include "setup/Uninstaller.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -84,9 +85,13 @@ protected:
     }
 
     // Builds a setup program from a script (sources under src/) and returns its path.
-    std::filesystem::path Build(const std::string& script, const std::string& name = "setup")
+    // edit changes the parsed records, e.g. into what mksetup would refuse to pack.
+    std::filesystem::path Build(const std::string& script, const std::string& name = "setup",
+                                const std::function<void(CSetupScript&)>& edit = {})
     {
         CSetupScript parsed = ParseSetupScript(script, "test.setup", m_root / "src");
+        if (edit)
+            edit(parsed);
         return m_root.Write(name, BuildSetupProgram("#!program\n", parsed.support, parsed.config, parsed.entries));
     }
 

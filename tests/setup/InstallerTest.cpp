@@ -205,8 +205,14 @@ TEST_F(Install, FileOutsideTheChosenFoldersIsRefused)
     for (const char* folder : {"<installdir>/../escape", "/etc/widget", "relative/dir"})
     {
         SCOPED_TRACE(folder);
-        fs::path setup =
-            Build(ProductScript(std::string("\n[component BAD]\nflags always\nfile tool ") + folder + "\n"));
+        // Packed past mksetup, which refuses these folders itself.
+        fs::path setup = Build(ProductScript("\n[component BAD]\nflags always\nfile tool <installdir>\n"), "setup",
+                               [&](CSetupScript& parsed) {
+                                   ForEachComponent(parsed.config.components, [&](CComponent& c) {
+                                       if (c.id == "BAD")
+                                           c.files.at(0).folder = folder;
+                                   });
+                               });
         fs::path dir = Root() / "inst";
         fs::create_directories(dir);
         CScriptedPrompt prompt{IDOK};

@@ -130,6 +130,12 @@ TEST(SetupScript, MistakesNameTheirLine)
         {"[component A]\nregistry K colour=red\n", "s:2: unknown option colour to registry"},
         {"[setup]\nbogus 1\n", "s:2: unknown statement bogus"},
         {"[component A]\nshortcut folder a b\n", "s:2: unknown value folder"},
+        // Destinations setup would refuse.
+        {"[component A]\nfile x <installdir>/../up\n", "s:2: file folder <installdir>/../up is not below"},
+        {"[component A]\nfile x /etc\n", "s:2: file folder /etc is not below"},
+        {"[component A]\nfile x relative/dir\n", "s:2: file folder relative/dir is not below"},
+        {"[component A]\nfile x <installdirx>\n", "s:2: file folder <installdirx> is not below"},
+        {"[component A]\nfile x <installdir> as=../x\n", "s:2: file name ../x is not a plain file name"},
     };
     for (const auto& [text, error] : cases)
     {

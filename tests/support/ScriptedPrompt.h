@@ -4,8 +4,10 @@
 
 #include "platform/Prompt.h"
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,32 @@ public:
     };
 
     // Installs itself as the current prompt for its lifetime.
-    explicit CScriptedPrompt(std::initializer_list<int> answers = {});
-    ~CScriptedPrompt() override;
+    explicit CScriptedPrompt(std::initializer_list<int> answers = {})
+        : m_answers(answers), m_previous(SetCurrentPrompt(this))
+    {
+    }
+    ~CScriptedPrompt() override { SetCurrentPrompt(m_previous); }
     CScriptedPrompt(const CScriptedPrompt&) = delete;
     CScriptedPrompt& operator=(const CScriptedPrompt&) = delete;
 
     void Answer(int id) { m_answers.push_back(id); }
-    int Prompt(const std::string& text, unsigned style) override;
+    int Prompt(const std::string& text, unsigned style) override
+    {
+        m_questions.push_back({text, style});
+        if (m_answers.empty())
+        {
+            if (onUnexpected)
+            {
+                onUnexpected(text);
+                return PromptDefaultButton(style);
+            }
+            std::cerr << "unexpected prompt (no scripted answer left): " << text << std::endl;
+            std::abort();
+        }
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
 
     [[nodiscard]] const std::vector<Question>& Questions() const { return m_questions; }
     [[nodiscard]] size_t UnusedAnswers() const { return m_answers.size(); }
