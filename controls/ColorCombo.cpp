@@ -3,7 +3,7 @@
 
 #include "controls/ColorComboPopup.h"
 #include "controls/ColorConversion.h"
-#include "controls/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "platform/qt/WindowClass.h"
 
 #include <QApplication>

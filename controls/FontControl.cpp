@@ -1,7 +1,7 @@
 // The font picker's face, button tracking, font dialog and messages.
 #include "controls/FontControl.h"
 
-#include "controls/FontConversion.h"
+#include "platform/qt/FontConversion.h"
 
 #include <QFontDialog>
 #include <QFontInfo>

@@ -3,9 +3,9 @@
 // font dialog. It keeps the font as a LOGFONT in 1/10000 point.
 #pragma once
 
-#include "controls/FontDescription.h"
 #include "controls/MessageTable.h"
 #include "controls/VnkCtlInterfaces.h"
+#include "platform/FontDescription.h"
 
 #include <QFont>
 #include <QWidget>

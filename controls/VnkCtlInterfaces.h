@@ -3,8 +3,8 @@
 #pragma once
 
 #include "controls/ColorTables.h"
-#include "controls/FontDescription.h"
 #include "platform/Dispatch.h"
+#include "platform/FontDescription.h"
 #include "platform/Guid.h"
 #include "platform/WindowMessage.h"
 

@@ -2,7 +2,6 @@
 #include "app/ui/GuiApp.h"
 
 #include "app/ui/CommandIds.h"
-#include "app/ui/FontDescription.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
@@ -13,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "platform/qt/FontConversion.h"
 #include "scan/FileScanPool.h"
 #include "scan/ScanEngine.h"
 
@@ -179,8 +179,8 @@ void CGuiApp::ReadFonts()
         std::vector<uint8_t> bytes;
         if (format.QueryBinary(entry.value, bytes) != ERROR_SUCCESS)
             continue;
-        if (const auto description = SFontDescription::FromBytes(bytes))
-            m_fonts[entry.font] = description->ToFont();
+        if (const auto description = DescriptionFromBytes(bytes))
+            m_fonts[entry.font] = FontFromDescription(*description);
     }
 }
 
@@ -190,7 +190,7 @@ void CGuiApp::WriteFonts() const
     if (format.Create(HKEY_CURRENT_USER, kFormatKey) != ERROR_SUCCESS)
         return;
     for (const SFontValue& entry : kFontValues)
-        format.SetBinary(entry.value, SFontDescription::FromFont(m_fonts[entry.font]).ToBytes());
+        format.SetBinary(entry.value, DescriptionBytes(DescriptionFromFont(m_fonts[entry.font])));
 }
 
 void CGuiApp::ShowOptions()

@@ -1,8 +1,8 @@
 // The Fonts and Colors page: element list, colour combos and font control.
 #include "app/ui/OptionsFormatPage.h"
 
-#include "app/ui/FontDescription.h"
 #include "controls/VnkCtlInterfaces.h"
+#include "platform/qt/FontConversion.h"
 #include "platform/qt/WindowClass.h"
 
 #include <QApplication>
@@ -44,24 +44,6 @@ QWidget* MakeControl(const char* className, QWidget* parent, uint32_t style, int
 {
     QWidget* control = CreateWindowOfClass(className, {parent, style, id});
     return control ? control : new QWidget(parent);
-}
-
-// The controls and the program share the stored 92-byte layout.
-orv::SFontDescription ControlDescription(const QFont& font)
-{
-    static_assert(sizeof(orv::SFontDescription) == ui::SFontDescription::kSize);
-    const std::vector<uint8_t> bytes = ui::SFontDescription::FromFont(font).ToBytes();
-    orv::SFontDescription description;
-    std::memcpy(&description, bytes.data(), sizeof description);
-    return description;
-}
-
-std::optional<QFont> FontOf(const orv::SFontDescription& description)
-{
-    std::vector<uint8_t> bytes(sizeof description);
-    std::memcpy(bytes.data(), &description, sizeof description);
-    const auto stored = ui::SFontDescription::FromBytes(bytes);
-    return stored ? std::optional<QFont>(stored->ToFont()) : std::nullopt;
 }
 
 } // namespace
@@ -143,7 +125,7 @@ void COptionsFormatPage::LoadElement()
     const auto slot = SelectedFontSlot();
     if (slot)
     {
-        const orv::SFontDescription description = ControlDescription(m_fonts[*slot]);
+        const orv::SFontDescription description = DescriptionFromFont(m_fonts[*slot]);
         orv::SendMessage(m_font, FCM_SETFONTDESCRIPTION, 0, reinterpret_cast<LPARAM>(&description));
     }
     const bool colours = !slot || *slot == fontSourceCode;
@@ -171,8 +153,7 @@ void COptionsFormatPage::OnFontChanged()
     orv::SFontDescription description;
     if (!slot || orv::SendMessage(m_font, FCM_GETFONTDESCRIPTION, 0, reinterpret_cast<LPARAM>(&description)) == 0)
         return;
-    if (const auto font = FontOf(description))
-        m_fonts[*slot] = *font;
+    m_fonts[*slot] = FontFromDescription(description);
 }
 
 void COptionsFormatPage::RestoreDefaults()

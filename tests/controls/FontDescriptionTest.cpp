@@ -1,7 +1,7 @@
 // The font records: LOGFONT <-> 92-byte description <-> QFont, the stored
 // bytes, and the heights the font dialog works in.
-#include "controls/FontDescription.h"
-#include "controls/FontConversion.h"
+#include "platform/FontDescription.h"
+#include "platform/qt/FontConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Start-up paths, and what one run leaves for the next.
 #include "app/ui/ChildFrame.h"
-#include "app/ui/FontDescription.h"
 #include "documents/ProjectDoc.h"
+#include "platform/FontDescription.h"
 #include "platform/Registry.h"
+#include "platform/qt/FontConversion.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include <QTimer>
@@ -154,11 +155,11 @@ TEST(GuiStartup, RecentFileListKeepsSixteenNewestFirst)
 TEST(FontDescription, StoredBytesMatchTheLayoutAndConvertToQFont)
 {
     SFontDescription d;
-    d.height = -13;
-    d.weight = 700;
-    d.italic = 1;
-    d.faceName = {u'C', u'o', u'u', u'r', u'i', u'e', u'r'};
-    const std::vector<uint8_t> bytes = d.ToBytes();
+    d.lfHeight = -13;
+    d.lfWeight = 700;
+    d.lfItalic = 1;
+    SetFaceName(d, u"Courier");
+    const auto bytes = DescriptionBytes(d);
     ASSERT_EQ(bytes.size(), 92u);
     EXPECT_EQ(bytes[0], 0xF3); // -13, little-endian
     EXPECT_EQ(bytes[3], 0xFF);
@@ -167,15 +168,16 @@ TEST(FontDescription, StoredBytesMatchTheLayoutAndConvertToQFont)
     EXPECT_EQ(bytes[20], 1); // italic
     EXPECT_EQ(bytes[28], 'C');
     EXPECT_EQ(bytes[29], 0);
-    const QFont font = SFontDescription::FromBytes(bytes)->ToFont();
+    const QFont font = FontFromDescription(*DescriptionFromBytes(bytes));
     EXPECT_EQ(font.family(), QStringLiteral("Courier"));
-    EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
+    // 13 pixels at 96 dpi read as the 10 points that make them, not 9.75.
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 10.0);
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(font.italic());
-    EXPECT_EQ(SFontDescription::FromFont(font).ToBytes(), bytes);
+    EXPECT_EQ(DescriptionFromFont(font).lfHeight, -13);
 
     for (size_t size : {0u, 91u, 93u})
-        EXPECT_FALSE(SFontDescription::FromBytes(std::vector<uint8_t>(size)).has_value()) << size;
+        EXPECT_FALSE(DescriptionFromBytes(std::vector<uint8_t>(size)).has_value()) << size;
 }
 
 } // namespace

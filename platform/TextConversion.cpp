@@ -1,5 +1,5 @@
 // UTF-8 and UTF-16 conversions for the controls' records.
-#include "controls/TextConversion.h"
+#include "platform/TextConversion.h"
 
 #include <algorithm>
 

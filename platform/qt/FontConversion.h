@@ -2,7 +2,7 @@
 // italic, underline, strike-out and fixed pitch.
 #pragma once
 
-#include "controls/FontDescription.h"
+#include "platform/FontDescription.h"
 
 #include <QFont>
 

@@ -1,8 +1,8 @@
 // Font record conversions: face names between UTF-8 and UTF-16, heights
 // between 1/10000 point and pixels at 96 dpi, and the stored byte form.
-#include "controls/FontDescription.h"
+#include "platform/FontDescription.h"
 
-#include "controls/TextConversion.h"
+#include "platform/TextConversion.h"
 
 #include <algorithm>
 #include <cmath>

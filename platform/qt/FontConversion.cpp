@@ -1,5 +1,5 @@
 // QFont conversions of the font records.
-#include "controls/FontConversion.h"
+#include "platform/qt/FontConversion.h"
 
 #include <algorithm>
 #include <cmath>
