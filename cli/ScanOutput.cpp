@@ -9,8 +9,8 @@
 #include "documents/SearchCriteria.h"
 #include "documents/Token.h"
 #include "filetypes/FileType.h"
-#include "platform/TextDecoding.h"
 #include "platform/Text.h"
+#include "platform/TextDecoding.h"
 
 #include <algorithm>
 #include <cctype>

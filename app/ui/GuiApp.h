@@ -80,8 +80,6 @@ public:
 
     // Tests install their own file choices.
     FileChooser fileChooser;
-    // Tests drive the Options sheet instead of running it; OK applies as usual.
-    std::function<void(COptionsSheet&)> optionsDriver;
     // Asks at start when no file was given and ShowGettingStarted is set;
     // by default the Getting Started dialog.
     std::function<SGettingStartedChoice(CGuiApp&)> gettingStarted;

@@ -5,7 +5,7 @@
 #include "app/ui/GuiApp.h"
 #include "app/ui/MainFrame.h"
 #include "filetypes/FileTypeRegistry.h"
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>

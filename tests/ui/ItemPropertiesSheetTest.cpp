@@ -5,7 +5,7 @@
 #include "app/ui/ComponentUiDialog.h"
 #include "documents/ProjectDoc.h"
 #include "documents/ScanItemComponent.h"
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/SheetTestSupport.h"
 

@@ -8,8 +8,8 @@
 #include "app/ui/OptionsGeneralPage.h"
 #include "app/ui/OptionsReportPage.h"
 #include "controls/VnkCtlInterfaces.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/qt/WindowClass.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLineEdit>

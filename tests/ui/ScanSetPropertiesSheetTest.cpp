@@ -3,7 +3,7 @@
 #include "app/ui/ScanSetPropertiesSheet.h"
 
 #include "documents/ProjectDoc.h"
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/SheetTestSupport.h"
 

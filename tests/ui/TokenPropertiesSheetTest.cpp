@@ -3,7 +3,7 @@
 // pattern element menu, and read-only display.
 #include "app/ui/TokenPropertiesSheet.h"
 
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/ui/SheetTestSupport.h"
 
 #include <QCheckBox>

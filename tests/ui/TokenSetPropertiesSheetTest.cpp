@@ -3,7 +3,7 @@
 #include "app/ui/TokenSetPropertiesSheet.h"
 
 #include "documents/TokenDoc.h"
-#include "platform/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/ui/SheetTestSupport.h"
 
 #include <QLineEdit>
