@@ -204,6 +204,70 @@ private:
     bool m_keepResults;
 };
 
+// The items to scan: the ScanSet's, or one per input path with the TokenSets of --tokens.
+std::vector<std::shared_ptr<CScanItem>> AddScanItems(CProjectDoc& doc, const SScanOptions& options)
+{
+    if (options.tokenSets.empty())
+    {
+        if (options.inputs.size() != 1)
+            throw InputError("scan: give one ScanSet file, or --tokens FILE.otk with files and folders");
+        RequireDocumentFile(doc, options.inputs[0], "scan", "ScanSet");
+    }
+    else
+    {
+        for (const auto& path : options.tokenSets)
+        {
+            CTokenDoc tokenSet;
+            RequireDocumentFile(tokenSet, path, "--tokens", "TokenSet");
+            doc.AddTokenSet(CTokenSetReference::ForFile(Absolute(path)));
+        }
+        for (const auto& path : options.inputs)
+            RequireExisting(path, "scan");
+        doc.InsertPaths(0, options.inputs);
+    }
+    auto items = doc.Items();
+    if (items.empty())
+        throw InputError("scan: nothing to scan");
+    return items;
+}
+
+uint32_t ScanOptionBits(const SScanOptions& options)
+{
+    uint32_t bits = scanoptRemoveObstructed;
+    if (options.noObstruction)
+        bits &= ~uint32_t(scanoptRemoveObstructed);
+    if (options.hideUnknown)
+        bits |= scanoptHideUnknownFileTypes;
+    if (options.showTagged)
+        bits |= scanoptShowTaggedMatches;
+    return bits;
+}
+
+SScanEnvironment HeadlessEnvironment(const CFileTypeRegistry& registry, const SScanOptions& options,
+                                     CHeadlessScan& scan)
+{
+    SScanEnvironment environment;
+    environment.fileTypes = registry.Types();
+    environment.ignoreExtensions = registry.ExcludedExtensions();
+    environment.tokenSearchFolders = SplitList(registry.TokenFilePath());
+    environment.showFinishedMessage = false;
+    environment.listingJobs = CFileScanPool::ResolveJobs(options.jobs);
+    environment.startScan = scan.Starter();
+    return environment;
+}
+
+// With a report, the files' results were kept for it and are written after it.
+void RunReportAndEmit(CCliReports& reports, const std::string& report, CProjectDoc& doc,
+                      const std::vector<std::shared_ptr<CScanItem>>& items, CScanFeed& feed)
+{
+    reports.RunCatalogue(report, &doc);
+    std::vector<std::shared_ptr<CScanItem>> files;
+    for (const auto& item : items)
+        CollectFiles(item, files);
+    for (const auto& file : files)
+        feed.Emit(*file);
+}
+
 SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 {
     CFileTypeRegistry registry;
@@ -223,51 +287,16 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     auto document = std::make_unique<CProjectDoc>();
     CProjectDoc& doc = *document;
     doc.AddView(feed);
-    std::vector<std::shared_ptr<CScanItem>> items;
-    if (options.tokenSets.empty())
-    {
-        if (options.inputs.size() != 1)
-            throw InputError("scan: give one ScanSet file, or --tokens FILE.otk with files and folders");
-        RequireDocumentFile(doc, options.inputs[0], "scan", "ScanSet");
-        items = doc.Items();
-    }
-    else
-    {
-        for (const auto& path : options.tokenSets)
-        {
-            CTokenDoc tokenSet;
-            RequireDocumentFile(tokenSet, path, "--tokens", "TokenSet");
-            doc.AddTokenSet(CTokenSetReference::ForFile(Absolute(path)));
-        }
-        for (const auto& path : options.inputs)
-            RequireExisting(path, "scan");
-        doc.InsertPaths(0, options.inputs);
-        items = doc.Items();
-    }
-    if (items.empty())
-        throw InputError("scan: nothing to scan");
+    const std::vector<std::shared_ptr<CScanItem>> items = AddScanItems(doc, options);
 
-    uint32_t scanOptions = scanoptRemoveObstructed;
-    if (options.noObstruction)
-        scanOptions &= ~uint32_t(scanoptRemoveObstructed);
-    if (options.hideUnknown)
-        scanOptions |= scanoptHideUnknownFileTypes;
-    if (options.showTagged)
-        scanOptions |= scanoptShowTaggedMatches;
+    const uint32_t scanOptions = ScanOptionBits(options);
     const uint32_t scanType = ValueOf(kScanTypes, options.typeName);
     doc.SetScanSettings(scanType, scanOptions);
-
     summary.options = scanOptions;
     summary.scanType = scanType;
     CProgress progress;
     CHeadlessScan scan(options.jobs, [&] { progress.Show(doc); });
-    SScanEnvironment environment;
-    environment.fileTypes = registry.Types();
-    environment.ignoreExtensions = registry.ExcludedExtensions();
-    environment.tokenSearchFolders = SplitList(registry.TokenFilePath());
-    environment.showFinishedMessage = false;
-    environment.listingJobs = CFileScanPool::ResolveJobs(options.jobs);
-    environment.startScan = scan.Starter();
+    const SScanEnvironment environment = HeadlessEnvironment(registry, options, scan);
 
     const auto setup = [&] {
         CSetupQuestions setupQuestions;
@@ -282,14 +311,7 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     progress.Clear();
     summary.matches = scan.MatchCount();
     if (reports)
-    {
-        reports->RunCatalogue(*options.report, &doc);
-        std::vector<std::shared_ptr<CScanItem>> files;
-        for (const auto& item : items)
-            CollectFiles(item, files);
-        for (const auto& file : files)
-            feed.Emit(*file);
-    }
+        RunReportAndEmit(*reports, *options.report, doc, items, feed);
     if (options.failOnName)
         for (uint32_t level = 0; level <= ValueOf(kLevels, *options.failOnName); ++level)
             if (summary.totals[level] != 0)
