@@ -2,6 +2,7 @@
 // bytes, and the heights the font dialog works in.
 #include "platform/FontDescription.h"
 #include "platform/qt/FontConversion.h"
+#include "tests/controls/LogFontFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,7 @@ namespace orv
 namespace
 {
 
-LOGFONT MakeLogFont(const std::string& face, int32_t height, int32_t weight = FW_NORMAL, uint8_t italic = 0,
-                    uint8_t underline = 0, uint8_t strikeOut = 0)
-{
-    LOGFONT font;
-    SetFaceName(font, face);
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    font.lfItalic = italic;
-    font.lfUnderline = underline;
-    font.lfStrikeOut = strikeOut;
-    return font;
-}
+using test::MakeLogFont;
 
 TEST(FontDescription, LogFontToDescriptionAndBack)
 {

@@ -45,6 +45,28 @@ protected:
     CRecordingClient client;
 };
 
+enum Kind
+{
+    del,
+    ins,
+    rep
+};
+
+// One primitive of the table's kind; ins uses range.Start.
+bool ApplyEdit(CTextDocument& doc, Kind kind, const LINEEDRANGE& range, const std::string& text)
+{
+    switch (kind)
+    {
+    case del:
+        return doc.DeleteText(range);
+    case ins:
+        return doc.InsertText(range.Start, text);
+    case rep:
+        return doc.ReplaceText(range, text);
+    }
+    return false;
+}
+
 void ExpectRecord(const LINEEDCHANGEINFO& actual, const LINEEDCHANGEINFO& expected, const std::string& what)
 {
     SCOPED_TRACE(what);
@@ -60,12 +82,6 @@ void ExpectRecord(const LINEEDCHANGEINFO& actual, const LINEEDCHANGEINFO& expect
 
 TEST_F(EditTest, PrimitivesChangeTextAndFillTheirRecords)
 {
-    enum Kind
-    {
-        del,
-        ins,
-        rep
-    };
     struct Case
     {
         const char* name;
@@ -155,19 +171,7 @@ TEST_F(EditTest, PrimitivesChangeTextAndFillTheirRecords)
     {
         doc.SetText(before);
         client.changes.clear();
-        bool done = false;
-        switch (c.kind)
-        {
-        case del:
-            done = doc.DeleteText(c.range);
-            break;
-        case ins:
-            done = doc.InsertText(c.range.Start, c.text);
-            break;
-        case rep:
-            done = doc.ReplaceText(c.range, c.text);
-            break;
-        }
+        const bool done = ApplyEdit(doc, c.kind, c.range, c.text);
         ASSERT_TRUE(done) << c.name;
         EXPECT_EQ(AllText(doc), c.after) << c.name;
         ASSERT_EQ(client.changes.size(), 1u) << c.name;
@@ -300,12 +304,6 @@ TEST_F(EditTest, LoadingNewTextForgetsTheHistory)
 // A bookmark around "cde" on line 1 of "ab\ncdefg\nhi" through one edit.
 TEST_F(EditTest, BookmarksMoveThroughChanges)
 {
-    enum Kind
-    {
-        del,
-        ins,
-        rep
-    };
     struct Case
     {
         const char* name;
@@ -332,19 +330,7 @@ TEST_F(EditTest, BookmarksMoveThroughChanges)
     {
         doc.SetText("ab\ncdefg\nhi");
         client.changes.clear();
-        bool done = false;
-        switch (c.kind)
-        {
-        case del:
-            done = doc.DeleteText(c.range);
-            break;
-        case ins:
-            done = doc.InsertText(c.range.Start, c.text);
-            break;
-        case rep:
-            done = doc.ReplaceText(c.range, c.text);
-            break;
-        }
+        const bool done = ApplyEdit(doc, c.kind, c.range, c.text);
         ASSERT_TRUE(done);
         LINEEDRANGE moved = mark;
         for (const auto& change : client.changes)

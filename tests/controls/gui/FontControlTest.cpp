@@ -1,6 +1,7 @@
 // The font control: its face text, messages, the button's capture and the
 // font dialog's round trip.
 #include "ControlTestSupport.h"
+#include "tests/controls/LogFontFixture.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -16,18 +17,7 @@ namespace
 using test::MakeFontControl;
 using test::Ptr;
 
-LOGFONT Font(const char* face, int32_t height, int32_t weight, uint8_t italic = 0, uint8_t underline = 0,
-             uint8_t strikeOut = 0)
-{
-    LOGFONT font;
-    SetFaceName(font, face);
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    font.lfItalic = italic;
-    font.lfUnderline = underline;
-    font.lfStrikeOut = strikeOut;
-    return font;
-}
+using test::MakeLogFont;
 
 TEST(FontControl, FaceTextNamesSizeAndStyles)
 {
@@ -36,14 +26,14 @@ TEST(FontControl, FaceTextNamesSizeAndStyles)
         LOGFONT font;
         const char* text;
     } cases[] = {
-        {Font("Courier", 100000, 400), "Courier 10pt"},
-        {Font("Courier", 100000, 700, 1), "Courier 10pt Bold Italic"},
-        {Font("Courier", 100000, 699), "Courier 10pt"},
-        {Font("Courier", 100000, 900), "Courier 10pt Bold"},
-        {Font("Arial", 82500, 700, 1, 1, 1), "Arial 8.25pt Bold Italic Underline StrikeOut"},
-        {Font("Arial", 97500, 400, 0, 0, 1), "Arial 9.75pt StrikeOut"},
-        {Font("Arial", 120000, 400, 0, 1), "Arial 12pt Underline"},
-        {Font("", 0, 0), " 0pt"},
+        {MakeLogFont("Courier", 100000, 400), "Courier 10pt"},
+        {MakeLogFont("Courier", 100000, 700, 1), "Courier 10pt Bold Italic"},
+        {MakeLogFont("Courier", 100000, 699), "Courier 10pt"},
+        {MakeLogFont("Courier", 100000, 900), "Courier 10pt Bold"},
+        {MakeLogFont("Arial", 82500, 700, 1, 1, 1), "Arial 8.25pt Bold Italic Underline StrikeOut"},
+        {MakeLogFont("Arial", 97500, 400, 0, 0, 1), "Arial 9.75pt StrikeOut"},
+        {MakeLogFont("Arial", 120000, 400, 0, 1), "Arial 12pt Underline"},
+        {MakeLogFont("", 0, 0), " 0pt"},
     };
     CFontControl control;
     for (const Case& c : cases)
@@ -62,7 +52,7 @@ TEST(FontControl, MessagesCarryBothRecords)
         EXPECT_EQ(SendMessage(control, msg, 0, 0), 0) << msg;
     EXPECT_EQ(control->logFont(), LOGFONT{});
 
-    LOGFONT in = Font("Courier", 100000, 700, 1);
+    LOGFONT in = MakeLogFont("Courier", 100000, 700, 1);
     EXPECT_EQ(SendMessage(control, FCM_SETLOGFONT, 0, Ptr(&in)), 1);
     LOGFONT out;
     EXPECT_EQ(SendMessage(control, FCM_GETLOGFONT, 0, Ptr(&out)), 1);
@@ -146,7 +136,7 @@ TEST(FontControl, DialogStartsOnTheStoredFontAndStoresTheChoice)
 {
     CFontControl control;
     control.resize(200, 24);
-    control.setLogFont(Font("Courier", 100000, 700, 1));
+    control.setLogFont(MakeLogFont("Courier", 100000, 700, 1));
     QSignalSpy changed(&control, &CFontControl::fontChanged);
     QFont offered;
     std::optional<QFont> answer;
@@ -160,7 +150,7 @@ TEST(FontControl, DialogStartsOnTheStoredFontAndStoresTheChoice)
     EXPECT_DOUBLE_EQ(offered.pointSizeF(), 10.0);
     EXPECT_TRUE(offered.bold());
     EXPECT_TRUE(offered.italic());
-    EXPECT_EQ(control.logFont(), Font("Courier", 100000, 700, 1));
+    EXPECT_EQ(control.logFont(), MakeLogFont("Courier", 100000, 700, 1));
     EXPECT_EQ(changed.count(), 0);
 
     QFont chosen("DejaVu Sans");
@@ -184,7 +174,7 @@ TEST(FontControl, FocusAndDisabledLooks)
     host.resize(300, 60);
     CFontControl* control = MakeFontControl(&host);
     control->setGeometry(10, 10, 200, 24);
-    control->setLogFont(Font("Courier", 100000, 400));
+    control->setLogFont(MakeLogFont("Courier", 100000, 400));
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     const QPoint faceCorner(3, 3);
