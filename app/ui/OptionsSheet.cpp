@@ -28,6 +28,7 @@ SOptionsCopy CopyOptions(const CApplication& app, const std::array<QFont, appFon
     SOptionsCopy options;
     options.settings = app.Settings();
     options.tokenFilePath = app.TokenFilePath();
+    options.fileTypes = app.FileTypes().Types();
     options.typesToExclude = app.FileTypes().TypesToExclude();
     if (app.ColorScheme())
         (void)app.ColorScheme()->CreateCopy(options.scheme.ReleaseAndGetAddressOf());
@@ -39,6 +40,8 @@ void ApplyOptions(CApplication& app, const SOptionsCopy& options)
 {
     app.Settings() = options.settings;
     app.SetTokenFilePath(options.tokenFilePath);
+    app.FileTypes().Types() = options.fileTypes;
+    app.FileTypes().Save();
     app.FileTypes().SetTypesToExclude(options.typesToExclude);
     if (app.ColorScheme() && options.scheme)
         (void)app.ColorScheme()->MergeColorsFrom(options.scheme.Get());
@@ -58,7 +61,8 @@ bool CheckSpinRange(QSpinBox& spin, int low, int high)
 
 COptionsSheet::COptionsSheet(SOptionsCopy& options, QWidget* parent)
     : CPropertySheet(tr("Options"), parent), m_general(new COptionsGeneralPage(options.settings)),
-      m_fileTypes(new COptionsFileTypesPage(options.typesToExclude)),
+      m_fileTypes(new COptionsFileTypesPage(options.fileTypes, options.typesToExclude,
+                                            static_cast<uint32_t>(options.settings.defaultTabSize))),
       m_report(new COptionsReportPage(options.settings)),
       m_directories(new COptionsDirectoriesPage(options.tokenFilePath)),
       m_format(new COptionsFormatPage(options.scheme, options.fonts))

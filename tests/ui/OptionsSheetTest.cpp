@@ -3,7 +3,9 @@
 // the controls library's windows.
 #include "app/ui/OptionsSheet.h"
 #include "SheetTestSupport.h"
+#include "app/ui/NewFileTypeDialog.h"
 #include "app/ui/OptionsDirectoriesPage.h"
+#include "app/ui/OptionsFileTypesPage.h"
 #include "app/ui/OptionsFormatPage.h"
 #include "app/ui/OptionsGeneralPage.h"
 #include "app/ui/OptionsReportPage.h"
@@ -12,6 +14,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -32,6 +35,8 @@ protected:
         startup.programPath = std::filesystem::path(VNKCTL_PATH).parent_path().parent_path() / "app" / "orvane";
         startup.bindControls = true;
         ASSERT_EQ(app.InitInstance(startup), StartOutcome::run);
+        // As on an installed machine: a table that passes the File Types page's checks.
+        app.FileTypes().Types().emplace_back("C/C++").SetExtensions("c;h");
         fonts = DefaultFonts();
         options = CopyOptions(app, fonts);
     }
@@ -216,6 +221,78 @@ TEST_F(OptionsSheetTest, EachMissingFolderIsAskedAboutOnce)
             EXPECT_TRUE(sheet.DirectoriesPage().isVisibleTo(&sheet)); // the sheet stays on the page
         }
     }
+}
+
+TEST_F(OptionsSheetTest, FileTypesPageAddsDeletesAndChecksTypesBeforeSaving)
+{
+    options.fileTypes.clear();
+    for (const char* name : {"C/C++", "Pascal", "SQL"})
+    {
+        options.fileTypes.emplace_back(name, 8);
+        options.fileTypes.back().SetExtensions(name == std::string("SQL") ? "sql" : "x");
+    }
+    options.fileTypes[1].SetStartComment("{");
+    COptionsSheet sheet(options);
+    COptionsFileTypesPage& page = sheet.FileTypesPage();
+    auto* name = test::Child<QLineEdit>(page, "name");
+    auto* start = test::Child<QLineEdit>(page, "startComment");
+
+    // New: an empty or a used name keeps the dialog open; a copy starts from its base.
+    CScriptedPrompt prompt{IDOK, IDOK};
+    test::WithModal([&] { page.NewType(); },
+                    [&](QDialog& dialog) {
+                        auto& newDialog = static_cast<CNewFileTypeDialog&>(dialog);
+                        EXPECT_EQ(newDialog.BaseList().item(0)->text(), "<blank>");
+                        newDialog.accept();
+                        EXPECT_TRUE(dialog.isVisible());
+                        test::Retype(&newDialog.NameEdit(), "pascal");
+                        newDialog.accept();
+                        EXPECT_TRUE(dialog.isVisible());
+                        test::Retype(&newDialog.NameEdit(), "Free Pascal");
+                        newDialog.BaseList().setCurrentRow(2);
+                        newDialog.accept();
+                    });
+    ASSERT_EQ(prompt.Questions().size(), 2u);
+    EXPECT_EQ(prompt.Questions()[0].text, "You must specify a file type name.");
+    EXPECT_EQ(prompt.Questions()[1].text,
+              "The file type named 'pascal' already exists.  Please specify a unique name.");
+    ASSERT_EQ(options.fileTypes.size(), 4u);
+    EXPECT_EQ(page.TypeList().currentIndex(), 3);
+    EXPECT_EQ(name->text(), "Free Pascal");
+    EXPECT_EQ(start->text(), "{");
+    EXPECT_EQ(options.fileTypes[3].TabSize(), 8u);
+
+    // Edits go to the selected type; Delete of the last selects the new last.
+    test::Retype(start, "(*");
+    EXPECT_EQ(options.fileTypes[3].StartComment(), "(*");
+    prompt.Answer(IDNO);
+    page.DeleteType();
+    EXPECT_EQ(options.fileTypes.size(), 4u);
+    prompt.Answer(IDYES);
+    page.DeleteType();
+    EXPECT_EQ(prompt.Questions().back().text, "Are you sure you want to delete the file type 'Free Pascal'?");
+    ASSERT_EQ(options.fileTypes.size(), 3u);
+    EXPECT_EQ(page.TypeList().currentIndex(), 2);
+    EXPECT_EQ(name->text(), "SQL");
+
+    // OK asks about the repeated extension of "Pascal"; Cancel keeps it selected.
+    page.TypeList().setCurrentIndex(0);
+    prompt.Answer(IDCANCEL);
+    test::Press(sheet, QDialogButtonBox::Ok);
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_EQ(prompt.Questions().back().text, "The extension 'x' is used by more than one file type.");
+    EXPECT_EQ(page.TypeList().currentIndex(), 1);
+    EXPECT_TRUE(page.isVisibleTo(&sheet));
+
+    prompt.Answer(IDOK);
+    test::Press(sheet, QDialogButtonBox::Ok);
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    ApplyOptions(app, options);
+    CFileTypeRegistry stored;
+    stored.Load();
+    ASSERT_EQ(stored.Types().size(), 3u);
+    EXPECT_EQ(stored.Types()[2].Name(), "SQL");
+    EXPECT_EQ(stored.FindForFile("q.SQL"), &stored.Types()[2]);
 }
 
 } // namespace
