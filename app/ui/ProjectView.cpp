@@ -424,17 +424,55 @@ void CProjectView::keyPressEvent(QKeyEvent* event)
 
 void CProjectView::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (QTreeWidgetItem* node = itemAt(event->pos()))
-        setCurrentItem(node);
+    // The mouse's menu comes on release, after a right-button drag had its chance.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return;
+    ShowContextMenu(event->globalPos());
+}
+
+void CProjectView::ShowContextMenu(const QPoint& globalPosition)
+{
     const auto item = SelectedItem();
     const ContextMenu menu = item && item->IsGenerated() ? contextScanSetViewGeneratedItem : contextScanSetView;
-    m_frame.App().MainFrame().PopupContextMenu(menu, event->globalPos());
+    m_frame.App().MainFrame().PopupContextMenu(menu, globalPosition);
 }
 
 void CProjectView::mousePressEvent(QMouseEvent* event)
 {
     m_dragButton = event->button();
-    QTreeWidget::mousePressEvent(event);
+    if (event->button() != Qt::RightButton)
+    {
+        QTreeWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (QTreeWidgetItem* node = itemAt(event->position().toPoint()))
+        setCurrentItem(node);
+    m_rightPress = event->position().toPoint();
+}
+
+void CProjectView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_rightPress)
+    {
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - *m_rightPress).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_rightPress.reset();
+    startDrag(Qt::CopyAction | Qt::MoveAction);
+}
+
+void CProjectView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && m_rightPress)
+    {
+        m_rightPress.reset();
+        ShowContextMenu(event->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
 }
 
 void CProjectView::startDrag(Qt::DropActions)
