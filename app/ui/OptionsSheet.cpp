@@ -17,7 +17,6 @@ namespace orv::ui
 namespace
 {
 
-constexpr int kFontChangeHint = 1001;
 constexpr QSize kSheetSize(560, 480);
 const char* const kRangeMessage = "Please enter an integer between %i and %i.";
 
@@ -46,7 +45,7 @@ void ApplyOptions(CApplication& app, const SOptionsCopy& options)
     if (app.ColorScheme() && options.scheme)
         (void)app.ColorScheme()->MergeColorsFrom(options.scheme.Get());
     for (CDocument* document : app.Documents())
-        document->UpdateAllViews(nullptr, kFontChangeHint);
+        document->UpdateAllViews(nullptr, hintFontsChanged);
 }
 
 bool CheckSpinRange(QSpinBox& spin, int low, int high)

@@ -8,6 +8,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/QtClipboard.h"
+#include "app/ui/ResultsView.h"
 #include "app/ui/ScanSetPropertiesSheet.h"
 #include "app/ui/UiStrings.h"
 #include "documents/ProjectDoc.h"
@@ -281,6 +282,15 @@ void CProjectView::OnUpdate(IDocumentView*, int hint, const void* object)
         for (int i = 0; i < m_root->childCount(); ++i)
             Refresh(m_root->child(i), false);
         RefreshRoot();
+        break;
+    case hintFontsChanged:
+        if (CGuiApp* app = CGuiApp::Current())
+        {
+            setFont(app->Font(fontScanSetTree));
+            m_frame.Results().setFont(app->Font(fontResults));
+        }
+        for (int i = 0; i < m_root->childCount(); ++i)
+            Refresh(m_root->child(i), true); // the active item's bold face follows the new font
         break;
     default:
         Rebuild();

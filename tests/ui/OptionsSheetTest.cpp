@@ -3,16 +3,21 @@
 // the controls library's windows.
 #include "app/ui/OptionsSheet.h"
 #include "SheetTestSupport.h"
+#include "app/ui/CommandIds.h"
 #include "app/ui/NewFileTypeDialog.h"
 #include "app/ui/OptionsDirectoriesPage.h"
 #include "app/ui/OptionsFileTypesPage.h"
 #include "app/ui/OptionsFormatPage.h"
 #include "app/ui/OptionsGeneralPage.h"
 #include "app/ui/OptionsReportPage.h"
+#include "app/ui/ProjectFrame.h"
+#include "app/ui/ProjectView.h"
+#include "app/ui/ResultsView.h"
 #include "controls/VnkCtlInterfaces.h"
 #include "platform/qt/WindowClass.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/GuiTestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -112,7 +117,7 @@ TEST_F(OptionsSheetTest, CancelAfterRestoreDefaultsChangesNothing)
         EXPECT_EQ(Fore(options.scheme, "Critical Matches"), 0x0000FFu);
         EXPECT_EQ(SendMessage(&page.ForeColor(), CCM_GETCOLOR), 0x0000FF);
         EXPECT_EQ(options.fonts[fontResults], QApplication::font());
-        test::Press(sheet, QDialogButtonBox::Cancel);
+        orv::test::Press(sheet, QDialogButtonBox::Cancel);
         EXPECT_EQ(sheet.result(), QDialog::Rejected);
     }
     // Cancel: the application's values are untouched.
@@ -124,7 +129,7 @@ TEST_F(OptionsSheetTest, CancelAfterRestoreDefaultsChangesNothing)
     COptionsSheet sheet(options);
     Select(sheet.FormatPage(), "Critical Matches");
     SendMessage(&sheet.FormatPage().ForeColor(), CCM_SETCOLOR, 1, 0xFF00FF);
-    test::Press(sheet, QDialogButtonBox::Ok);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
     ASSERT_EQ(sheet.result(), QDialog::Accepted);
     ApplyOptions(app, options);
     EXPECT_EQ(AppFore("Critical Matches"), 0xFF00FFu);
@@ -145,7 +150,7 @@ TEST_F(OptionsSheetTest, OutOfRangeValuesAreRefusedAndThePageStays)
         sheet.GeneralPage().TabSize().setValue(c.tabSize);
         sheet.ReportPage().LinesBefore().setValue(c.before);
         CScriptedPrompt prompt{IDOK};
-        test::Press(sheet, QDialogButtonBox::Ok);
+        orv::test::Press(sheet, QDialogButtonBox::Ok);
         EXPECT_EQ(sheet.result() == QDialog::Accepted, c.accepted) << c.tabSize << " " << c.before;
         if (c.accepted)
         {
@@ -191,14 +196,14 @@ TEST_F(OptionsSheetTest, StyleSheetGoesToTheHeadOfAListOfTen)
     COptionsSheet sheet(options);
     sheet.ReportPage().SetFileChooser([](QWidget*) { return std::optional<QString>("z.css"); });
     sheet.ReportPage().Browse();
-    test::Press(sheet, QDialogButtonBox::Ok);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
     EXPECT_EQ(options.settings.styleSheets, (std::vector<std::string>{"z.css", "x.css", "y.css"}));
     EXPECT_EQ(options.settings.selectedStyleSheet, "z.css");
 }
 
 TEST_F(OptionsSheetTest, EachMissingFolderIsAskedAboutOnce)
 {
-    test::TempDir dir;
+    orv::test::TempDir dir;
     const std::string existing = dir.path().string();
     const std::string missing = (dir / "gone").string();
     const std::string path = existing + ";" + missing + ";" + missing;
@@ -208,9 +213,9 @@ TEST_F(OptionsSheetTest, EachMissingFolderIsAskedAboutOnce)
     {
         SOptionsCopy copy = CopyOptions(app, fonts);
         COptionsSheet sheet(copy);
-        test::Retype(&sheet.DirectoriesPage().PathEdit(), QString::fromStdString(path));
+        orv::test::Retype(&sheet.DirectoriesPage().PathEdit(), QString::fromStdString(path));
         CScriptedPrompt prompt{answer};
-        test::Press(sheet, QDialogButtonBox::Ok);
+        orv::test::Press(sheet, QDialogButtonBox::Ok);
         ASSERT_EQ(prompt.Questions().size(), 1u);
         EXPECT_EQ(prompt.Questions()[0].text, question);
         EXPECT_EQ(prompt.Questions()[0].style & MB_DEFBUTTON2, unsigned(MB_DEFBUTTON2));
@@ -234,24 +239,24 @@ TEST_F(OptionsSheetTest, FileTypesPageAddsDeletesAndChecksTypesBeforeSaving)
     options.fileTypes[1].SetStartComment("{");
     COptionsSheet sheet(options);
     COptionsFileTypesPage& page = sheet.FileTypesPage();
-    auto* name = test::Child<QLineEdit>(page, "name");
-    auto* start = test::Child<QLineEdit>(page, "startComment");
+    auto* name = orv::test::Child<QLineEdit>(page, "name");
+    auto* start = orv::test::Child<QLineEdit>(page, "startComment");
 
     // New: an empty or a used name keeps the dialog open; a copy starts from its base.
     CScriptedPrompt prompt{IDOK, IDOK};
-    test::WithModal([&] { page.NewType(); },
-                    [&](QDialog& dialog) {
-                        auto& newDialog = static_cast<CNewFileTypeDialog&>(dialog);
-                        EXPECT_EQ(newDialog.BaseList().item(0)->text(), "<blank>");
-                        newDialog.accept();
-                        EXPECT_TRUE(dialog.isVisible());
-                        test::Retype(&newDialog.NameEdit(), "pascal");
-                        newDialog.accept();
-                        EXPECT_TRUE(dialog.isVisible());
-                        test::Retype(&newDialog.NameEdit(), "Free Pascal");
-                        newDialog.BaseList().setCurrentRow(2);
-                        newDialog.accept();
-                    });
+    orv::test::WithModal([&] { page.NewType(); },
+                         [&](QDialog& dialog) {
+                             auto& newDialog = static_cast<CNewFileTypeDialog&>(dialog);
+                             EXPECT_EQ(newDialog.BaseList().item(0)->text(), "<blank>");
+                             newDialog.accept();
+                             EXPECT_TRUE(dialog.isVisible());
+                             orv::test::Retype(&newDialog.NameEdit(), "pascal");
+                             newDialog.accept();
+                             EXPECT_TRUE(dialog.isVisible());
+                             orv::test::Retype(&newDialog.NameEdit(), "Free Pascal");
+                             newDialog.BaseList().setCurrentRow(2);
+                             newDialog.accept();
+                         });
     ASSERT_EQ(prompt.Questions().size(), 2u);
     EXPECT_EQ(prompt.Questions()[0].text, "You must specify a file type name.");
     EXPECT_EQ(prompt.Questions()[1].text,
@@ -263,7 +268,7 @@ TEST_F(OptionsSheetTest, FileTypesPageAddsDeletesAndChecksTypesBeforeSaving)
     EXPECT_EQ(options.fileTypes[3].TabSize(), 8u);
 
     // Edits go to the selected type; Delete of the last selects the new last.
-    test::Retype(start, "(*");
+    orv::test::Retype(start, "(*");
     EXPECT_EQ(options.fileTypes[3].StartComment(), "(*");
     prompt.Answer(IDNO);
     page.DeleteType();
@@ -278,14 +283,14 @@ TEST_F(OptionsSheetTest, FileTypesPageAddsDeletesAndChecksTypesBeforeSaving)
     // OK asks about the repeated extension of "Pascal"; Cancel keeps it selected.
     page.TypeList().setCurrentIndex(0);
     prompt.Answer(IDCANCEL);
-    test::Press(sheet, QDialogButtonBox::Ok);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_EQ(prompt.Questions().back().text, "The extension 'x' is used by more than one file type.");
     EXPECT_EQ(page.TypeList().currentIndex(), 1);
     EXPECT_TRUE(page.isVisibleTo(&sheet));
 
     prompt.Answer(IDOK);
-    test::Press(sheet, QDialogButtonBox::Ok);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
     ASSERT_EQ(sheet.result(), QDialog::Accepted);
     ApplyOptions(app, options);
     CFileTypeRegistry stored;
@@ -293,6 +298,26 @@ TEST_F(OptionsSheetTest, FileTypesPageAddsDeletesAndChecksTypesBeforeSaving)
     ASSERT_EQ(stored.Types().size(), 3u);
     EXPECT_EQ(stored.Types()[2].Name(), "SQL");
     EXPECT_EQ(stored.FindForFile("q.SQL"), &stored.Types()[2]);
+}
+
+TEST(OptionsFonts, OkGivesTheOpenWindowsTheProgramsFonts)
+{
+    test::ImportDefaultFileTypes();
+    CScriptedPrompt prompt;
+    test::CGuiRun run{prompt};
+    ASSERT_EQ(run.Start(), StartOutcome::run); // a blank ScanSet
+    auto* frame = dynamic_cast<CProjectFrame*>(run.Frame().ActiveChild());
+    ASSERT_NE(frame, nullptr);
+    const QFont serif("DejaVu Serif", 15);
+    ASSERT_NE(frame->Tree().font(), serif);
+    run.App().SetFont(fontScanSetTree, serif);
+    run.App().SetFont(fontResults, serif);
+
+    orv::test::WithModal([&] { run.Frame().ExecuteCommand(ID_TOOLS_OPTIONS); },
+                         [](QDialog& sheet) { orv::test::Press(sheet, QDialogButtonBox::Ok); });
+    EXPECT_EQ(frame->Tree().font(), serif);
+    EXPECT_EQ(frame->Results().font(), serif);
+    frame->ProjectDoc().SetModified(false);
 }
 
 } // namespace
