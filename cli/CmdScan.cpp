@@ -115,9 +115,16 @@ std::string Absolute(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
+// Files, and folders that could not be listed, which have an error result
+// of their own.
+bool IsListed(const CScanItem& item)
+{
+    return item.IsFile() || item.ListingError() != 0;
+}
+
 void CollectFiles(const std::shared_ptr<CScanItem>& item, std::vector<std::shared_ptr<CScanItem>>& files)
 {
-    if (item->IsFile())
+    if (IsListed(*item))
         files.push_back(item);
     for (const auto& sub : item->SubItems())
         CollectFiles(sub, files);
@@ -174,7 +181,7 @@ public:
             return;
         // The document passes its own, mutable item.
         auto* item = static_cast<CScanItem*>(const_cast<void*>(object));
-        if (!item->IsFile())
+        if (!IsListed(*item))
             return;
         Emit(*item);
         item->AttachResults(nullptr);
@@ -194,7 +201,8 @@ public:
             }
         if (results)
             m_summary.taggedMatches += results->CountPassing(rescodeAllTaggedMatches);
-        ++m_summary.files;
+        if (file.IsFile())
+            ++m_summary.files;
         m_output.File(file.PathName(), results.get(), reported);
     }
 
