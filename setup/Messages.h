@@ -79,6 +79,13 @@ enum EMessage
     msgUnknownComponent,
     msgClientArea1,
     msgClientArea2,
+    msgLinkInDestination,
+    msgRefusedOutside,
+    msgRemoveFailed,
+    msgNotRemovedAll,
+    msgLogInstallDir,
+    msgLogWritable,
+    msgRollingBack,
     msgCount
 };
 

@@ -42,6 +42,10 @@ public:
     {
         return busy.count(to.string()) ? ETXTBSY : CSetupSystem::Rename(from, to);
     }
+    int Rename(const CConfinedFolder& folder, const std::string& from, const std::string& to) override
+    {
+        return busy.count((folder.Path() / to).string()) ? ETXTBSY : CSetupSystem::Rename(folder, from, to);
+    }
     HRESULT RegisterModule(const std::filesystem::path& path) override
     {
         calls.push_back("register " + path.string());

@@ -77,7 +77,7 @@ TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
 
     CScriptedPrompt removal{IDYES, IDOK};
     status.clear();
-    ASSERT_TRUE(Uninstall(log, false));
+    ASSERT_TRUE(Uninstall(log, false)) << removal.Questions().back().text;
     EXPECT_EQ(removal.Questions().at(0).text,
               "Are you sure you want to completely remove Widget and all of it's components.");
     EXPECT_EQ(removal.Questions().at(1).text, "Widget has been successfully removed from you computer.");
@@ -226,7 +226,7 @@ TEST_F(Install, FileOutsideTheChosenFoldersIsRefused)
 
 TEST_F(Install, SharedFilesAreCountedAndRemovedWithTheLastProduct)
 {
-    const std::string extra = "\n[component SHARED]\nflags always\nfile tool <programfilesdir>/common shared=count\n";
+    const std::string extra = "\n[component SHARED]\nflags always\nfile tool <commonfilesdir> shared=count\n";
     fs::path one = Build(ProductScript(extra), "one");
     std::string script = ProductScript(extra);
     fs::path two = Build(script.replace(script.find("appname Widget"), 14, "appname Gadget"), "two");

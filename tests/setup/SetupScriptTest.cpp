@@ -136,6 +136,11 @@ TEST(SetupScript, MistakesNameTheirLine)
         {"[component A]\nfile x relative/dir\n", "s:2: file folder relative/dir is not below"},
         {"[component A]\nfile x <installdirx>\n", "s:2: file folder <installdirx> is not below"},
         {"[component A]\nfile x <installdir> as=../x\n", "s:2: file name ../x is not a plain file name"},
+        {"[component A]\nfile x <windir>/lib\n", "s:2: file folder <windir>/lib is not below"},
+        {"[component A]\nfile x <appdata>/autostart\n", "s:2: file folder <appdata>/autostart is not below"},
+        {"[component A]\nshortcut launcher t /etc/x.desktop\n", "s:2: shortcut folder /etc is not below"},
+        {"[component A]\nshortcut launcher t <programs>/../x.desktop\n", "s:2: shortcut folder <programs>/.. is"},
+        {"[setup]\nuninstalldir /tmp/u\n", "s:2: uninstalldir /tmp/u is not below"},
     };
     for (const auto& [text, error] : cases)
     {
