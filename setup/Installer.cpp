@@ -97,10 +97,10 @@ bool CInstaller::Start(const fs::path& setupExe)
     }
     if (!(h.platforms & kLinuxPlatform))
     {
-        static constexpr std::pair<uint32_t, EMessage> names[] = {{kPlatformWin95, msgPlatformWin95},
-                                                                  {kPlatformWin98, msgPlatformWin98},
-                                                                  {kPlatformNT4, msgPlatformNT4},
-                                                                  {kPlatformNT5, msgPlatformNT5}};
+        static constexpr std::pair<uint32_t, EMessage> names[] = {{kPlatformI386, msgPlatformI386},
+                                                                  {kPlatformArmhf, msgPlatformArmhf},
+                                                                  {kPlatformArm64, msgPlatformArm64},
+                                                                  {kPlatformAmd64, msgPlatformAmd64}};
         std::string text = m_vars.Expand(MessageText(msgUnsupportedPlatform));
         for (const auto& [bit, name] : names)
             if (h.platforms & bit)

@@ -18,7 +18,7 @@ namespace orv::setup::install
 inline constexpr const char* kSupportFolderPrefix = "ssetup"; // "%sssetup%i" with the temp folder
 inline constexpr const char* kUninstallPrefix = "unfenn";
 inline constexpr const char* kPendingEntryName = "PendingModuleRegistration.desktop";
-inline constexpr uint32_t kLinuxPlatform = kPlatformNT5;
+inline constexpr uint32_t kLinuxPlatform = kThisPlatform;
 inline constexpr int kErrorProcNotFound = 127;
 
 // Thrown once the user chose Abort; the question was the message.

@@ -122,9 +122,9 @@ uint32_t Named(const std::map<std::string, uint32_t>& names, const std::string& 
     return 0;
 }
 
-const std::map<std::string, uint32_t> kPlatformNames = {{"win95", kPlatformWin95}, {"win98", kPlatformWin98},
-                                                        {"nt4", kPlatformNT4},     {"nt5", kPlatformNT5},
-                                                        {"linux", kPlatformNT5},   {"all", kPlatformsAll}};
+const std::map<std::string, uint32_t> kPlatformNames = {{"i386", kPlatformI386},   {"armhf", kPlatformArmhf},
+                                                        {"arm64", kPlatformArm64}, {"amd64", kPlatformAmd64},
+                                                        {"linux", kThisPlatform},  {"all", kPlatformsAll}};
 const std::map<std::string, uint32_t> kOverwriteNames = {
     {"always", overwriteAlways}, {"never", overwriteNever}, {"time", overwriteByTime}, {"version", overwriteByVersion}};
 const std::map<std::string, uint32_t> kSharingNames = {

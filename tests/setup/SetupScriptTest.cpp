@@ -37,7 +37,7 @@ licence-file LICENSE
 appexe <installdir>/bin/tool
 uninstalldir <installdir>/uninstall
 admin yes
-platforms nt5
+platforms amd64
 
 [support]
 support doc.txt as=readme
@@ -66,7 +66,7 @@ command 4 call <installdir>/lib/libx.so Init arg=hello
     EXPECT_EQ(h.productName, "Tool 1.2");
     EXPECT_EQ(h.licence, "Use freely.");
     EXPECT_EQ(h.flags, kSetupAdminRequired);
-    EXPECT_EQ(h.platforms, kPlatformNT5);
+    EXPECT_EQ(h.platforms, kPlatformAmd64);
     ASSERT_EQ(s.support.size(), 1u);
     EXPECT_EQ(s.support[0].name, "readme");
     EXPECT_EQ(s.support[0].content, "documentation");
