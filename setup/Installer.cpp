@@ -52,8 +52,10 @@ CInstaller::~CInstaller()
     }
 }
 
-bool CInstaller::Start(const fs::path& setupExe)
+void CInstaller::Unpack(const fs::path& setupExe)
 {
+    if (m_archive)
+        return;
     m_setupExe = setupExe;
     m_archive.emplace(CSetupArchive::Open(setupExe));
 
@@ -70,6 +72,11 @@ bool CInstaller::Start(const fs::path& setupExe)
     }
     m_archive->ExtractSupportFiles(m_supportDir);
     m_config = m_archive->ReadConfiguration();
+}
+
+bool CInstaller::Start(const fs::path& setupExe)
+{
+    Unpack(setupExe);
 
     const CSetupHeader& h = m_config.header;
     SetSystemVariables(m_vars, m_system);
@@ -146,13 +153,13 @@ bool CInstaller::ChooseDestination(const std::string& folder)
     return true;
 }
 
-void CInstaller::SelectComponents(const std::vector<std::string>& ids)
+void CInstaller::SelectComponents(const std::vector<std::string>& ids, bool exact)
 {
     std::map<std::string, const CComponent*> byId;
     ForEachComponent(m_config.components, [&](const CComponent& c) { byId[Upper(c.id)] = &c; });
     std::set<const CComponent*> chosen;
     ForEachComponent(m_config.components, [&](const CComponent& c) {
-        if ((c.flags & kComponentAlways) || (ids.empty() && (c.flags & kComponentSelected)))
+        if ((c.flags & kComponentAlways) || (ids.empty() && !exact && (c.flags & kComponentSelected)))
             chosen.insert(&c);
     });
     for (const std::string& id : ids)

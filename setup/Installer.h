@@ -36,6 +36,11 @@ public:
     // runs the phase 0 commands. False when setup must stop (the reason has been shown);
     // a damaged archive throws CSetupError.
     [[nodiscard]] bool Start(const std::filesystem::path& setupExe);
+    // Start's first half, for a front end carried among the support files: opens the archive,
+    // creates the support folder, extracts the support files and reads the configuration.
+    void Unpack(const std::filesystem::path& setupExe);
+    void SetStatus(StatusFn status) { m_status = std::move(status); }
+    [[nodiscard]] CSetupSystem& System() { return m_system; }
 
     [[nodiscard]] CVariables& Variables() { return m_vars; }
     [[nodiscard]] const CSetupConfig& Config() const { return m_config; }
@@ -46,7 +51,8 @@ public:
     // Options page: the components named (case-insensitively; none: the defaults), those
     // always installed, parents of chosen ones and everything they need. Throws CException
     // for an unknown identifier.
-    void SelectComponents(const std::vector<std::string>& ids);
+    // exact: ids alone (with what they bring), also when empty.
+    void SelectComponents(const std::vector<std::string>& ids, bool exact = false);
     [[nodiscard]] std::vector<const CComponent*> SelectedComponents() const;
 
     // The installing steps; false when one failed (the error has been shown) or was cancelled,
