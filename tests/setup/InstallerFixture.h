@@ -30,6 +30,7 @@ public:
     std::set<std::string> busy; // renames onto these fail as if the file were running
     std::vector<std::string> calls;
     int runResult = 0;
+    std::function<void()> onRun; // called as a program runs, e.g. to press a button meanwhile
 
     bool IsAdministrator() const override { return admin; }
     std::optional<std::string> Environment(const std::string& name) const override
@@ -62,6 +63,8 @@ public:
         for (const auto& a : arguments)
             call += " " + a;
         calls.push_back(call);
+        if (onRun)
+            onRun();
         error = 0;
         return runResult;
     }
