@@ -156,6 +156,15 @@ void ExplainControl(QWidget& dialog)
         QWhatsThis::enterWhatsThisMode();
 }
 
+void MakeWhatsThisButton(QAbstractButton& button)
+{
+    button.setText("?");
+    button.setObjectName("whatsThis");
+    button.setToolTip("What's This?");
+    button.setFixedWidth(button.sizeHint().height() * 3 / 2);
+    QObject::connect(&button, &QAbstractButton::clicked, [] { QWhatsThis::enterWhatsThisMode(); });
+}
+
 void InstallDialogHelp(QWidget& dialog, const char* topic)
 {
     const std::string page = topic;
@@ -164,13 +173,7 @@ void InstallDialogHelp(QWidget& dialog, const char* topic)
     auto* explain = new QShortcut(QKeySequence::WhatsThis, &dialog);
     QObject::connect(explain, &QShortcut::activated, &dialog, [&dialog] { ExplainControl(dialog); });
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-    {
-        QPushButton* whatsThis = buttons->addButton("?", QDialogButtonBox::HelpRole);
-        whatsThis->setObjectName("whatsThis");
-        whatsThis->setToolTip("What's This?");
-        whatsThis->setFixedWidth(whatsThis->sizeHint().height());
-        QObject::connect(whatsThis, &QPushButton::clicked, &dialog, [] { QWhatsThis::enterWhatsThisMode(); });
-    }
+        MakeWhatsThisButton(*buttons->addButton(QString(), QDialogButtonBox::HelpRole));
     SetWhatsThisTexts(dialog, topic);
 }
 

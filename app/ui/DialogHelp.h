@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QWidget;
 
 namespace orv::ui
@@ -30,6 +31,9 @@ void InstallDialogHelp(QWidget& dialog, const char* topic);
 
 // "page#id" of every dialog topic and control text that the help pages lack.
 [[nodiscard]] std::vector<std::string> MissingHelpTexts();
+
+// Makes the button the "?" that starts the What's This mode.
+void MakeWhatsThisButton(QAbstractButton& button);
 
 // Shift+F1 and "?": the focused control's text when it has one, otherwise
 // the What's This mode, in which a click on a control shows its text.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 
@@ -32,6 +33,7 @@ CHelpWindow::CHelpWindow(std::filesystem::path folder, QWidget* parent)
     m_browser->setObjectName("helpBrowser");
     m_browser->setOpenExternalLinks(true);
     m_browser->setSearchPaths({QString::fromStdString(m_folder.string())});
+    m_browser->document()->setDocumentMargin(12);
     setCentralWidget(m_browser);
 
     QToolBar* bar = addToolBar("Help");

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include <tuple>
 
@@ -170,8 +169,9 @@ public:
         m_no->setObjectName("startNo");
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(WrappedLabel("The wizard has all it needs. When you click Finish, the new ScanSet "
-                                       "opens in its window. Save it from the File menu to keep it; until then it "
-                                       "is called ScanSet1 or the like.",
+                                       "opens in its window; save it from the File menu to keep it. A scan first "
+                                       "shows the Scan Settings, then runs in the background while the results "
+                                       "fill the window.",
                                        this));
         layout->addSpacing(12);
         layout->addWidget(WrappedLabel("Would you like to start a scan for this ScanSet now?", this));
@@ -211,8 +211,7 @@ CScanSetWizard::CScanSetWizard(CProjectDoc& document, QWidget* parent)
     setObjectName("scanSetWizard");
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::NoBackButtonOnStartPage | QWizard::HaveHelpButton | QWizard::HaveCustomButton1);
-    setButtonText(QWizard::CustomButton1, "?");
-    button(QWizard::CustomButton1)->setToolTip("What's This?");
+    MakeWhatsThisButton(*button(QWizard::CustomButton1));
     setButtonLayout({QWizard::CustomButton1, QWizard::HelpButton, QWizard::Stretch, QWizard::BackButton,
                      QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton});
     browse = [this](bool folder, const std::string& current) { return BrowseWithDialogs(this, folder, current); };
@@ -221,10 +220,9 @@ CScanSetWizard::CScanSetWizard(CProjectDoc& document, QWidget* parent)
     setPage(pageSelectItem, new CScanWizSelectItem(m_state, *this));
     setPage(pageTokenSets, new CScanWizTokenSets(document, *m_tokenSets));
     setPage(pageFinished, new CScanWizFinished(m_state));
-    setMinimumSize(540, 400);
+    setMinimumSize(560, 470);
 
     connect(this, &QWizard::helpRequested, this, [this] { CHelpWindow::ShowTopic(kHelpScanWizard, this); });
-    connect(this, &QWizard::customButtonClicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
     InstallDialogHelp(*this, kHelpScanWizard);
 }
 
