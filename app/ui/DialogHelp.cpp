@@ -86,6 +86,18 @@ constexpr SControlHelp kResultInformation[] = {
     {"tokenSet", "result-tokenset"},
 };
 
+constexpr SControlHelp kOptions[] = {
+    {"showGettingStarted", "show-getting-started"},
+    {"recursiveResults", "recursive-results"},
+    {"showFinishedMessage", "show-finished-message"},
+    {"rescanOnSave", "rescan-on-save"},
+    {"autoSaveTokenFiles", "auto-save-tokensets"},
+    {"defaultTabSize", "default-tab-size"},
+    {"fileTypes", "file-type-list"},
+    {"ignoreFileTypes", "ignore-file-types"},
+    {"tokenFilePath", "token-file-path-field"},
+};
+
 constexpr SDialogHelp kDialogs[] = {
     {kHelpGettingStarted, kGettingStarted},
     {kHelpScanSetProperties, kScanSetProperties},
@@ -96,7 +108,7 @@ constexpr SDialogHelp kDialogs[] = {
     {kHelpTokenSetProperties, kTokenSetProperties},
     {kHelpResultInformation, kResultInformation},
     {kHelpInsertItem, kInsertItem},
-    {kHelpOptions, {}},
+    {kHelpOptions, kOptions},
 };
 
 std::span<const SControlHelp> ControlsOf(std::string_view topic)
@@ -128,6 +140,17 @@ void SetWhatsThisTexts(QWidget& dialog, std::string_view topic)
             control->setWhatsThis(QString::fromStdString(HelpElementText(html, entry.id)));
 }
 
+// Shift+F1: the focused control's text when it has one, otherwise the
+// What's This mode, in which a click on a control shows its text.
+void ExplainControl(QWidget& dialog)
+{
+    QWidget* focus = dialog.focusWidget();
+    if (focus && !focus->whatsThis().isEmpty())
+        QWhatsThis::showText(focus->mapToGlobal(focus->rect().center()), focus->whatsThis(), focus);
+    else
+        QWhatsThis::enterWhatsThisMode();
+}
+
 } // namespace
 
 std::vector<std::string> MissingHelpTexts()
@@ -145,15 +168,6 @@ std::vector<std::string> MissingHelpTexts()
                 missing.push_back(topic.page + "#" + id);
     }
     return missing;
-}
-
-void ExplainControl(QWidget& dialog)
-{
-    QWidget* focus = dialog.focusWidget();
-    if (focus && !focus->whatsThis().isEmpty())
-        QWhatsThis::showText(focus->mapToGlobal(focus->rect().center()), focus->whatsThis(), focus);
-    else
-        QWhatsThis::enterWhatsThisMode();
 }
 
 void MakeWhatsThisButton(QAbstractButton& button)

@@ -35,8 +35,4 @@ void InstallDialogHelp(QWidget& dialog, const char* topic);
 // Makes the button the "?" that starts the What's This mode.
 void MakeWhatsThisButton(QAbstractButton& button);
 
-// Shift+F1 and "?": the focused control's text when it has one, otherwise
-// the What's This mode, in which a click on a control shows its text.
-void ExplainControl(QWidget& dialog);
-
 } // namespace orv::ui

@@ -17,6 +17,8 @@ COptionsFileTypesPage::COptionsFileTypesPage(std::string& typesToExclude)
 {
     auto* layout = new QVBoxLayout(this);
     auto* types = new QTreeWidget;
+    types->setObjectName("fileTypes");
+    m_ignore->setObjectName("ignoreFileTypes");
     types->setHeaderLabels({tr("File Type"), tr("Extensions"), tr("Comments"), tr("Tab Size")});
     types->setRootIsDecorated(false);
     if (const CApplication* app = CApplication::Current())
