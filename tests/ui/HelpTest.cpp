@@ -1,7 +1,7 @@
 // The help: F1 in each window shows that window's topic, Help Topics and the
 // Getting Started overview the default one; a dialog's F1 shows its own topic
 // in a window the modal dialog does not block, and its controls carry the
-// What's This texts of the pages.
+// What's This texts of the pages, shown by Shift+F1 and "?".
 #include "app/HelpFiles.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DialogHelp.h"
@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QWhatsThis>
+
+#include <algorithm>
 
 namespace orv::ui::test
 {
@@ -87,7 +90,18 @@ TEST(Help, DialogF1ShowsItsTopicBesideTheDialogAndControlsExplainThemselves)
 
     auto* author = orv::test::Child<QLineEdit>(sheet, "author");
     EXPECT_TRUE(author->whatsThis().contains("Who made the ScanSet")) << author->whatsThis().toStdString();
-    EXPECT_NE(orv::test::Child<QPushButton>(sheet, "whatsThis"), nullptr);
+    author->setFocus();
+    QTest::keyClick(author, Qt::Key_F1, Qt::ShiftModifier);
+    const auto popups = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(popups.begin(), popups.end(), [](const QWidget* w) {
+        return w->isVisible() && QString(w->metaObject()->className()) == "QWhatsThat";
+    }));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+
+    QTest::mouseClick(orv::test::Child<QPushButton>(sheet, "whatsThis"), Qt::LeftButton);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
 
     QTest::keyClick(author, Qt::Key_F1);
     auto* help = sheet.findChild<CHelpWindow*>();
