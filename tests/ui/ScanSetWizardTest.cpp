@@ -10,7 +10,7 @@
 #include "tests/ui/SheetTestSupport.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace orv::ui::test
@@ -83,8 +83,9 @@ TEST(ScanSetWizard, GoingBackKeepsTheComponentUnlessTheKindChangesAndCancelLeave
     EXPECT_TRUE(prompt.Questions().empty());
 }
 
-// Runs the wizard from its command on `folder` with one TokenSet, recursion
-// off and the start choice given; returns the new ScanSet window.
+// Runs the wizard from its command on `folder` (chosen with Browse) with one
+// TokenSet, recursion off and the start choice given; returns the new
+// ScanSet window.
 CProjectFrame* RunWizard(CGuiRun& run, const std::filesystem::path& folder, bool startNow)
 {
     WithModal([&] { run.Frame().ExecuteCommand(ID_FILE_SCANSET_WIZARD); },
@@ -93,7 +94,11 @@ CProjectFrame* RunWizard(CGuiRun& run, const std::filesystem::path& folder, bool
                   Click(wizard, QWizard::NextButton);
                   Click(wizard, QWizard::NextButton); // empty path: the message, and the page stays
                   EXPECT_EQ(wizard.currentId(), CScanSetWizard::pageSelectItem);
-                  orv::test::Retype(Child<QLineEdit>(wizard, "path"), QString::fromStdString(folder.string()));
+                  wizard.browse = [&](bool forFolder, const std::string&) {
+                      EXPECT_TRUE(forFolder); // the folder browser, not the file dialog
+                      return std::optional<std::string>(folder.string());
+                  };
+                  Child<QPushButton>(wizard, "browseItem")->click();
                   Child<QCheckBox>(wizard, "recurse")->setChecked(false);
                   Click(wizard, QWizard::NextButton);
                   ASSERT_EQ(wizard.currentId(), CScanSetWizard::pageTokenSets);
