@@ -1,9 +1,11 @@
 // Document windows: saving, closing, undo and the window title.
 #include "app/ui/ChildFrame.h"
 
+#include "app/HelpFiles.h"
 #include "app/ui/AdvListView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/UiStrings.h"
 #include "documents/Document.h"
 #include "documents/TokenStrings.h"
@@ -22,6 +24,11 @@ CChildFrame::CChildFrame(CGuiApp& app, std::unique_ptr<CDocument> document)
 }
 
 CChildFrame::~CChildFrame() = default;
+
+const char* CChildFrame::HelpTopic() const
+{
+    return kHelpDefaultTopic;
+}
 
 void CChildFrame::UpdateTitle()
 {
@@ -112,6 +119,9 @@ bool CChildFrame::OnCommand(int id)
     case ID_EDIT_REDO:
         m_document->Undo().Redo();
         return true;
+    case ID_HELP:
+        CHelpWindow::ShowTopic(HelpTopic());
+        return true;
     default:
         return false;
     }
@@ -125,6 +135,7 @@ bool CChildFrame::OnUpdateCommand(int id, SCommandState& state)
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_FILE_CLOSE:
+    case ID_HELP:
         state.enabled = true;
         return true;
     case ID_EDIT_UNDO:

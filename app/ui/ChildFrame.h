@@ -39,6 +39,8 @@ public:
     [[nodiscard]] virtual int MenuResource() const = 0;
     // The view that has (or last had) the focus; null when none takes commands.
     [[nodiscard]] virtual ICommandTarget* ActiveView() = 0;
+    // The help topic of the window's active pane, shown by F1.
+    [[nodiscard]] virtual const char* HelpTopic() const;
     // Moves the focus to the next (previous) pane of the window.
     virtual void NextPane(bool forward) { focusNextPrevChild(forward); }
 

@@ -1,10 +1,13 @@
 // The desktop program's start-up, shut-down and document templates.
 #include "app/ui/GuiApp.h"
 
+#include "app/HelpFiles.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
+#include "app/ui/ScanSetWizard.h"
 #include "app/ui/ScanSettingsSheet.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
@@ -88,8 +91,7 @@ constexpr double kSourceCodePoints = 10;
 CGuiApp::CGuiApp()
 {
     g_current = this;
-    // The ScanSet wizard is not part of the program yet: its choice stays disabled.
-    gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), false); };
+    gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), true); };
     scanSettings = [this](CProjectDoc& document) { return CScanSettingsSheet::Run(m_mainFrame.get(), document); };
 }
 
@@ -109,14 +111,18 @@ void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
     case GettingStartedAction::openDocument:
         OnCommand(ID_FILE_OPEN);
         break;
-    case GettingStartedAction::scanSetWizard: // offered once the wizard exists
-    case GettingStartedAction::overview:      // the help window comes with the help pages
+    case GettingStartedAction::scanSetWizard:
+        RunScanSetWizard();
+        break;
+    case GettingStartedAction::overview:
+        CHelpWindow::ShowTopic(kHelpDefaultTopic);
         break;
     }
 }
 
 CGuiApp::~CGuiApp()
 {
+    CHelpWindow::CloseInstance();
     m_mainFrame.reset();
     if (g_current == this)
         g_current = nullptr;
@@ -219,7 +225,7 @@ std::vector<std::string> CGuiApp::TokenSearchFolders() const
     return folders;
 }
 
-CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& path)
+CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& path, bool hidden)
 {
     std::unique_ptr<CChildFrame> frame;
     if (kind == DocKind::scanSet)
@@ -235,13 +241,31 @@ CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& pat
     else
         frame->LoadDocument(path); // throws; the frame is discarded unseen
     CChildFrame* child = frame.release();
-    m_mainFrame->AddChild(child);
+    m_mainFrame->AddChild(child, hidden);
     return child;
 }
 
 CChildFrame* CGuiApp::NewDocument(DocKind kind)
 {
     return CreateFrame(kind, {});
+}
+
+CChildFrame* CGuiApp::RunScanSetWizard()
+{
+    auto* frame = static_cast<CProjectFrame*>(CreateFrame(DocKind::scanSet, {}, true));
+    CScanSetWizard wizard(frame->ProjectDoc(), m_mainFrame.get());
+    if (wizard.exec() != QDialog::Accepted)
+    {
+        frame->Document().SetModified(false);
+        frame->close();
+        return nullptr;
+    }
+    m_mainFrame->ShowChild(frame);
+    if (wizard.StartNow())
+        QMetaObject::invokeMethod(
+            m_mainFrame.get(), [main = m_mainFrame.get()] { main->ExecuteCommand(ID_SCAN_START); },
+            Qt::QueuedConnection);
+    return frame;
 }
 
 CChildFrame* CGuiApp::OpenDocumentFile(const std::string& path)
@@ -355,8 +379,15 @@ bool CGuiApp::OnCommand(int id)
         if (const auto path = ChooseFile(FileChoice::open, DocKind::scanSet, {}))
             OpenDocumentFile(path->string());
         return true;
+    case ID_FILE_SCANSET_WIZARD:
+        RunScanSetWizard();
+        return true;
     case ID_TOOLS_OPTIONS:
         ShowOptions();
+        return true;
+    case ID_HELP_TOPICS:
+    case ID_HELP: // no document window: the overview
+        CHelpWindow::ShowTopic(kHelpDefaultTopic);
         return true;
     default:
         return false;
@@ -366,7 +397,7 @@ bool CGuiApp::OnCommand(int id)
 bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
 {
     if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN ||
-        id == ID_TOOLS_OPTIONS)
+        id == ID_FILE_SCANSET_WIZARD || id == ID_TOOLS_OPTIONS || id == ID_HELP_TOPICS || id == ID_HELP)
     {
         state.enabled = true;
         return true;

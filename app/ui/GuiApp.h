@@ -69,6 +69,10 @@ public:
     void SetFont(AppFont which, const QFont& font) { m_fonts[which] = font; }
 
     CChildFrame* NewDocument(DocKind kind);
+    // A new ScanSet made with the ScanSet Wizard: its window stays hidden
+    // while the wizard runs and is closed, unasked, when it is cancelled.
+    // Returns the window, null when cancelled.
+    CChildFrame* RunScanSetWizard();
     // Activates the window of an open document, or loads the file; shows why
     // when it cannot be opened and returns null.
     CChildFrame* OpenDocumentFile(const std::string& path);
@@ -97,7 +101,7 @@ public:
 private:
     void ReadFonts();
     void WriteFonts() const;
-    CChildFrame* CreateFrame(DocKind kind, const std::filesystem::path& path);
+    CChildFrame* CreateFrame(DocKind kind, const std::filesystem::path& path, bool hidden = false);
     [[nodiscard]] std::vector<std::string> TokenSearchFolders() const;
 
     CApplication m_app;

@@ -158,10 +158,18 @@ std::vector<CChildFrame*> CMainFrame::Children() const
     return children;
 }
 
-void CMainFrame::AddChild(CChildFrame* child)
+void CMainFrame::AddChild(CChildFrame* child, bool hidden)
 {
     m_mdi->addSubWindow(child);
     child->UpdateTitle();
+    if (hidden)
+        child->hide();
+    else
+        ShowChild(child);
+}
+
+void CMainFrame::ShowChild(CChildFrame* child)
+{
     child->show();
     m_mdi->setActiveSubWindow(child);
     OnSubWindowActivated(child);

@@ -39,7 +39,10 @@ public:
     [[nodiscard]] QMdiArea* MdiArea() const { return m_mdi; }
     [[nodiscard]] CChildFrame* ActiveChild() const;
     [[nodiscard]] std::vector<CChildFrame*> Children() const;
-    void AddChild(CChildFrame* child);
+    // Adds a document window, shown and active unless `hidden` (a window the
+    // ScanSet wizard fills stays out of sight until it finishes).
+    void AddChild(CChildFrame* child, bool hidden = false);
+    void ShowChild(CChildFrame* child);
 
     // The chain's answer for a command; disabled when nobody owns it.
     [[nodiscard]] SCommandState QueryCommand(int id);

@@ -10,13 +10,13 @@ namespace
 {
 
 constexpr SMenuItem kFileNoDocument[] = {
-    {ID_FILE_NEW},   {ID_FILE_OPEN},    {menuSeparator}, {ID_REPORT},
-    {menuSeparator}, {menuRecentFiles}, {menuSeparator}, {ID_APP_EXIT},
+    {ID_FILE_NEW},   {ID_FILE_SCANSET_WIZARD}, {ID_FILE_OPEN},  {menuSeparator}, {ID_REPORT},
+    {menuSeparator}, {menuRecentFiles},        {menuSeparator}, {ID_APP_EXIT},
 };
 constexpr SMenuItem kFileDocument[] = {
-    {ID_FILE_NEW},     {ID_FILE_OPEN},    {ID_FILE_CLOSE}, {menuSeparator}, {ID_FILE_SAVE},
-    {ID_FILE_SAVE_AS}, {menuSeparator},   {ID_REPORT},     {menuSeparator}, {ID_FILE_PROPERTIES},
-    {menuSeparator},   {menuRecentFiles}, {menuSeparator}, {ID_APP_EXIT},
+    {ID_FILE_NEW},        {ID_FILE_SCANSET_WIZARD}, {ID_FILE_OPEN},    {ID_FILE_CLOSE}, {menuSeparator},
+    {ID_FILE_SAVE},       {ID_FILE_SAVE_AS},        {menuSeparator},   {ID_REPORT},     {menuSeparator},
+    {ID_FILE_PROPERTIES}, {menuSeparator},          {menuRecentFiles}, {menuSeparator}, {ID_APP_EXIT},
 };
 constexpr SMenuItem kEditScanSet[] = {
     {ID_EDIT_UNDO},   {ID_EDIT_REDO},  {menuSeparator},      {ID_EDIT_CUT},   {ID_EDIT_COPY},   {ID_EDIT_PASTE},

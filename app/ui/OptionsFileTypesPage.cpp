@@ -45,7 +45,8 @@ COptionsFileTypesPage::COptionsFileTypesPage(std::vector<CFileType>& types, std:
       m_tabSize(new QSpinBox), m_delete(new QPushButton(tr("&Delete"))),
       m_ignore(new QLineEdit(ToQString(typesToExclude)))
 {
-    m_list->setObjectName("types");
+    m_list->setObjectName("fileTypes");
+    m_ignore->setObjectName("ignoreFileTypes");
     for (const CFileType& type : m_types)
         m_list->addItem(ToQString(type.Name()));
     auto* add = new QPushButton(tr("Ne&w..."));

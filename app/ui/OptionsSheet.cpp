@@ -2,6 +2,7 @@
 // copies over into the application.
 #include "app/ui/OptionsSheet.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/OptionsDirectoriesPage.h"
 #include "app/ui/OptionsFileTypesPage.h"
 #include "app/ui/OptionsFormatPage.h"
@@ -66,6 +67,7 @@ COptionsSheet::COptionsSheet(SOptionsCopy& options, QWidget* parent)
       m_directories(new COptionsDirectoriesPage(options.tokenFilePath)),
       m_format(new COptionsFormatPage(options.scheme, options.fonts))
 {
+    SetHelpTopic(kHelpOptions);
     AddPage(m_general, tr("General"));
     AddPage(m_fileTypes, tr("File Types"));
     AddPage(m_report, tr("Reports"));

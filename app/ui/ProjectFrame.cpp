@@ -1,6 +1,7 @@
 // The ScanSet window and its document's commands.
 #include "app/ui/ProjectFrame.h"
 
+#include "app/HelpFiles.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
 #include "app/ui/Icons.h"
@@ -62,6 +63,11 @@ ICommandTarget* CProjectFrame::ActiveView()
     if (m_lastFocus == m_results)
         return m_results;
     return m_tree;
+}
+
+const char* CProjectFrame::HelpTopic() const
+{
+    return m_lastFocus == m_results ? kHelpResultsTopic : kHelpScanSetTopic;
 }
 
 void CProjectFrame::NextPane(bool)

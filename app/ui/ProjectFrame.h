@@ -35,6 +35,7 @@ public:
     [[nodiscard]] DocKind Kind() const override { return DocKind::scanSet; }
     [[nodiscard]] int MenuResource() const override;
     [[nodiscard]] ICommandTarget* ActiveView() override;
+    [[nodiscard]] const char* HelpTopic() const override;
     void NextPane(bool forward) override;
     void UpdateTitle() override;
     void LoadDocument(const std::filesystem::path& path) override;

@@ -1,6 +1,7 @@
 // The Scan Settings sheet.
 #include "app/ui/ScanSettingsSheet.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/TokenSetsPage.h"
 #include "documents/ProjectDoc.h"
 
@@ -24,6 +25,7 @@ constexpr uint32_t kOptionBits = 0x1F;
 CScanSettingsSheet::CScanSettingsSheet(CProjectDoc& document, QWidget* parent)
     : CPropertySheet("Scan Settings", parent), m_document(document)
 {
+    SetHelpTopic(kHelpScanSettings);
     AddPage(CreateSettingsPage(), "Scan Settings");
     m_tokens = new CTokenSetsPage(document, this);
     AddPage(m_tokens, "Tokens");

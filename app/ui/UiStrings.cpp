@@ -35,6 +35,8 @@ constexpr StringEntry kEntries[] = {
     {idsUiUndoMenu, "&Undo %s"},
     {idsUiRedoMenu, "&Redo %s"},
     {idsUiScanRunning, "Scanning..."},
+    {idsUiHelpMissing, "The help pages of Orvane cannot be found.  They belong in the folder data/help of the "
+                       "installation; reinstalling Orvane puts them back."},
 };
 
 const CStringTableRegistration kUiStrings{"ui", kEntries};

@@ -36,6 +36,7 @@ enum UiStringId : unsigned
     idsUiUndoMenu, // "&Undo %s"
     idsUiRedoMenu,
     idsUiScanRunning, // status text while a scan runs
+    idsUiHelpMissing, // no help folder found
 };
 
 [[nodiscard]] std::string UiText(UiStringId id);
