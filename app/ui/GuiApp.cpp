@@ -2,12 +2,14 @@
 #include "app/ui/GuiApp.h"
 
 #include "app/ui/CommandIds.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/ScanSettingsSheet.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
+#include "automation/AutomationObjects.h"
 #include "documents/TokenDoc.h"
 #include "platform/Exceptions.h"
 #include "platform/Prompt.h"
@@ -85,7 +87,7 @@ constexpr double kSourceCodePoints = 10;
 
 } // namespace
 
-CGuiApp::CGuiApp()
+CGuiApp::CGuiApp() : m_reports(std::make_unique<CGuiReports>(*this))
 {
     g_current = this;
     // The ScanSet wizard is not part of the program yet: its choice stays disabled.
@@ -136,6 +138,8 @@ StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std
     const StartOutcome outcome = m_app.InitInstance(startup);
     if (outcome != StartOutcome::run)
         return outcome;
+    m_app.SetReportEngine(&m_reports->Engine());
+    m_reports->webViewModule = FindWebViewModule(m_app.ProgramFolder());
     ReadFonts();
     m_recentFiles.Read();
 
@@ -278,6 +282,15 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
 {
     if (fileChooser)
         return fileChooser(choice, kind, current);
+    if (kind == DocKind::report)
+    {
+        const QString path =
+            QFileDialog::getSaveFileName(m_mainFrame.get(), QStringLiteral("Save As"), QString::fromStdString(current),
+                                         QString::fromStdString(UiText(idsUiFilterWebPage)));
+        if (path.isEmpty())
+            return std::nullopt;
+        return std::filesystem::path((QFileInfo(path).suffix().isEmpty() ? path + ".htm" : path).toStdString());
+    }
     QStringList filters;
     const STemplate& first = TemplateOf(kind);
     filters << QString::fromStdString(UiText(first.filter));
@@ -358,6 +371,9 @@ bool CGuiApp::OnCommand(int id)
     case ID_TOOLS_OPTIONS:
         ShowOptions();
         return true;
+    case ID_REPORT:
+        m_reports->Report(WrapDocument(m_app.ActiveDocument()), true);
+        return true;
     default:
         return false;
     }
@@ -366,7 +382,7 @@ bool CGuiApp::OnCommand(int id)
 bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
 {
     if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN ||
-        id == ID_TOOLS_OPTIONS)
+        id == ID_TOOLS_OPTIONS || id == ID_REPORT)
     {
         state.enabled = true;
         return true;

@@ -35,6 +35,11 @@ constexpr StringEntry kEntries[] = {
     {idsUiUndoMenu, "&Undo %s"},
     {idsUiRedoMenu, "&Redo %s"},
     {idsUiScanRunning, "Scanning..."},
+    {idsUiReportTitle, "Report: %s"},
+    {idsUiReportUntitled, "<untitled>"},
+    {idsUiFilterWebPage, "Web Pages (*.htm *.html)"},
+    {idsUiReportSaveFailed, "%s\r\n\r\nThe report could not be saved: %s"},
+    {idsUiReportPrintFailed, "The report could not be printed."},
 };
 
 const CStringTableRegistration kUiStrings{"ui", kEntries};

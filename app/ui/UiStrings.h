@@ -36,6 +36,12 @@ enum UiStringId : unsigned
     idsUiUndoMenu, // "&Undo %s"
     idsUiRedoMenu,
     idsUiScanRunning, // status text while a scan runs
+
+    idsUiReportTitle = 6480, // "Report: %s", the report window's title
+    idsUiReportUntitled,     // the title of a page that has none
+    idsUiFilterWebPage,
+    idsUiReportSaveFailed, // "%s\r\n\r\n" + why
+    idsUiReportPrintFailed,
 };
 
 [[nodiscard]] std::string UiText(UiStringId id);
