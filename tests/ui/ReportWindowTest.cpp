@@ -8,12 +8,14 @@
 #include "app/ui/ProjectView.h"
 #include "app/ui/ReportFrame.h"
 #include "app/ui/ReportView.h"
+#include "app/ui/ResultsView.h"
 #include "app/ui/SelectReportDialog.h"
 #include "tests/ui/GuiTestSupport.h"
 #include "webview/WebViewInterfaces.h"
 
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPrinter>
 
 namespace orv::ui::test
@@ -131,7 +133,10 @@ TEST_F(GuiReport, RecyclingKeepsOneWindowAndDeletesTheReportItReplaces)
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_TRUE(window->windowTitle().startsWith("Report: ScanSet Item Listing for "))
         << window->windowTitle().toStdString();
-    EXPECT_EQ(run.Frame().MenuResource(), 142);
+    QStringList menus;
+    for (QAction* menu : run.Frame().menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus.join(' ').toStdString(), "&File &Edit &View &Tools &Window &Help");
 
     ReportFromMenu("File Definitions");
     ASSERT_TRUE(WaitForPages());
@@ -226,6 +231,34 @@ TEST_F(GuiReport, WithoutTheWebViewTheReportGoesToTheExternalBrowserIfWanted)
     EXPECT_TRUE(files[0].string().ends_with(".tmp.htm")) << files[0];
     EXPECT_EQ(opened, files);
     EXPECT_TRUE(Reports().Frames().empty());
+}
+
+TEST_F(GuiReport, TheResultsListReportsItsSelectedResults)
+{
+    run.App().App().Settings().showFinishedMessage = 0;
+    ASSERT_TRUE(run.Frame().ExecuteCommand(ID_SCAN_START));
+    ASSERT_TRUE(CGuiRun::WaitFor([&] { return !scanSet->ProjectDoc().IsScanning(); }));
+    CResultsView& list = scanSet->Results();
+    ASSERT_GT(list.Model().rowCount(), 3);
+    list.setFocus();
+    list.selectionModel()->select(list.Model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.selectionModel()->select(list.Model().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const auto selected = list.SelectedResults();
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0].get(), list.Model().Row(0).result);
+    EXPECT_EQ(selected[1].get(), list.Model().Row(2).result);
+
+    choice = "Results Detailed";
+    ASSERT_TRUE(run.Frame().ExecuteCommand(ID_VIEW_REPORT));
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].titles,
+              (std::vector<std::string>{"Results List", "Results Detailed", "Results with Source Code"}));
+    ASSERT_EQ(Reports().Frames().size(), 1u);
+    const std::string html = orv::test::ReadFile(Reports().Frames()[0]->ReportDoc().File());
+    const auto position = [](const CResult& r) { return "<td>" + r.PositionAsString() + "</td>"; };
+    EXPECT_NE(html.find(position(*selected[0])), std::string::npos) << html;
+    EXPECT_NE(html.find(position(*selected[1])), std::string::npos);
+    EXPECT_EQ(html.find(position(*list.Model().Row(1).result)), std::string::npos);
 }
 
 TEST(SelectReportDialog, ListsTheOffersWithThePreselectedOneCurrent)
