@@ -8,6 +8,10 @@ namespace
 
 // The program's own texts, byte for byte with their typos: do not correct them.
 constexpr StringEntry kEntries[] = {
+    {idsAppReportBrowserMissing,
+     "An error ocurred creating the web browser control.\r\n\r\nTo view reports integrated with Orvane, the "
+     "program's web view component (libOrvWebView.so, which needs Qt WebEngine) must be installed.\r\n\r\nDo you want "
+     "to open the report in an external web browser?"},
     {idsAppLineEditorMissing, "Failed to load line editor DLL - shutting down."},
     {idsAppControlsMissing, "Failed to load Vennick Software control library DLL - shutting down."},
     {idsAppScansRunning, "Can't shut down while scan operations are in progress."},

@@ -10,6 +10,8 @@ namespace orv
 
 enum AppStringId : unsigned
 {
+    idsAppReportBrowserMissing = 1116,
+
     idsAppLineEditorMissing = 5600,
     idsAppControlsMissing,
     idsAppScansRunning,

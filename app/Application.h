@@ -148,6 +148,13 @@ private:
 [[nodiscard]] std::filesystem::path FindLineEditorModule(const std::filesystem::path& programFolder);
 // The controls library, looked for in the same places.
 [[nodiscard]] std::filesystem::path FindControlsModule(const std::filesystem::path& programFolder);
+// The report web view component, looked for in the same places.
+[[nodiscard]] std::filesystem::path FindWebViewModule(const std::filesystem::path& programFolder);
+
+// The class object of clsid; when it is not registered (or registered at a
+// place it has left), registers module, when one was found, and asks again.
+[[nodiscard]] HRESULT GetClassObjectOrRegister(const CLSID& clsid, const std::filesystem::path& module,
+                                               ComPtr<IClassFactory>& factory);
 
 // "RegServer" or "UnregServer" among the arguments (split at "-" and "/", any case).
 enum class ServerSwitch

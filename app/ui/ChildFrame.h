@@ -24,6 +24,7 @@ enum class DocKind
 {
     scanSet,
     tokenSet,
+    report, // never made by New or Open: a report command shows it
 };
 
 class CChildFrame : public QMdiSubWindow, public ICommandTarget

@@ -3,6 +3,7 @@
 
 #include "app/HelpFiles.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/HelpWindow.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsSheet.h"
@@ -11,6 +12,7 @@
 #include "app/ui/ScanSettingsSheet.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
+#include "automation/AutomationObjects.h"
 #include "documents/TokenDoc.h"
 #include "platform/Exceptions.h"
 #include "platform/Prompt.h"
@@ -88,7 +90,7 @@ constexpr double kSourceCodePoints = 10;
 
 } // namespace
 
-CGuiApp::CGuiApp()
+CGuiApp::CGuiApp() : m_reports(std::make_unique<CGuiReports>(*this))
 {
     g_current = this;
     gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), true); };
@@ -142,6 +144,8 @@ StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std
     const StartOutcome outcome = m_app.InitInstance(startup);
     if (outcome != StartOutcome::run)
         return outcome;
+    m_app.SetReportEngine(&m_reports->Engine());
+    m_reports->webViewModule = FindWebViewModule(m_app.ProgramFolder());
     ReadFonts();
     m_recentFiles.Read();
 
@@ -302,6 +306,15 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
 {
     if (fileChooser)
         return fileChooser(choice, kind, current);
+    if (kind == DocKind::report)
+    {
+        const QString path =
+            QFileDialog::getSaveFileName(m_mainFrame.get(), QStringLiteral("Save As"), QString::fromStdString(current),
+                                         QString::fromStdString(UiText(idsUiFilterWebPage)));
+        if (path.isEmpty())
+            return std::nullopt;
+        return std::filesystem::path((QFileInfo(path).suffix().isEmpty() ? path + ".htm" : path).toStdString());
+    }
     QStringList filters;
     const STemplate& first = TemplateOf(kind);
     filters << QString::fromStdString(UiText(first.filter));
@@ -389,6 +402,9 @@ bool CGuiApp::OnCommand(int id)
     case ID_HELP: // no document window: the overview
         CHelpWindow::ShowTopic(kHelpDefaultTopic);
         return true;
+    case ID_REPORT:
+        m_reports->Report(WrapDocument(m_app.ActiveDocument()), true);
+        return true;
     default:
         return false;
     }
@@ -397,7 +413,8 @@ bool CGuiApp::OnCommand(int id)
 bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
 {
     if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN ||
-        id == ID_FILE_SCANSET_WIZARD || id == ID_TOOLS_OPTIONS || id == ID_HELP_TOPICS || id == ID_HELP)
+        id == ID_FILE_SCANSET_WIZARD || id == ID_TOOLS_OPTIONS || id == ID_HELP_TOPICS || id == ID_HELP ||
+        id == ID_REPORT)
     {
         state.enabled = true;
         return true;

@@ -24,6 +24,7 @@
 namespace orv::ui
 {
 
+class CGuiReports;
 class CMainFrame;
 
 enum AppFont
@@ -65,6 +66,8 @@ public:
     [[nodiscard]] CMainFrame& MainFrame() { return *m_mainFrame; }
     [[nodiscard]] bool HasMainFrame() const { return m_mainFrame != nullptr; }
     [[nodiscard]] CRecentFileList& RecentFiles() { return m_recentFiles; }
+    // The report command and the report windows.
+    [[nodiscard]] CGuiReports& Reports() { return *m_reports; }
     [[nodiscard]] const QFont& Font(AppFont font) const { return m_fonts[font]; }
     void SetFont(AppFont which, const QFont& font) { m_fonts[which] = font; }
 
@@ -108,6 +111,8 @@ private:
     CQtUiDispatcher m_dispatcher;
     CRecentFileList m_recentFiles;
     std::array<QFont, appFontCount> m_fonts;
+    // Before the main window: report windows use it until they have closed.
+    std::unique_ptr<CGuiReports> m_reports;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 

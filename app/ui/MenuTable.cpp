@@ -26,6 +26,11 @@ constexpr SMenuItem kEditTokenSet[] = {
     {ID_EDIT_UNDO},   {ID_EDIT_REDO},  {menuSeparator},      {ID_EDIT_CUT},   {ID_EDIT_COPY},       {ID_EDIT_PASTE},
     {ID_EDIT_DELETE}, {menuSeparator}, {ID_EDIT_SELECT_ALL}, {menuSeparator}, {ID_EDIT_PROPERTIES},
 };
+constexpr SMenuItem kFileReport[] = {
+    {ID_FILE_NEW},   {ID_FILE_OPEN},       {ID_FILE_CLOSE}, {menuSeparator},   {ID_FILE_SAVE_AS}, {menuSeparator},
+    {ID_FILE_PRINT}, {ID_FILE_PAGE_SETUP}, {menuSeparator}, {menuRecentFiles}, {menuSeparator},   {ID_APP_EXIT},
+};
+constexpr SMenuItem kEditReport[] = {{ID_EDIT_COPY}};
 constexpr SMenuItem kView[] = {{ID_VIEW_TOOLBAR}, {ID_VIEW_STATUS_BAR}};
 constexpr SMenuItem kInsertScanSet[] = {{ID_EDIT_INSERT, "&New Scan Item..."}};
 constexpr SMenuItem kInsertTokenSet[] = {{ID_EDIT_INSERT, "&New Token..."}};
@@ -45,6 +50,9 @@ constexpr SPopup kScanSet[] = {{"&File", kFileDocument},    {"&Edit", kEditScanS
 constexpr SPopup kTokenSet[] = {
     {"&File", kFileDocument}, {"&Edit", kEditTokenSet}, {"&View", kView}, {"&Insert", kInsertTokenSet},
     {"&Tools", kTools},       {"&Window", kWindow},     {"&Help", kHelp}};
+
+constexpr SPopup kReport[] = {{"&File", kFileReport}, {"&Edit", kEditReport}, {"&View", kView},
+                              {"&Tools", kTools},     {"&Window", kWindow},   {"&Help", kHelp}};
 
 constexpr SMenuItem kTokenView[] = {
     {ID_EDIT_INSERT, "&New Token"},
@@ -86,6 +94,8 @@ std::span<const SPopup> MenuBar(int resource)
         return kScanSet;
     case menuTokenSet:
         return kTokenSet;
+    case menuReport:
+        return kReport;
     default:
         return {};
     }

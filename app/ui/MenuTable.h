@@ -11,6 +11,7 @@ enum MenuResource : int
     menuNoDocument = 128,
     menuScanSet = 129,
     menuTokenSet = 130,
+    menuReport = 142,
 };
 
 // Places that the main window fills when it builds a menu.

@@ -4,6 +4,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/ComponentUiDialog.h"
 #include "app/ui/GuiApp.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/Icons.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProjectFrame.h"
@@ -11,6 +12,7 @@
 #include "app/ui/ResultsView.h"
 #include "app/ui/ScanSetPropertiesSheet.h"
 #include "app/ui/UiStrings.h"
+#include "automation/AutomationObjects.h"
 #include "documents/ProjectDoc.h"
 #include "documents/ScanItem.h"
 #include "platform/Exceptions.h"
@@ -328,6 +330,9 @@ bool CProjectView::OnCommand(int id)
     case ID_ITEM_CLEAR_RESULTS:
         ClearResultsOfSelection();
         return true;
+    case ID_VIEW_REPORT:
+        m_frame.App().Reports().Report(IsRootSelected() ? WrapDocument(&m_document) : WrapScanItem(item), false);
+        return true;
     case ID_SCAN_RESCAN:
         try
         {
@@ -413,7 +418,7 @@ bool CProjectView::OnUpdateCommand(int id, SCommandState& state)
         state.enabled = IsRootSelected() || (item && !item->IsFile());
         return true;
     case ID_VIEW_REPORT:
-        state.enabled = false;
+        state.enabled = true; // with nothing selected only the general reports are left out
         return true;
     default:
         return false;

@@ -3,13 +3,18 @@
 
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ResultInfoDialog.h"
+#include "automation/AutomationObjects.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace orv::ui
 {
@@ -47,6 +52,30 @@ void CResultsView::NextMatch(bool forward)
     scrollTo(next);
 }
 
+std::vector<std::shared_ptr<CResult>> CResultsView::SelectedResults() const
+{
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    // Rows show each list's results in list order: each search goes on from
+    // where the previous one of the same list stopped.
+    std::unordered_map<const CResults*, size_t> next;
+    std::vector<std::shared_ptr<CResult>> results;
+    for (const QModelIndex& index : rows)
+    {
+        const CResultsModel::SRow& row = m_model->Row(index.row());
+        const auto& items = row.list->Items();
+        size_t& from = next[row.list];
+        auto found = std::find(items.begin() + std::min(from, items.size()), items.end(), row.result);
+        if (found == items.end())
+            found = std::find(items.begin(), items.end(), row.result);
+        if (found == items.end())
+            continue;
+        from = size_t(found - items.begin()) + 1;
+        results.push_back(row.list->Item(from - 1));
+    }
+    return results;
+}
+
 bool CResultsView::OnCommand(int id)
 {
     switch (id)
@@ -61,6 +90,10 @@ bool CResultsView::OnCommand(int id)
     case ID_EDIT_PROPERTIES:
         if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty())
             CResultInfoDialog::Show(this, *m_model->Row(rows.front().row()).result);
+        return true;
+    case ID_VIEW_REPORT:
+        if (CGuiApp* app = CGuiApp::Current())
+            app->Reports().Report(WrapResultSelection(SelectedResults()), false);
         return true;
     default:
         return false;
@@ -77,10 +110,10 @@ bool CResultsView::OnUpdateCommand(int id, SCommandState& state)
         state.enabled = true;
         return true;
     case ID_EDIT_PROPERTIES:
+    case ID_VIEW_REPORT:
         state.enabled = selectionModel()->hasSelection();
         return true;
     case ID_GOTO_RESULT: // opens the source window, which a later step adds
-    case ID_VIEW_REPORT:
         state.enabled = false;
         return true;
     default:

@@ -5,6 +5,9 @@
 #include "app/ui/CommandTarget.h"
 #include "app/ui/ResultsModel.h"
 
+#include <memory>
+#include <vector>
+
 namespace orv::ui
 {
 
@@ -19,6 +22,8 @@ public:
     [[nodiscard]] CResultsModel& Model() { return *m_model; }
     // Selects the row after (before) the focused one; beeps at the ends.
     void NextMatch(bool forward);
+    // The selected rows' results in row order.
+    [[nodiscard]] std::vector<std::shared_ptr<CResult>> SelectedResults() const;
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;

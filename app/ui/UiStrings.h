@@ -37,6 +37,12 @@ enum UiStringId : unsigned
     idsUiRedoMenu,
     idsUiScanRunning, // status text while a scan runs
     idsUiHelpMissing, // no help folder found
+
+    idsUiReportTitle = 6480, // "Report: %s", the report window's title
+    idsUiReportUntitled,     // the title of a page that has none
+    idsUiFilterWebPage,
+    idsUiReportSaveFailed, // "%s\r\n\r\n" + why
+    idsUiReportPrintFailed,
 };
 
 [[nodiscard]] std::string UiText(UiStringId id);
