@@ -6,6 +6,8 @@
 #include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/ScanSettingsSheet.h"
+#include "app/ui/SourceFileFrame.h"
+#include "app/ui/TagCodeDialog.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
 #include "documents/TokenDoc.h"
@@ -46,9 +48,12 @@ constexpr STemplate kTemplates[] = {
     {DocKind::tokenSet, ".otk", idsUiFilterTokenSet, "TokenSet"},
 };
 
-const STemplate& TemplateOf(DocKind kind)
+// Null for source files, which have no template of their own here.
+const STemplate* TemplateOf(DocKind kind)
 {
-    return *std::find_if(std::begin(kTemplates), std::end(kTemplates), [&](const auto& t) { return t.kind == kind; });
+    const auto found =
+        std::find_if(std::begin(kTemplates), std::end(kTemplates), [&](const auto& t) { return t.kind == kind; });
+    return found == std::end(kTemplates) ? nullptr : found;
 }
 
 std::string Lower(std::string text)
@@ -91,6 +96,9 @@ CGuiApp::CGuiApp()
     // The ScanSet wizard is not part of the program yet: its choice stays disabled.
     gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), false); };
     scanSettings = [this](CProjectDoc& document) { return CScanSettingsSheet::Run(m_mainFrame.get(), document); };
+    tagCode = [this](QWidget* parent, CCodeTag& fields) {
+        return CTagCodeDialog::Run(parent, fields, m_app.Settings().comments);
+    };
 }
 
 void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
@@ -117,6 +125,7 @@ void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
 
 CGuiApp::~CGuiApp()
 {
+    m_app.SourceFiles().showDocument = nullptr;
     m_mainFrame.reset();
     if (g_current == this)
         g_current = nullptr;
@@ -140,6 +149,7 @@ StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std
     m_recentFiles.Read();
 
     m_mainFrame = std::make_unique<CMainFrame>(*this);
+    m_app.SourceFiles().showDocument = [this](CSourceFileDoc& document) { ShowSourceDocument(document); };
     if (!m_app.CommandLineFile().empty() && !OpenDocumentFile(m_app.CommandLineFile()))
         return StartOutcome::failed;
     m_mainFrame->show();
@@ -239,6 +249,16 @@ CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& pat
     return child;
 }
 
+void CGuiApp::ShowSourceDocument(CSourceFileDoc& document)
+{
+    if (CSourceFileFrame* frame = CSourceFileFrame::FrameOf(*this, document))
+    {
+        m_mainFrame->MdiArea()->setActiveSubWindow(frame);
+        return;
+    }
+    m_mainFrame->AddChild(new CSourceFileFrame(*this, document));
+}
+
 CChildFrame* CGuiApp::NewDocument(DocKind kind)
 {
     return CreateFrame(kind, {});
@@ -279,8 +299,9 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
     if (fileChooser)
         return fileChooser(choice, kind, current);
     QStringList filters;
-    const STemplate& first = TemplateOf(kind);
-    filters << QString::fromStdString(UiText(first.filter));
+    const STemplate* first = TemplateOf(kind);
+    if (first)
+        filters << QString::fromStdString(UiText(first->filter));
     if (choice == FileChoice::open)
         for (const STemplate& t : kTemplates)
             if (t.kind != kind)
@@ -294,8 +315,8 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
     {
         path = QFileDialog::getSaveFileName(m_mainFrame.get(), QStringLiteral("Save As"),
                                             QString::fromStdString(current), filters.join(";;"));
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QString::fromUtf8(first.extension);
+        if (first && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QString::fromUtf8(first->extension);
     }
     if (path.isEmpty())
         return std::nullopt;
@@ -358,6 +379,11 @@ bool CGuiApp::OnCommand(int id)
     case ID_TOOLS_OPTIONS:
         ShowOptions();
         return true;
+    case ID_TOGGLE_INSERT:
+        m_overwrite = !m_overwrite;
+        for (const auto& document : m_app.SourceFiles().Documents())
+            document->UpdateAllViews(nullptr, hintSourceInsertMode);
+        return true;
     default:
         return false;
     }
@@ -366,7 +392,7 @@ bool CGuiApp::OnCommand(int id)
 bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
 {
     if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN ||
-        id == ID_TOOLS_OPTIONS)
+        id == ID_TOOLS_OPTIONS || id == ID_TOGGLE_INSERT)
     {
         state.enabled = true;
         return true;

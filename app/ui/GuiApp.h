@@ -10,6 +10,7 @@
 #include "app/ui/QtPrompt.h"
 #include "app/ui/RecentFileList.h"
 #include "documents/ProjectDoc.h"
+#include "scan/CodeTag.h"
 
 #include <QFont>
 
@@ -85,16 +86,22 @@ public:
     std::function<SGettingStartedChoice(CGuiApp&)> gettingStarted;
     // The Scan Settings sheet of a scan's set-up; false for Cancel.
     std::function<bool(CProjectDoc&)> scanSettings;
+    // The Tag Code dialog over the tag's fields; false for Cancel.
+    std::function<bool(QWidget* parent, CCodeTag& fields)> tagCode;
     // Does what the Getting Started dialog's choice asks and keeps its tick.
     void ApplyGettingStarted(const SGettingStartedChoice& choice);
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;
 
+    // Typing in source windows overwrites rather than inserts (the Insert key).
+    [[nodiscard]] bool Overwrite() const { return m_overwrite; }
+
     // The Options sheet on copies of the settings, fonts and colours.
     void ShowOptions();
 
 private:
+    void ShowSourceDocument(CSourceFileDoc& document);
     void ReadFonts();
     void WriteFonts() const;
     CChildFrame* CreateFrame(DocKind kind, const std::filesystem::path& path);
@@ -105,6 +112,7 @@ private:
     CRecentFileList m_recentFiles;
     std::array<QFont, appFontCount> m_fonts;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    bool m_overwrite = false;
 };
 
 } // namespace orv::ui

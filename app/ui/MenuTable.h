@@ -11,6 +11,7 @@ enum MenuResource : int
     menuNoDocument = 128,
     menuScanSet = 129,
     menuTokenSet = 130,
+    menuSourceFile = 141,
 };
 
 // Places that the main window fills when it builds a menu.
@@ -44,6 +45,7 @@ enum ContextMenu
     contextDragDrop,
     contextScanSetResults,
     contextShellDrop,
+    contextSourceResults,
 };
 
 [[nodiscard]] std::span<const SMenuItem> ContextMenuItems(ContextMenu menu);

@@ -5,6 +5,8 @@
 #include "app/ui/CommandTarget.h"
 #include "app/ui/ResultsModel.h"
 
+#include <functional>
+
 namespace orv::ui
 {
 
@@ -17,8 +19,8 @@ public:
     explicit CResultsView(CMainFrame& mainFrame, QWidget* parent = nullptr);
 
     [[nodiscard]] CResultsModel& Model() { return *m_model; }
-    // Selects the row after (before) the focused one; beeps at the ends.
-    void NextMatch(bool forward);
+    // Goto Result Location on the first selected row.
+    std::function<void(const CResultsModel::SRow&)> onGotoResult;
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;

@@ -35,6 +35,8 @@ constexpr StringEntry kEntries[] = {
     {idsUiUndoMenu, "&Undo %s"},
     {idsUiRedoMenu, "&Redo %s"},
     {idsUiScanRunning, "Scanning..."},
+    {idsUiCaretPosition, "Ln %i, Col %i"},
+    {idsUiNoCommentSyntax, "%s\r\n\r\nThe file type of this file has no comment syntax, so its code cannot be tagged."},
 };
 
 const CStringTableRegistration kUiStrings{"ui", kEntries};

@@ -35,7 +35,9 @@ enum UiStringId : unsigned
     idsUiColumnComment,
     idsUiUndoMenu, // "&Undo %s"
     idsUiRedoMenu,
-    idsUiScanRunning, // status text while a scan runs
+    idsUiScanRunning,     // status text while a scan runs
+    idsUiCaretPosition,   // "Ln %i, Col %i" in the progress pane of a source window
+    idsUiNoCommentSyntax, // tagging a file whose type has no comments
 };
 
 [[nodiscard]] std::string UiText(UiStringId id);
