@@ -86,6 +86,9 @@ private:
 CSourceFileDoc::CSourceFileDoc(ISourceFileHost& host)
     : m_host(host), m_colorizer(MakeComObject<CSourceColorizer>(static_cast<ISourceColorSource&>(*this)))
 {
+    // The application's scheme holds the entries the colorizer paints with.
+    if (const auto& scheme = host.ColorScheme())
+        m_colorizer->putref_ColorScheme(scheme.Get());
 }
 
 CSourceFileDoc::~CSourceFileDoc()

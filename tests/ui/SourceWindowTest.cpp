@@ -95,6 +95,10 @@ TEST_F(SourceWindow, OpeningTheSameResultTwiceActivatesOneWindow)
     EXPECT_EQ(run.Frame().MenuResource(), 141);
     EXPECT_EQ(first->Results().Model().rowCount(), 1);
     EXPECT_EQ(first->Editor().Selection(), (LINEEDRANGE{{0, 8}, {0, 12}})) << "the result is shown";
+    ComPtr<ILineEdColorScheme> scheme;
+    first->SourceDoc().Editor()->get_ColorScheme(scheme.ReleaseAndGetAddressOf());
+    EXPECT_TRUE(IsSameObject(scheme.Get(), run.App().App().ColorScheme().Get()))
+        << "matches and tags paint in the program's colours";
     run.Frame().UpdateCommandUi();
     EXPECT_EQ(run.Frame().ProgressPaneText()->text(), "Ln 1, Col 13");
 
