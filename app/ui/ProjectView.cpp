@@ -11,6 +11,7 @@
 #include "app/ui/QtClipboard.h"
 #include "app/ui/ResultsView.h"
 #include "app/ui/ScanSetPropertiesSheet.h"
+#include "app/ui/SourceFileFrame.h"
 #include "app/ui/UiStrings.h"
 #include "automation/AutomationObjects.h"
 #include "documents/ProjectDoc.h"
@@ -365,7 +366,14 @@ bool CProjectView::OnCommand(int id)
             Select(inserted.get());
         return true;
     }
-    case ID_GOTO_RESULT: // a file's source window comes later; other nodes show their properties
+    case ID_GOTO_RESULT:
+        if (item && item->IsFile())
+        {
+            (void)CSourceFileFrame::OpenResults(m_frame.App(), item->PathName(), item->Results(), item, nullptr,
+                                                &m_document);
+            return true;
+        }
+        [[fallthrough]]; // other nodes show their properties
     case ID_EDIT_PROPERTIES:
         if (item)
         {
@@ -414,8 +422,8 @@ bool CProjectView::OnUpdateCommand(int id, SCommandState& state)
     case ID_EDIT_PROPERTIES:
         state.enabled = item || IsRootSelected();
         return true;
-    case ID_GOTO_RESULT: // on a file item it opens the source window, which comes later
-        state.enabled = IsRootSelected() || (item && !item->IsFile());
+    case ID_GOTO_RESULT:
+        state.enabled = IsRootSelected() || (item && (!item->IsFile() || !scanning));
         return true;
     case ID_VIEW_REPORT:
         state.enabled = true; // with nothing selected only the general reports are left out
