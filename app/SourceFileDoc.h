@@ -32,7 +32,7 @@ enum SourceFileDocHint : int
     hintSourceInsertMode = 2, // the program-wide insert/overwrite setting changed
     hintSourceRefreshResults = 3,
     hintSourceRemoveResults = 4,
-    hintSourceFonts = 1001,
+    hintSourceFonts = hintFontsChanged, // the Options sheet sends it to every document
 };
 
 class CSourceFileDoc : public CDocument,
