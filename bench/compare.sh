@@ -1,9 +1,12 @@
 #!/bin/sh
 # Times orvane-cli scan with the 33 benchmark rules, with one job and with the
 # default (one per core), writing every result as text and writing counts per
-# file as rg -c and grep -c do, against rg -j1, rg and GNU grep on the benchmark corpus,
+# file as rg -c and grep -c do, and the shipped Common TokenSets (Smart, count
+# output, one job and the default) as a new user runs them, against rg -j1, rg
+# and GNU grep on the benchmark corpus,
 # alternating the tools run by run in a new random order each round; prints
-# medians, MB/s, ratios to rg -j1 and rg, and peak RSS beside the largest file.
+# medians, MB/s, ratios to rg -j1 and rg, the Common TokenSets' time against the
+# benchmark rules', and peak RSS beside the largest file.
 # Usage: bench/compare.sh [RUNS]   (env: BUILD=build dir, CORPUS=dir, OUT=dir,
 # PART=a folder inside the corpus to time instead of all of it)
 set -eu
@@ -34,12 +37,20 @@ export ORVANE_REGISTRY_DIR="$out/hive"
 mkdir -p "$ORVANE_REGISTRY_DIR"
 "$cli" filetypes import-defaults > /dev/null
 "$cli" tokenset import "$here/y2k-tokens.json" -o "$out/y2k.otk" > /dev/null
+# The Common TokenSets from their reviewed sources, under names without blanks.
+rm -rf "$out/common" && mkdir -p "$out/common"
+for source in "$root"/data/tokensets/*.json; do
+    name=$(basename "$source" .json | tr -c 'A-Za-z0-9\n' '_')
+    "$cli" tokenset import "$source" -o "$out/common/$name.otk" > /dev/null
+done
 
 # name|command; every command writes its output to a file (grep stops early on /dev/null).
 cases="orvane-j1|$cli scan --jobs 1 --tokens $out/y2k.otk $corpus -o $out/orvane-j1.txt
 orvane|$cli scan --tokens $out/y2k.otk $corpus -o $out/orvane.txt
 orvane-count-j1|$cli scan --jobs 1 --format count --tokens $out/y2k.otk $corpus -o $out/orvane-count-j1.txt
 orvane-count|$cli scan --format count --tokens $out/y2k.otk $corpus -o $out/orvane-count.txt
+common-count-j1|$cli scan --jobs 1 --format count --tokens $out/common/*.otk $corpus -o $out/common-count-j1.txt
+common-count|$cli scan --format count --tokens $out/common/*.otk $corpus -o $out/common-count.txt
 rg-j1|rg -j1 -c -f $here/y2k-regexes-ascii-rg.txt $corpus > $out/rg-j1.txt
 rg|rg -c -f $here/y2k-regexes-ascii-rg.txt $corpus > $out/rg.txt
 grep|LC_ALL=C grep -E -r -c -f $here/y2k-regexes.txt $corpus > $out/grep.txt"
@@ -76,8 +87,15 @@ echo "$cases" | while IFS='|' read -r name command; do
         -v mt="$base_mt" \
         'BEGIN {printf "| %s | %.2f | %s | %.0f | %.2f | %.2f | %.2f | %s |\n", n, w, r, b/1e6/w, base/w, mt/w, c, m}'
 done
+# The shipped rules against the benchmark rules, count output both, median wall times.
+for jobs in -j1 ""; do
+    common=$(cut -d' ' -f1 "$out/common-count$jobs.times" | median)
+    bench=$(cut -d' ' -f1 "$out/orvane-count$jobs.times" | median)
+    awk -v j="${jobs:-default jobs}" -v c="$common" -v b="$bench" \
+        'BEGIN {printf "Common TokenSets count scan (%s): %.2f s, %.2f x the benchmark rules (%.2f s)\n", j, c, c/b, b}'
+done
 # The memory target: peak RSS of a scan at most the largest file plus 64 MB.
-for name in orvane-j1 orvane orvane-count-j1 orvane-count; do
+for name in orvane-j1 orvane orvane-count-j1 orvane-count common-count-j1 common-count; do
     cut -d' ' -f4 "$out/$name.times" | sort -n | tail -1 |
         awk -v n="$name" -v l="$largest" '{limit = int(l / 1024) + 65536;
             printf "%s peak RSS %d KB, limit %d KB (largest file + 64 MB): %s\n", n, $1, limit,

@@ -6,6 +6,7 @@
 #include "cli/OutputFile.h"
 #include "cli/ReportRun.h"
 #include "cli/ScanOutput.h"
+#include "cli/TextEscape.h"
 #include "documents/ProjectDoc.h"
 #include "documents/Results.h"
 #include "documents/ScanItem.h"
@@ -14,9 +15,11 @@
 #include "filetypes/FileTypeRegistry.h"
 #include "platform/Text.h"
 #include "scan/FileScanPool.h"
+#include "scan/TokenTimings.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -41,6 +44,7 @@ struct SScanOptions
     bool hideUnknown = false;
     bool showTagged = false;
     bool leaveOutComments = false;
+    bool timings = false;
     std::string formatName = "text";
     std::optional<std::string> output;
     std::optional<std::string> failOnName;
@@ -279,6 +283,23 @@ void RunReportAndEmit(CCliReports& reports, const std::string& report, CProjectD
         feed.Emit(*file);
 }
 
+// --timings: what each token cost, the costliest first, on stderr beside the output.
+void PrintTimings(const CTokenTimings& timings)
+{
+    std::cerr << "orvane-cli: time per token, costliest first (each token searched alone, one job):\n"
+              << "         ms        tried    matches  excluded  TOKENSET: TOKEN\n";
+    for (const auto& [token, timing] : timings.Sorted())
+    {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "%11.1f %12llu %10llu %9llu  ",
+                      std::chrono::duration<double, std::milli>(timing.time).count(),
+                      static_cast<unsigned long long>(timing.tried), static_cast<unsigned long long>(timing.matches),
+                      static_cast<unsigned long long>(timing.excludeRanges));
+        std::cerr << figures << EscapedText(fs::path(token->SourceTokenSet()).stem().string()) << ": "
+                  << EscapedText(token->Name()) << '\n';
+    }
+}
+
 SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
 {
     CFileTypeRegistry registry;
@@ -307,7 +328,11 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     summary.options = scanOptions;
     summary.scanType = scanType;
     CProgress progress;
-    CHeadlessScan scan(options.jobs, [&] { progress.Show(doc); });
+    // Timings are taken with one job, so that no token's time is shared out.
+    CHeadlessScan scan(options.timings ? 1 : options.jobs, [&] { progress.Show(doc); });
+    CTokenTimings timings;
+    if (options.timings)
+        scan.SetTimings(&timings);
     const SScanEnvironment environment = HeadlessEnvironment(registry, options, scan);
 
     const auto setup = [&] {
@@ -322,6 +347,8 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     scan.Run();
     progress.Clear();
     summary.matches = scan.MatchCount();
+    if (options.timings)
+        PrintTimings(timings);
     if (reports)
         RunReportAndEmit(*reports, *options.report, doc, items, feed);
     if (options.failOnName)
@@ -398,6 +425,10 @@ Runner SetupScan(CLI::App& command)
                                    "After the scan, run this catalogue report (function name or title, see "
                                    "'report --list') and write it to -O")
                        ->option_text("NAME");
+    command.add_flag("--timings", options->timings,
+                     "After the scan, show on stderr what each token cost: its TokenSet and name, the positions "
+                     "tried, matches, exclude ranges and time, the costliest first (scans with one job, each "
+                     "token alone)");
     command
         .add_option("-j,--jobs", options->jobs,
                     "Scan N files, and list N folders, at once (default 0: one per core); the "

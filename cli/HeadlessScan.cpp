@@ -82,6 +82,7 @@ ScanStarter CHeadlessScan::Starter()
         if (m_engine)
             throw std::logic_error("a headless scan runs once");
         m_engine = std::make_shared<CScanEngine>(m_jobs);
+        m_engine->SetTimings(m_timings);
         m_start = [this, sink = std::make_shared<CSink>(*this, owner), job = std::move(job)] {
             m_engine->Start(sink, job);
         };

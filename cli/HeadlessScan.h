@@ -16,7 +16,8 @@
 namespace orv
 {
 class CScanEngine;
-}
+class CTokenTimings;
+} // namespace orv
 
 namespace orv::cli
 {
@@ -39,11 +40,14 @@ public:
     void Run();
     // Matches the scan made.
     [[nodiscard]] uint32_t MatchCount() const;
+    // Before the scan starts, with one job: each token's cost goes to `timings`.
+    void SetTimings(CTokenTimings* timings) { m_timings = timings; }
 
 private:
     class CSink;
 
     unsigned m_jobs;
+    CTokenTimings* m_timings = nullptr;
     std::function<void()> m_afterEach;
     std::shared_ptr<CScanEngine> m_engine;
     std::function<void()> m_start;

@@ -76,6 +76,12 @@ public:
     }
     // Lets another thread take half of the work on a big text; null for none.
     void SetHelp(IScanHelp* help) { m_help = help; }
+    // Times each token alone into `timings` (null: off). For a scanner without help.
+    void SetTimings(CTokenTimings* timings)
+    {
+        m_finder.SetTimings(timings);
+        m_laterFinder.SetTimings(timings);
+    }
     // How a text's work is cut up: help is asked for from `helpBytes` on, and
     // the merge takes windows of about `windowRanges` ranges. Small values
     // let small texts be cut.

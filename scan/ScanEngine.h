@@ -53,6 +53,8 @@ public:
     CScanEngine(const CScanEngine&) = delete;
     CScanEngine& operator=(const CScanEngine&) = delete;
 
+    // Before Start, in an engine of one job: times each token into `timings`.
+    void SetTimings(CTokenTimings* timings) { m_scanner.SetTimings(timings); }
     // Starts the worker over the job's top-level items; runs once per engine.
     void Start(std::shared_ptr<IScanNotificationSink> owner, std::shared_ptr<const SScanJob> job);
 

@@ -80,7 +80,7 @@ private:
         if (parsed->kind == tagkindEnd)
         {
             if (m_open)
-                Close(end, m_lines.PositionOf(end));
+                Close(end, AfterLine(line, start, end));
             else
                 Error(idsTagUnexpectedEnd, line);
             return;
@@ -89,6 +89,17 @@ private:
             Error(idsTagNested, line);
         m_open = COpenTag{std::move(*parsed), line, start};
         m_checksum.Reset();
+    }
+
+    // The position just after a line: the next line's start, also after the
+    // text's last line break, where no line follows; only a last line
+    // without a break ends on itself.
+    [[nodiscard]] CTextPos AfterLine(std::int32_t line, std::uint32_t start, std::uint32_t end) const
+    {
+        const char last = end > start ? m_text[end - 1] : '\0';
+        if (last == '\n' || last == '\r')
+            return {line + 1, 0};
+        return {line, static_cast<std::int32_t>(end - start)};
     }
 
     void Close(std::uint32_t end, CTextPos endPos)

@@ -104,7 +104,7 @@ bool CTokenMatchFinder::Find(std::string_view text, const std::vector<std::share
         m_exclude.push_back({token->SearchTree() ? token->ExcludeTree() : nullptr, textCase});
     }
     if (m_loop == MatchLoop::prefiltered)
-        return FindPrefiltered(text, cancel, part);
+        return m_timings != nullptr ? FindTimed(text, tokens, cancel, part) : FindPrefiltered(text, cancel, part);
     // The reference loop searches texts whole.
     assert(part.Whole());
     return FindEach(text, m_search, m_searchMatches, cancel) && FindEach(text, m_exclude, m_excludeMatches, cancel);
@@ -140,6 +140,47 @@ bool CTokenMatchFinder::FindPrefiltered(std::string_view text, const std::atomic
         return true;
     }
     return Prepared(m_exclude).prefilter->FindAll(text, m_excludeMatches, &cancel, part, m_excluding);
+}
+
+bool CTokenMatchFinder::FindTimed(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
+                                  const std::atomic<std::uint32_t>& cancel, STextPart part)
+{
+    // The lists and the skipping of FindPrefiltered, one token at a time.
+    // Preparing the trees is no token's cost: done first, found again below.
+    static_cast<void>(Prepared(m_search));
+    static_cast<void>(Prepared(m_exclude));
+    m_searchMatches.resize(m_search.size());
+    m_excludeMatches.resize(m_exclude.size());
+    std::vector<std::uint8_t> active(m_search.size(), 0);
+    for (std::size_t i = 0; i < m_search.size(); ++i)
+    {
+        m_searchMatches[i].clear();
+        m_excludeMatches[i].clear();
+        if (m_search[i].tree == nullptr)
+            continue;
+        STokenTiming timing;
+        const auto started = std::chrono::steady_clock::now();
+        active[i] = 1;
+        const SPrepared& search = Prepared(m_search);
+        if (search.literals[i].empty() || HoldsAny(text, search.literals[i]))
+        {
+            if (!search.prefilter->FindAll(text, m_timedScratch, &cancel, part, active, &timing.tried))
+                return false;
+            m_searchMatches[i].swap(m_timedScratch[i]);
+        }
+        if (m_exclude[i].tree != nullptr && (!part.Whole() || !m_searchMatches[i].empty()))
+        {
+            if (!Prepared(m_exclude).prefilter->FindAll(text, m_timedScratch, &cancel, part, active, &timing.tried))
+                return false;
+            m_excludeMatches[i].swap(m_timedScratch[i]);
+        }
+        active[i] = 0;
+        timing.matches = m_searchMatches[i].size();
+        timing.excludeRanges = m_excludeMatches[i].size();
+        timing.time = std::chrono::steady_clock::now() - started;
+        m_timings->Add(tokens[i].get(), timing);
+    }
+    return true;
 }
 
 void CTokenMatchFinder::Trim(std::size_t token, std::size_t count)

@@ -2,6 +2,7 @@
 // per-position loop that any faster way of finding them must equal.
 #pragma once
 
+#include "scan/TokenTimings.h"
 #include "scan/TreePrefilter.h"
 
 #include <atomic>
@@ -45,6 +46,9 @@ class CTokenMatchFinder
 {
 public:
     void SetLoop(MatchLoop loop) { m_loop = loop; }
+    // With timings, the prefiltered loop searches each token alone and adds
+    // what it cost to `timings`; the matches are the same.
+    void SetTimings(CTokenTimings* timings) { m_timings = timings; }
     [[nodiscard]] MatchLoop Loop() const { return m_loop; }
 
     // Returns false once `cancel` is set. A part other than the whole text
@@ -87,6 +91,8 @@ private:
 
     const SPrepared& Prepared(const std::vector<SPrefilterTree>& trees);
     bool FindPrefiltered(std::string_view text, const std::atomic<std::uint32_t>& cancel, STextPart part);
+    bool FindTimed(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
+                   const std::atomic<std::uint32_t>& cancel, STextPart part);
 
     MatchLoop m_loop = MatchLoop::prefiltered;
     // Per token: its search tree, its exclude tree, and their matches.
@@ -97,6 +103,8 @@ private:
     std::vector<std::uint8_t> m_searching; // the tokens whose search tree is searched
     std::vector<std::uint8_t> m_excluding; // the tokens whose exclude tree is searched
     std::vector<SPrepared> m_prepared;
+    CTokenTimings* m_timings = nullptr;
+    std::vector<std::vector<SMatchSpan>> m_timedScratch;
 };
 
 } // namespace orv

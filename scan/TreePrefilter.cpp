@@ -195,7 +195,7 @@ bool CTreePrefilter::PrefixAt(const STree& tree, const char* at, std::size_t rem
 
 bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
                              const std::atomic<std::uint32_t>* cancel, STextPart part,
-                             std::span<const std::uint8_t> active) const
+                             std::span<const std::uint8_t> active, std::uint64_t* tried) const
 {
     const auto searched = [&](std::size_t i) {
         return m_trees[i].tree != nullptr && (active.empty() || active[i] != 0);
@@ -264,7 +264,7 @@ bool CTreePrefilter::FindAll(std::string_view text, std::vector<std::vector<SMat
         // The first group's blocks run on up to the NUL, further than the cut text's.
         const std::size_t used = group.candidates ? std::min(filled, endBlock - std::min(firstBlock, endBlock)) : 0;
         if (!FindGroup(group, enabled[g], text, std::span(blocks.data(), used), firstBlock, part, byTree, matches,
-                       cancel))
+                       cancel, tried))
             return false;
     }
     return true;
@@ -362,6 +362,7 @@ struct CTreePrefilter::SGroupSearch
     std::span<CGrepTextCursor* const> cursors;
     std::vector<std::vector<SMatchSpan>>& matches;
     const std::atomic<std::uint32_t>* cancel;
+    std::uint64_t* tried; // null unless counted
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t size = text.size();
 
@@ -383,6 +384,8 @@ struct CTreePrefilter::SGroupSearch
             const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
             const std::size_t index = group.members[bit];
             mask &= ~group.siblings[bit]; // the tree is tried once, whichever branches fit
+            if (tried != nullptr)
+                ++*tried;
             std::size_t end = 0;
             if (prefilter.MatchAt(prefilter.m_trees[index], *cursors[index], text, position, end))
                 matches[index].push_back({static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(end)});
@@ -504,9 +507,9 @@ struct CTreePrefilter::SGroupSearch
 bool CTreePrefilter::FindGroup(const SGroup& group, Mask enabled, std::string_view text,
                                std::span<const std::uint64_t> blocks, std::size_t firstBlock, STextPart part,
                                std::span<CGrepTextCursor* const> cursors, std::vector<std::vector<SMatchSpan>>& matches,
-                               const std::atomic<std::uint32_t>* cancel) const
+                               const std::atomic<std::uint32_t>* cancel, std::uint64_t* tried) const
 {
-    const SGroupSearch search{*this, group, enabled, text, cursors, matches, cancel};
+    const SGroupSearch search{*this, group, enabled, text, cursors, matches, cancel, tried};
     return group.candidates ? search.Filtered(blocks, firstBlock, part) : search.Walked(part);
 }
 

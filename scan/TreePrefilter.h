@@ -60,10 +60,11 @@ public:
     // order. Returns false, with the lists incomplete, once `cancel` is set.
     // Only the positions of `part`, when it is not the whole text, which must
     // then hold no NUL. With `active`, only the trees i whose active[i] is
-    // set are searched; the others' lists are left empty.
+    // set are searched; the others' lists are left empty. With `tried`, adds
+    // the number of positions where a tree was tried to it.
     bool FindAll(std::string_view text, std::vector<std::vector<SMatchSpan>>& matches,
                  const std::atomic<std::uint32_t>* cancel, STextPart part = {},
-                 std::span<const std::uint8_t> active = {}) const;
+                 std::span<const std::uint8_t> active = {}, std::uint64_t* tried = nullptr) const;
 
     // Where `text`, which holds no NUL, can be cut in two about its middle:
     // at a candidate block's start, not right after a line feed (the cursor
@@ -152,7 +153,8 @@ private:
     // `enabled`: the group's bits of the trees searched.
     bool FindGroup(const SGroup& group, Mask enabled, std::string_view text, std::span<const std::uint64_t> blocks,
                    std::size_t firstBlock, STextPart part, std::span<CGrepTextCursor* const> cursors,
-                   std::vector<std::vector<SMatchSpan>>& matches, const std::atomic<std::uint32_t>* cancel) const;
+                   std::vector<std::vector<SMatchSpan>>& matches, const std::atomic<std::uint32_t>* cancel,
+                   std::uint64_t* tried) const;
 
     std::vector<STree> m_trees;
     std::vector<SGroup> m_groups;

@@ -51,6 +51,12 @@ Totals: 1 reported result (1 Critical, 0 Warning, 0 Informational); 1 match, 0 o
 [[ $("$ORVANE_CLI" scan --tokens y2k.otk commented --format json | grep -c '"leaveOutComments": false') == 1 ]] \
     || { echo "FAIL: leaveOutComments in JSON options"; failures=$((failures + 1)); }
 
+# --timings: a row per token on stderr, costliest first; the output is what it is without it.
+"$ORVANE_CLI" scan --tokens y2k.otk src --format count --timings > timed.txt 2> timings.txt
+"$ORVANE_CLI" scan --tokens y2k.otk src --format count > untimed.txt 2> /dev/null
+{ cmp -s timed.txt untimed.txt && [[ $(grep -cE '^ +[0-9.]+ +[0-9]+ +[0-9]+ +[0-9]+  y2k: (Year|Digits|Dates)$' timings.txt) == 3 ]]; } \
+    || { echo "FAIL: --timings: $(cat timings.txt)"; failures=$((failures + 1)); }
+
 # Count: the files with reported results and how many of them each has.
 expect 0 'src/a.c:3
 src/notes.txt:1

@@ -261,7 +261,7 @@ TEST(FileScanner, Utf16FilesAreScannedWithColumnsInTheirCodeUnits)
     const std::u32string text = U"é\U0001D11E 1999;\r\n"s + tag + U"y = 1998;\r\n// Orvane:End:\r\n\0 1997"s;
     const Strings expected = {
         "4096 0 (0,4)-(0,8) é\xF0\x9D\x84\x9E 1999; [19^d^d]",
-        "33554432 3 (1,0)-(3,16) Tagged Code - Checked",
+        "33554432 3 (1,0)-(4,0) Tagged Code - Checked",
         "65536 0 (2,4)-(2,8) y = 1998; [19^d^d]",
     };
     test::TempDir dir;

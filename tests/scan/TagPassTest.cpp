@@ -133,19 +133,21 @@ TEST(TagPass, TagsAmongLinesWithColonsAndTheProductName)
     const std::string text =
         before + "// ORVANE:Block:Checked:jo:" + Sum(kCode) + ":ok\r\n" + kCode + "// orvane:End:\r\n";
     const auto run = Pass(text);
-    EXPECT_EQ(run.results, Strings{"33554432 3 (4,0)-(6,16) Tagged Code - Checked"});
+    EXPECT_EQ(run.results, Strings{"33554432 3 (4,0)-(7,0) Tagged Code - Checked"});
     EXPECT_EQ(run.regions,
               (Regions{{static_cast<std::uint32_t>(before.size()), static_cast<std::uint32_t>(text.size())}}));
 }
 
 TEST(TagPass, EmptyBlockAndEndOnTheLastLine)
 {
-    // An End line that ends the text: the end of the text lies on the last line.
-    for (const std::string eol : {"", "\r\n"})
+    // An End line that ends the text ends the block just after itself: at
+    // the next line's start after a line break, as anywhere else, never at a
+    // column past the line's end; without one, after its last character.
+    const std::pair<std::string, std::string> ends[] = {{"", "(1,14)"}, {"\r\n", "(2,0)"}, {"\n", "(2,0)"}};
+    for (const auto& [eol, end] : ends)
     {
         const auto run = Pass("// Orvane:Block:Checked:jo:AAAAAAAF:\r\n// Orvane:End:" + eol);
-        EXPECT_EQ(run.results,
-                  Strings{"33554432 3 (0,0)-(1," + std::to_string(14 + eol.size()) + ") Tagged Code - Checked"});
+        EXPECT_EQ(run.results, Strings{"33554432 3 (0,0)-" + end + " Tagged Code - Checked"});
         EXPECT_EQ(run.regions, (Regions{{0, static_cast<std::uint32_t>(52 + eol.size())}}));
     }
 }
