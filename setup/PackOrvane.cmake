@@ -74,11 +74,14 @@ endif()
 
 get_filename_component(launcher "${LAUNCHER}" NAME)
 set(launcher_options "terminal=yes")
+# With the windowed program, Qt is there: the uninstaller shows its window, not a terminal.
+set(uninstall_terminal yes)
 set(desktop_files "")
 if(launcher STREQUAL "orvane")
   # The windowed program opens ScanSets and TokenSets from file managers: its MIME types and
   # icons go where the desktop looks for them, and the launcher names the types it opens.
   set(launcher_options "terminal=no icon=orvane args=%f")
+  set(uninstall_terminal no)
   file(GLOB_RECURSE desktop_sources RELATIVE "${DATA_DIR}/desktop" "${DATA_DIR}/desktop/icons/*")
   list(SORT desktop_sources)
   list(APPEND desktop_sources orvane.xml)
@@ -124,7 +127,7 @@ description \"The programs and libraries\"
 flags shown selected always
 owner <appexe>
 ${main_files}shortcut launcher <appexe> <programs>/orvane.desktop name=Orvane ${launcher_options} comment=\"Find source code that may mishandle dates\"
-${desktop_files}shortcut launcher <uninstallexe> <programs>/orvane-uninstall.desktop name=\"Uninstall Orvane\" args=\"/uninstall:\\\"<uninstalllog>\\\"\" terminal=yes
+${desktop_files}shortcut launcher <uninstallexe> <programs>/orvane-uninstall.desktop name=\"Uninstall Orvane\" args=\"/uninstall:\\\"<uninstalllog>\\\"\" terminal=${uninstall_terminal}
 
 [component DATA]
 name \"TokenSets and file types\"

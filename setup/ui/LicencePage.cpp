@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orv::setup::ui
@@ -23,6 +24,12 @@ CLicencePage::CLicencePage(CSetupWizard& wizard)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(m_agree);
+}
+
+void CLicencePage::initializePage()
+{
+    // After the wizard has placed its own focus: Space agrees, Enter goes on.
+    QTimer::singleShot(0, m_agree, [this] { m_agree->setFocus(); });
 }
 
 bool CLicencePage::validatePage()

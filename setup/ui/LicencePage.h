@@ -12,6 +12,7 @@ class CLicencePage : public CSetupPage
 {
 public:
     explicit CLicencePage(CSetupWizard& wizard);
+    void initializePage() override;
     [[nodiscard]] bool validatePage() override;
 
 private:

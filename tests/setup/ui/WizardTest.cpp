@@ -266,6 +266,27 @@ TEST_F(Wizard, ExitDuringInstallingRollsBackCompletely)
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Microsoft"));
 }
 
+TEST_F(Wizard, FinishedPageOffersTheRestartWhenAFileInUseWaitsForIt)
+{
+    auto installer = StartInstaller();
+    (void)m_root.Write("opt/Widget/bin/widget", "running widget");
+    system.busy.insert((Dir() / "bin/widget").string());
+    CSetupWizard wizard(*installer, false);
+    wizard.show();
+    WalkTo(wizard, CSetupWizard::pageReady);
+    Next(wizard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.currentId() == CSetupWizard::pageFinished; }));
+    EXPECT_EQ(Child<QLabel>(&wizard, "result")->text(),
+              "Setup has finished installing Widget.  Some files will be replaced when the computer restarts.");
+    auto* restart = Child<QAbstractButton>(&wizard, "restart");
+    EXPECT_TRUE(restart->isVisible());
+    EXPECT_TRUE(restart->isChecked());
+    EXPECT_EQ(ReadFile(Dir() / "bin/widget"), "running widget");
+    system.busy.clear(); // the program has ended
+    wizard.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(ReadFile(Dir() / "bin/widget"), "#!/bin/sh\necho widget\n");
+}
+
 TEST_F(Wizard, UninstallWindowShowsTheStepsOneAfterAnother)
 {
     fs::create_directories(Dir());
