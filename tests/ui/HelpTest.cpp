@@ -15,6 +15,7 @@
 #include "tests/ui/SheetTestSupport.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QWhatsThis>
@@ -76,6 +77,9 @@ TEST(Help, F1ShowsTheTopicOfTheWindowWithTheFocus)
         EXPECT_TRUE(help->isVisible());
         EXPECT_EQ(help->CurrentTopic(), c.topic);
         EXPECT_FALSE(help->Browser()->toPlainText().isEmpty());
+        const QListWidgetItem* listed = help->findChild<QListWidget*>("helpContents")->currentItem();
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->data(Qt::UserRole).toString(), c.topic); // the page list follows the page
     }
 }
 
