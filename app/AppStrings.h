@@ -10,6 +10,8 @@ namespace orv
 
 enum AppStringId : unsigned
 {
+    idsAppReportBrowserMissing = 1116,
+
     idsAppLineEditorMissing = 5600,
     idsAppControlsMissing,
     idsAppScansRunning,
@@ -18,6 +20,10 @@ enum AppStringId : unsigned
     idsSourceChangedOutside,
     idsSourceChangedOutsideModified,
     idsSourceUnknownFileType,
+    idsSourceRescanQuestion,
+    idsSourceRescanFailed,
+    idsSourceSaveReadOnly,
+    idsSourceEditReadOnly,
 };
 
 [[nodiscard]] std::string AppText(AppStringId id);

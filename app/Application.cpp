@@ -78,19 +78,6 @@ std::filesystem::path FindModule(const std::filesystem::path& programFolder, con
     return {};
 }
 
-// The class object of clsid; when it is not registered (or registered at a
-// place it has left), registers module, when one was found, and asks again.
-HRESULT GetClassObjectOrRegister(const CLSID& clsid, const std::filesystem::path& module,
-                                 ComPtr<IClassFactory>& factory)
-{
-    HRESULT hr = CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress());
-    if (SUCCEEDED(hr))
-        return hr;
-    if (module.empty() || FAILED(RegisterModule(module)))
-        return hr;
-    return CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress());
-}
-
 } // namespace
 
 std::filesystem::path FindLineEditorModule(const std::filesystem::path& programFolder)
@@ -101,6 +88,22 @@ std::filesystem::path FindLineEditorModule(const std::filesystem::path& programF
 std::filesystem::path FindControlsModule(const std::filesystem::path& programFolder)
 {
     return FindModule(programFolder, "libVnkCtl.so", "controls");
+}
+
+std::filesystem::path FindWebViewModule(const std::filesystem::path& programFolder)
+{
+    return FindModule(programFolder, "libOrvWebView.so", "webview");
+}
+
+HRESULT GetClassObjectOrRegister(const CLSID& clsid, const std::filesystem::path& module,
+                                 ComPtr<IClassFactory>& factory)
+{
+    HRESULT hr = CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress());
+    if (SUCCEEDED(hr))
+        return hr;
+    if (module.empty() || FAILED(RegisterModule(module)))
+        return hr;
+    return CoGetClassObject(clsid, IClassFactory::kIid, factory.ReleaseAndGetVoidAddress());
 }
 
 ServerSwitch FindServerSwitch(const std::vector<std::string>& arguments)

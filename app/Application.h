@@ -103,9 +103,8 @@ public:
 
     [[nodiscard]] CSourceFileTemplate& SourceFiles() { return m_sourceFiles; }
 
-    [[nodiscard]] const ComPtr<ILineEdColorScheme>& ColorScheme() const { return m_colorScheme; }
-
     // ISourceFileHost
+    [[nodiscard]] const ComPtr<ILineEdColorScheme>& ColorScheme() const override { return m_colorScheme; }
     [[nodiscard]] uint8_t ColorId(AppColor color) const override { return m_colorIds[color]; }
     [[nodiscard]] const CFileType* FileTypeFor(std::string_view path) const override
     {
@@ -148,6 +147,13 @@ private:
 [[nodiscard]] std::filesystem::path FindLineEditorModule(const std::filesystem::path& programFolder);
 // The controls library, looked for in the same places.
 [[nodiscard]] std::filesystem::path FindControlsModule(const std::filesystem::path& programFolder);
+// The report web view component, looked for in the same places.
+[[nodiscard]] std::filesystem::path FindWebViewModule(const std::filesystem::path& programFolder);
+
+// The class object of clsid; when it is not registered (or registered at a
+// place it has left), registers module, when one was found, and asks again.
+[[nodiscard]] HRESULT GetClassObjectOrRegister(const CLSID& clsid, const std::filesystem::path& module,
+                                               ComPtr<IClassFactory>& factory);
 
 // "RegServer" or "UnregServer" among the arguments (split at "-" and "/", any case).
 enum class ServerSwitch

@@ -89,6 +89,14 @@ void CSettings::Read()
             }
         }
     }
+    CRegKey choices;
+    if (choices.Open(HKEY_CURRENT_USER, kReportChoicesKey) == ERROR_SUCCESS)
+        for (const std::string& objectType : choices.ValueNames())
+        {
+            std::string title;
+            if (choices.QueryString(objectType, title) == ERROR_SUCCESS)
+                reportChoices[objectType] = std::move(title);
+        }
     CRegKey format;
     if (format.Open(HKEY_CURRENT_USER, kFormatKey) == ERROR_SUCCESS)
         for (const char* name : kColumnLayouts)
@@ -114,6 +122,10 @@ void CSettings::Write() const
                 key.SetString(FormatText(list.format, i), i < entries.size() ? entries[i] : std::string());
         }
     }
+    CRegKey choices;
+    if (!reportChoices.empty() && choices.Create(HKEY_CURRENT_USER, kReportChoicesKey) == ERROR_SUCCESS)
+        for (const auto& [objectType, title] : reportChoices)
+            choices.SetString(objectType, title);
     CRegKey format;
     if (!columnLayouts.empty() && format.Create(HKEY_CURRENT_USER, kFormatKey) == ERROR_SUCCESS)
         for (const auto& [name, bytes] : columnLayouts)

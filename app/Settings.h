@@ -14,6 +14,7 @@ namespace orv
 inline constexpr std::string_view kUserKey = "Software\\Vennick Software\\Orvane";
 inline constexpr std::string_view kSettingsKey = "Software\\Vennick Software\\Orvane\\Settings";
 inline constexpr std::string_view kFormatKey = "Software\\Vennick Software\\Orvane\\Format";
+inline constexpr std::string_view kReportChoicesKey = "Software\\Vennick Software\\Orvane\\Report Choices";
 
 class CSettings
 {
@@ -34,6 +35,8 @@ public:
     // Remembered tag comments and known stylesheets, at most ten each.
     std::vector<std::string> comments;
     std::vector<std::string> styleSheets;
+    // The report title chosen last for each object type name, under its own key.
+    std::map<std::string, std::string, std::less<>> reportChoices;
     // The list views' column layouts under the Format key, kept as stored.
     std::map<std::string, std::vector<uint8_t>> columnLayouts;
 

@@ -8,6 +8,7 @@
 #include "lineeditor/TextDocument.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace orv
@@ -158,6 +159,27 @@ ComPtr<IDispatch> WrapResult(const std::shared_ptr<CResult>& result)
     return CachedWrapper(result.get(), objtypeResult, result, [&] { return MakeWrapper<CAutoResult>(result); });
 }
 
+namespace
+{
+
+// The Results members beyond the collection's own, of the list results.
+Variant ResultsMember(const CResults& results, DISPID id)
+{
+    switch (id)
+    {
+    case 2:
+        return ObjectVariant(WrapSearchCriteria(results.SearchCriteria()));
+    case 3:
+        return ObjectVariant(WrapScanItem(results.ScanItem()));
+    case 4:
+        return Variant(results.FileName());
+    default:
+        return Variant(results.ItemName());
+    }
+}
+
+} // namespace
+
 ComPtr<IDispatch> WrapResults(const std::shared_ptr<CResults>& results)
 {
     if (!results)
@@ -179,19 +201,26 @@ ComPtr<IDispatch> WrapResults(const std::shared_ptr<CResults>& results)
         auto locked = weak.lock();
         if (!locked)
             RaiseObjectGone();
-        switch (id)
-        {
-        case 2:
-            return ObjectVariant(WrapSearchCriteria(locked->SearchCriteria()));
-        case 3:
-            return ObjectVariant(WrapScanItem(locked->ScanItem()));
-        case 4:
-            return Variant(locked->FileName());
-        default:
-            return Variant(locked->ItemName());
-        }
+        return ResultsMember(*locked, id);
     };
     return OwnedCollection<IResults>(results.get(), results, std::move(source));
+}
+
+ComPtr<IDispatch> WrapResultSelection(std::vector<std::shared_ptr<CResult>> chosen)
+{
+    const auto list = std::make_shared<const std::vector<std::shared_ptr<CResult>>>(std::move(chosen));
+    // The members of the results' own list when they all have the same one.
+    std::shared_ptr<CResults> common = list->empty() ? nullptr : list->front()->Owner();
+    if (std::any_of(list->begin(), list->end(), [&](const auto& result) { return result->Owner() != common; }))
+        common.reset();
+    SCollectionSource source = ListSource([list] { return ListOf(*list, list); }, &WrapResult);
+    source.extra = [weak = std::weak_ptr<CResults>(common)](DISPID id, std::vector<Variant>&) -> Variant {
+        if (const auto locked = weak.lock())
+            return ResultsMember(*locked, id);
+        return id == 2 || id == 3 ? ObjectVariant(ComPtr<IDispatch>()) : Variant(std::string());
+    };
+    // Not cached: the selection lives only as long as its wrapper.
+    return MakeWrapper<CAutoCollection<IResults>>(std::move(source));
 }
 
 void DescribeResultInterfaces(std::vector<InterfaceDesc>& interfaces)

@@ -157,6 +157,13 @@ ComPtr<IDispatch> TokensOf(const void* owner, std::weak_ptr<const void> alive, L
     return OwnedCollection<ITokens>(owner, std::move(alive), ListSource(std::move(list), &WrapToken));
 }
 
+ComPtr<IDispatch> WrapTokenSelection(std::vector<std::shared_ptr<CToken>> chosen)
+{
+    const auto list = std::make_shared<const std::vector<std::shared_ptr<CToken>>>(std::move(chosen));
+    // Not cached: the selection lives only as long as its wrapper.
+    return MakeWrapper<CAutoCollection<ITokens>>(ListSource([list] { return ListOf(*list, list); }, &WrapToken));
+}
+
 std::string TypesToExcludeText()
 {
     IAutomationHost* host = CurrentAutomationHost();

@@ -8,6 +8,7 @@
 #include "platform/Dispatch.h"
 
 #include <memory>
+#include <vector>
 
 namespace orv
 {
@@ -34,6 +35,11 @@ void ForgetAutomationHost(IAutomationHost& host);
 [[nodiscard]] ComPtr<IDispatch> WrapSearchCriteria(const std::shared_ptr<const CSearchCriteria>& criteria);
 [[nodiscard]] ComPtr<IDispatch> WrapResults(const std::shared_ptr<CResults>& results);
 [[nodiscard]] ComPtr<IDispatch> WrapResult(const std::shared_ptr<CResult>& result);
+// Results and Tokens collections of a view's selection. A selection of one
+// list's results answers that list's FileName, ItemName, ScanItem and
+// SearchCriteria; a mixed one answers empty values.
+[[nodiscard]] ComPtr<IDispatch> WrapResultSelection(std::vector<std::shared_ptr<CResult>> results);
+[[nodiscard]] ComPtr<IDispatch> WrapTokenSelection(std::vector<std::shared_ptr<CToken>> tokens);
 
 // The host whose Application object was made last; the wrappers read
 // program-wide values (IgnoreFileTypes, code extract settings) through it.

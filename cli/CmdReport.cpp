@@ -22,6 +22,8 @@ CCliReports::CCliReports(std::optional<std::string> output)
     // The program's settings: the selected stylesheet and the code extract lines.
     m_app.Settings().Read();
     m_app.SetReportEngine(&m_engine);
+    // Not a question: the report is written all the same.
+    m_engine.SetNotice([](const std::string& text) { std::cerr << "orvane-cli: warning: " << text << std::endl; });
     const char* styleSheet = std::getenv(kStyleSheetVariable);
     m_engine.SetStyleSheet(styleSheet ? styleSheet : m_app.Settings().selectedStyleSheet);
     if (m_output)

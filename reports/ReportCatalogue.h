@@ -27,17 +27,22 @@ struct ReportEntry
 // Entries whose object type is objectTypeName (any case), and "*" entries when includeGeneral.
 [[nodiscard]] std::vector<ReportEntry> OfferedReports(std::string_view objectTypeName, bool includeGeneral);
 
-// The title chosen last for each object type during this run of the program.
+// The title chosen last for each object type (the program keeps them in its settings).
 class CReportChoices
 {
 public:
+    using Titles = std::map<std::string, std::string, std::less<>>;
+
+    explicit CReportChoices(Titles titles = {}) : m_lastTitle(std::move(titles)) {}
+    [[nodiscard]] const Titles& LastTitles() const { return m_lastTitle; }
+
     void Remember(std::string_view objectTypeName, std::string_view title);
     // Index into offered of the entry to preselect, if its title was chosen last.
     [[nodiscard]] std::optional<size_t> Preselect(std::string_view objectTypeName,
                                                   const std::vector<ReportEntry>& offered) const;
 
 private:
-    std::map<std::string, std::string, std::less<>> m_lastTitle;
+    Titles m_lastTitle;
 };
 
 } // namespace orv

@@ -129,7 +129,11 @@ void CReportEngine::RunReport(std::string_view script, std::string_view function
         m_discarding = false;
         throw;
     }
-    if (m_extractionFailed)
+    if (!m_extractionFailed)
+        return;
+    if (m_notice)
+        m_notice(LoadString(idsExtractionFailed));
+    else
         Prompt(LoadString(idsExtractionFailed), MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -29,6 +29,8 @@ class CReportEngine : public IReportEngine
 public:
     // show receives each finished report file (a temporary file the caller now owns).
     using ShowFn = std::function<void(const std::filesystem::path& file)>;
+    // notice receives message 1099 when a run's code extracts failed.
+    using NoticeFn = std::function<void(const std::string& text)>;
 
     explicit CReportEngine(ShowFn show);
     CReportEngine(const CReportEngine&) = delete;
@@ -39,6 +41,8 @@ public:
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     // Folder of the temporary report files (default: the system temp folder).
     void SetTempFolder(std::filesystem::path folder) { m_tempFolder = std::move(folder); }
+    // Where message 1099 goes (default: an exclamation message box through Prompt).
+    void SetNotice(NoticeFn notice) { m_notice = std::move(notice); }
 
     // The outermost StartReport: creates the writer and its file. Fails with
     // 0x80041389 or 0x8004138A and error information.
@@ -60,6 +64,7 @@ private:
     static void EndOpenReports(const ComPtr<IDispatch>& application);
 
     ShowFn m_show;
+    NoticeFn m_notice;
     std::string m_styleSheet;
     std::filesystem::path m_tempFolder;
     std::chrono::milliseconds m_timeLimit = kDefaultScriptTimeLimit;

@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs.
 ORVANE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev zlib1g-dev
                  duktape-dev nlohmann-json3-dev libcli11-dev python3 clang-format
-                 qt6-base-dev
+                 qt6-base-dev qt6-webengine-dev
                  python3-jsonschema python3-html5lib) # the CLI tests check SARIF and HTML with them
 
 orvane_install_packages() {

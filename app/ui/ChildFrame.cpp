@@ -18,7 +18,12 @@ namespace orv::ui
 {
 
 CChildFrame::CChildFrame(CGuiApp& app, std::unique_ptr<CDocument> document)
-    : m_app(app), m_document(std::move(document))
+    : m_app(app), m_owned(std::move(document)), m_document(m_owned.get())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+CChildFrame::CChildFrame(CGuiApp& app, CDocument& document) : m_app(app), m_document(&document)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -18,6 +18,7 @@ enum CommandId : int
     ID_SCAN_CLEAR_RESULTS = 32779,
     ID_SCAN_CANCEL = 32781,
     ID_SCAN_RESCAN = 32806,
+    ID_TOGGLE_INSERT = 32808, // the Insert key in a source window; no menu entry
     ID_EDIT_TAG_CODE = 32809,
     ID_DRAG_MOVE = 32811,
     ID_DRAG_CANCEL = 32812,

@@ -3,14 +3,18 @@
 
 #include "app/HelpFiles.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/HelpWindow.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/ScanSetWizard.h"
 #include "app/ui/ScanSettingsSheet.h"
+#include "app/ui/SourceFileFrame.h"
+#include "app/ui/TagCodeDialog.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
+#include "automation/AutomationObjects.h"
 #include "documents/TokenDoc.h"
 #include "platform/Exceptions.h"
 #include "platform/Prompt.h"
@@ -49,9 +53,12 @@ constexpr STemplate kTemplates[] = {
     {DocKind::tokenSet, ".otk", idsUiFilterTokenSet, "TokenSet"},
 };
 
-const STemplate& TemplateOf(DocKind kind)
+// Null for source files, which have no template of their own here.
+const STemplate* TemplateOf(DocKind kind)
 {
-    return *std::find_if(std::begin(kTemplates), std::end(kTemplates), [&](const auto& t) { return t.kind == kind; });
+    const auto found =
+        std::find_if(std::begin(kTemplates), std::end(kTemplates), [&](const auto& t) { return t.kind == kind; });
+    return found == std::end(kTemplates) ? nullptr : found;
 }
 
 std::string Lower(std::string text)
@@ -88,11 +95,14 @@ constexpr double kSourceCodePoints = 10;
 
 } // namespace
 
-CGuiApp::CGuiApp()
+CGuiApp::CGuiApp() : m_reports(std::make_unique<CGuiReports>(*this))
 {
     g_current = this;
     gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), true); };
     scanSettings = [this](CProjectDoc& document) { return CScanSettingsSheet::Run(m_mainFrame.get(), document); };
+    tagCode = [this](QWidget* parent, CCodeTag& fields) {
+        return CTagCodeDialog::Run(parent, fields, m_app.Settings().comments);
+    };
 }
 
 void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
@@ -123,6 +133,7 @@ void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
 CGuiApp::~CGuiApp()
 {
     CHelpWindow::CloseInstance();
+    m_app.SourceFiles().showDocument = nullptr;
     m_mainFrame.reset();
     if (g_current == this)
         g_current = nullptr;
@@ -142,10 +153,13 @@ StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std
     const StartOutcome outcome = m_app.InitInstance(startup);
     if (outcome != StartOutcome::run)
         return outcome;
+    m_app.SetReportEngine(&m_reports->Engine());
+    m_reports->webViewModule = FindWebViewModule(m_app.ProgramFolder());
     ReadFonts();
     m_recentFiles.Read();
 
     m_mainFrame = std::make_unique<CMainFrame>(*this);
+    m_app.SourceFiles().showDocument = [this](CSourceFileDoc& document) { ShowSourceDocument(document); };
     if (!m_app.CommandLineFile().empty() && !OpenDocumentFile(m_app.CommandLineFile()))
         return StartOutcome::failed;
     m_mainFrame->show();
@@ -245,6 +259,16 @@ CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& pat
     return child;
 }
 
+void CGuiApp::ShowSourceDocument(CSourceFileDoc& document)
+{
+    if (CSourceFileFrame* frame = CSourceFileFrame::FrameOf(*this, document))
+    {
+        m_mainFrame->MdiArea()->setActiveSubWindow(frame);
+        return;
+    }
+    m_mainFrame->AddChild(new CSourceFileFrame(*this, document));
+}
+
 CChildFrame* CGuiApp::NewDocument(DocKind kind)
 {
     return CreateFrame(kind, {});
@@ -302,9 +326,19 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
 {
     if (fileChooser)
         return fileChooser(choice, kind, current);
+    if (kind == DocKind::report)
+    {
+        const QString path =
+            QFileDialog::getSaveFileName(m_mainFrame.get(), QStringLiteral("Save As"), QString::fromStdString(current),
+                                         QString::fromStdString(UiText(idsUiFilterWebPage)));
+        if (path.isEmpty())
+            return std::nullopt;
+        return std::filesystem::path((QFileInfo(path).suffix().isEmpty() ? path + ".htm" : path).toStdString());
+    }
     QStringList filters;
-    const STemplate& first = TemplateOf(kind);
-    filters << QString::fromStdString(UiText(first.filter));
+    const STemplate* first = TemplateOf(kind);
+    if (first)
+        filters << QString::fromStdString(UiText(first->filter));
     if (choice == FileChoice::open)
         for (const STemplate& t : kTemplates)
             if (t.kind != kind)
@@ -318,8 +352,8 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
     {
         path = QFileDialog::getSaveFileName(m_mainFrame.get(), QStringLiteral("Save As"),
                                             QString::fromStdString(current), filters.join(";;"));
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QString::fromUtf8(first.extension);
+        if (first && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QString::fromUtf8(first->extension);
     }
     if (path.isEmpty())
         return std::nullopt;
@@ -389,6 +423,14 @@ bool CGuiApp::OnCommand(int id)
     case ID_HELP: // no document window: the overview
         CHelpWindow::ShowTopic(kHelpDefaultTopic);
         return true;
+    case ID_REPORT:
+        m_reports->Report(WrapDocument(m_app.ActiveDocument()), true);
+        return true;
+    case ID_TOGGLE_INSERT:
+        m_overwrite = !m_overwrite;
+        for (const auto& document : m_app.SourceFiles().Documents())
+            document->UpdateAllViews(nullptr, hintSourceInsertMode);
+        return true;
     default:
         return false;
     }
@@ -397,7 +439,8 @@ bool CGuiApp::OnCommand(int id)
 bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
 {
     if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN ||
-        id == ID_FILE_SCANSET_WIZARD || id == ID_TOOLS_OPTIONS || id == ID_HELP_TOPICS || id == ID_HELP)
+        id == ID_FILE_SCANSET_WIZARD || id == ID_TOOLS_OPTIONS || id == ID_HELP_TOPICS || id == ID_HELP ||
+        id == ID_REPORT || id == ID_TOGGLE_INSERT)
     {
         state.enabled = true;
         return true;

@@ -10,6 +10,7 @@
 #include "app/ui/QtPrompt.h"
 #include "app/ui/RecentFileList.h"
 #include "documents/ProjectDoc.h"
+#include "scan/CodeTag.h"
 
 #include <QFont>
 
@@ -24,6 +25,7 @@
 namespace orv::ui
 {
 
+class CGuiReports;
 class CMainFrame;
 
 enum AppFont
@@ -65,6 +67,8 @@ public:
     [[nodiscard]] CMainFrame& MainFrame() { return *m_mainFrame; }
     [[nodiscard]] bool HasMainFrame() const { return m_mainFrame != nullptr; }
     [[nodiscard]] CRecentFileList& RecentFiles() { return m_recentFiles; }
+    // The report command and the report windows.
+    [[nodiscard]] CGuiReports& Reports() { return *m_reports; }
     [[nodiscard]] const QFont& Font(AppFont font) const { return m_fonts[font]; }
     void SetFont(AppFont which, const QFont& font) { m_fonts[which] = font; }
 
@@ -89,16 +93,22 @@ public:
     std::function<SGettingStartedChoice(CGuiApp&)> gettingStarted;
     // The Scan Settings sheet of a scan's set-up; false for Cancel.
     std::function<bool(CProjectDoc&)> scanSettings;
+    // The Tag Code dialog over the tag's fields; false for Cancel.
+    std::function<bool(QWidget* parent, CCodeTag& fields)> tagCode;
     // Does what the Getting Started dialog's choice asks and keeps its tick.
     void ApplyGettingStarted(const SGettingStartedChoice& choice);
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;
 
+    // Typing in source windows overwrites rather than inserts (the Insert key).
+    [[nodiscard]] bool Overwrite() const { return m_overwrite; }
+
     // The Options sheet on copies of the settings, fonts and colours.
     void ShowOptions();
 
 private:
+    void ShowSourceDocument(CSourceFileDoc& document);
     void ReadFonts();
     void WriteFonts() const;
     CChildFrame* CreateFrame(DocKind kind, const std::filesystem::path& path, bool hidden = false);
@@ -108,7 +118,10 @@ private:
     CQtUiDispatcher m_dispatcher;
     CRecentFileList m_recentFiles;
     std::array<QFont, appFontCount> m_fonts;
+    // Before the main window: report windows use it until they have closed.
+    std::unique_ptr<CGuiReports> m_reports;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    bool m_overwrite = false;
 };
 
 } // namespace orv::ui

@@ -57,6 +57,9 @@ public:
     // Returns the chosen command, 0 for none.
     int PopupContextMenu(ContextMenu menu, const QPoint& globalPosition, bool route = true);
     [[nodiscard]] QProgressBar* ProgressBar() const { return m_progress; }
+    [[nodiscard]] QLabel* ProgressPaneText() const { return m_paneText; }
+    // The status bar's key-state panes ("CAP", "NUM", "OVR", "READ"); lit when enabled.
+    [[nodiscard]] QLabel* Indicator(const char* text) const;
     // Tests answer pop-up menus here instead of showing them.
     std::function<int(ContextMenu)> menuChooser;
 
@@ -84,6 +87,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QWidget* m_progressPane = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_paneText = nullptr; // what a window shows in the progress pane instead
     std::vector<QLabel*> m_indicators;
     std::map<int, QAction*> m_actions;
     int m_menuResource = 0;

@@ -11,6 +11,8 @@ enum MenuResource : int
     menuNoDocument = 128,
     menuScanSet = 129,
     menuTokenSet = 130,
+    menuReport = 142,
+    menuSourceFile = 141,
 };
 
 // Places that the main window fills when it builds a menu.
@@ -44,6 +46,7 @@ enum ContextMenu
     contextDragDrop,
     contextScanSetResults,
     contextShellDrop,
+    contextSourceResults,
 };
 
 [[nodiscard]] std::span<const SMenuItem> ContextMenuItems(ContextMenu menu);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ui/ChildFrame.h"
+#include "app/ui/ResultsModel.h"
 
 #include <memory>
 #include <vector>
@@ -52,6 +53,7 @@ public:
 
 private:
     void OnResults(const CScanItem* item);
+    void GotoResult(const CResultsModel::SRow& row);
 
     QSplitter* m_splitter;
     CProjectView* m_tree;

@@ -3,48 +3,54 @@
 
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ResultInfoDialog.h"
+#include "automation/AutomationObjects.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace orv::ui
 {
-namespace
-{
-
-constexpr int kWidths[resultsColumnCount] = {200, 200, 300, 200};
-
-} // namespace
-
 CResultsView::CResultsView(CMainFrame& mainFrame, QWidget* parent)
     : CAdvListView("ResultsViewColumnLayout", parent), m_mainFrame(mainFrame), m_model(new CResultsModel(this))
 {
     setModel(m_model);
     for (int column = 0; column < resultsColumnCount; ++column)
-        header()->resizeSection(column, kWidths[column]);
+        header()->resizeSection(column, kResultsColumnWidths[column]);
     RestoreLayout();
     if (CGuiApp* app = CGuiApp::Current())
         setFont(app->Font(fontResults));
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { m_mainFrame.ExecuteCommand(ID_GOTO_RESULT); });
 }
 
-void CResultsView::NextMatch(bool forward)
+std::vector<std::shared_ptr<CResult>> CResultsView::SelectedResults() const
 {
-    const int rows = m_model->rowCount();
-    const QModelIndex current = currentIndex();
-    const int row = current.isValid() ? current.row() + (forward ? 1 : -1) : (forward ? 0 : rows - 1);
-    if (rows == 0 || row < 0 || row >= rows)
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    // Rows show each list's results in list order: each search goes on from
+    // where the previous one of the same list stopped.
+    std::unordered_map<const CResults*, size_t> next;
+    std::vector<std::shared_ptr<CResult>> results;
+    for (const QModelIndex& index : rows)
     {
-        QApplication::beep();
-        return;
+        const CResultsModel::SRow& row = m_model->Row(index.row());
+        const auto& items = row.list->Items();
+        size_t& from = next[row.list];
+        auto found = std::find(items.begin() + std::min(from, items.size()), items.end(), row.result);
+        if (found == items.end())
+            found = std::find(items.begin(), items.end(), row.result);
+        if (found == items.end())
+            continue;
+        from = size_t(found - items.begin()) + 1;
+        results.push_back(row.list->Item(from - 1));
     }
-    const QModelIndex next = m_model->index(row, 0);
-    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(next);
+    return results;
 }
 
 bool CResultsView::OnCommand(int id)
@@ -53,14 +59,22 @@ bool CResultsView::OnCommand(int id)
     {
     case ID_NEXT_MATCH:
     case ID_PREV_MATCH:
-        NextMatch(id == ID_NEXT_MATCH);
+        SelectNextRow(id == ID_NEXT_MATCH);
         return true;
     case ID_EDIT_SELECT_ALL:
         selectAll();
         return true;
+    case ID_GOTO_RESULT:
+        if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty() && onGotoResult)
+            onGotoResult(m_model->Row(rows.front().row()));
+        return true;
     case ID_EDIT_PROPERTIES:
         if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty())
             CResultInfoDialog::Show(this, *m_model->Row(rows.front().row()).result);
+        return true;
+    case ID_VIEW_REPORT:
+        if (CGuiApp* app = CGuiApp::Current())
+            app->Reports().Report(WrapResultSelection(SelectedResults()), false);
         return true;
     default:
         return false;
@@ -77,11 +91,11 @@ bool CResultsView::OnUpdateCommand(int id, SCommandState& state)
         state.enabled = true;
         return true;
     case ID_EDIT_PROPERTIES:
+    case ID_VIEW_REPORT:
         state.enabled = selectionModel()->hasSelection();
         return true;
-    case ID_GOTO_RESULT: // opens the source window, which a later step adds
-    case ID_VIEW_REPORT:
-        state.enabled = false;
+    case ID_GOTO_RESULT:
+        state.enabled = selectionModel()->hasSelection() && onGotoResult;
         return true;
     default:
         return false;

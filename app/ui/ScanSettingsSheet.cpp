@@ -15,10 +15,10 @@ namespace orv::ui
 namespace
 {
 
-// The option check boxes, in bit order (values 1, 2, 4, 8).
+// The option check boxes, in bit order (values 1, 2, 4, 8, 16).
 constexpr const char* kOptionTexts[] = {"&Remove Obstructed Matches", "&Hide Unknown File Types", "&Pre-scan only",
-                                        "&Show Matches in tagged code"};
-constexpr uint32_t kOptionBits = 0xF;
+                                        "&Show Matches in tagged code", "&Leave out matches in comments"};
+constexpr uint32_t kOptionBits = 0x1F;
 
 } // namespace
 

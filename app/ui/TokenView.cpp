@@ -3,10 +3,12 @@
 
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtClipboard.h"
 #include "app/ui/TokenModel.h"
 #include "app/ui/TokenPropertiesSheet.h"
+#include "automation/AutomationObjects.h"
 #include "documents/ClipboardPayload.h"
 #include "documents/TokenDoc.h"
 
@@ -109,6 +111,10 @@ void CTokenView::OnUpdate(IDocumentView*, int hint, const void* object)
         break;
     case hintTokenSetProperties:
         break;
+    case hintFontsChanged:
+        if (CGuiApp* app = CGuiApp::Current())
+            setFont(app->Font(fontTokens));
+        break;
     default:
         m_model->Reset();
         break;
@@ -122,6 +128,10 @@ bool CTokenView::OnCommand(int id)
     {
     case ID_EDIT_COPY:
         CopyToClipboard(clipboard, SelectedTokens());
+        return true;
+    case ID_VIEW_REPORT:
+        if (CGuiApp* app = CGuiApp::Current())
+            app->Reports().Report(WrapTokenSelection(SelectedTokens()), false);
         return true;
     case ID_EDIT_CUT:
         CopyToClipboard(clipboard, SelectedTokens());
@@ -180,7 +190,7 @@ bool CTokenView::OnUpdateCommand(int id, SCommandState& state)
         state.enabled = !SelectedTokens().empty();
         return true;
     case ID_VIEW_REPORT:
-        state.enabled = false;
+        state.enabled = !SelectedTokens().empty();
         return true;
     default:
         return false;

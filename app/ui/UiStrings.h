@@ -35,8 +35,18 @@ enum UiStringId : unsigned
     idsUiColumnComment,
     idsUiUndoMenu, // "&Undo %s"
     idsUiRedoMenu,
-    idsUiScanRunning, // status text while a scan runs
-    idsUiHelpMissing, // no help folder found
+    idsUiScanRunning,     // status text while a scan runs
+    idsUiHelpMissing,     // no help folder found
+    idsUiCaretPosition,   // "Ln %i, Col %i" in the progress pane of a source window
+    idsUiNoCommentSyntax, // tagging a file whose type has no comments
+
+    idsUiReportTitle = 6480, // "Report: %s", the report window's title
+    idsUiReportUntitled,     // the title of a page that has none
+    idsUiFilterWebPage,
+    idsUiReportSaveFailed, // "%s
+
+    " + why
+    idsUiReportPrintFailed,
 };
 
 [[nodiscard]] std::string UiText(UiStringId id);

@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv)
 {
+    // The report web view, loaded later, shares the program's graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     orv::ui::CQtPrompt prompt;

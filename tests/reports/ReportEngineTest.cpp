@@ -163,6 +163,14 @@ TEST_F(ReportRunTest, AnExtractionFailureIsToldAfterTheReport)
     EXPECT_EQ(prompt.Questions()[0].style, unsigned(MB_OK | MB_ICONEXCLAMATION));
     Run("function Main() { StartReport('T'); EndReport(); }");
     EXPECT_EQ(prompt.Questions().size(), 1u) << "the mark is cleared for the next report";
+
+    // orvane-cli takes the notice as a warning instead of a message box.
+    std::vector<std::string> notices;
+    engine.SetNotice([&](const std::string& text) { notices.push_back(text); });
+    Run("function Main() { StartReport('T'); FailExtraction(); EndReport(); }");
+    EXPECT_EQ(prompt.Questions().size(), 1u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].starts_with("Code sections could not be extracted"));
 }
 
 TEST_F(ReportRunTest, ReportOutsideAReportFails)

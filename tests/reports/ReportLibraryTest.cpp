@@ -148,16 +148,36 @@ TEST_F(ReportLibraryTest, ResultsWithCodeShowTheMatchInItsSource)
     EXPECT_NE(html.find("<h4>Totals</h4>"), std::string::npos);
 }
 
-TEST_F(ReportLibraryTest, AVanishedSourceFileIsShownInItsExtractAndToldAfterTheReport)
+TEST_F(ReportLibraryTest, ASourceFileChangedSinceItsScanIsShownInItsExtractAndToldAfterTheReport)
 {
-    std::filesystem::remove(dir / "src/a.c");
-    CScriptedPrompt prompt{IDOK};
-    const auto scanSetDoc = Member(Member(application.Get(), "Documents").Get(), "Item", {2});
-    const std::string html = Run("ScanSetResultsWithCode", scanSetDoc);
-    EXPECT_NE(html.find("*** UNABLE TO OPEN SOURCE FILE DOCUMENT ***"), std::string::npos) << html;
-    EXPECT_NE(html.find("000001: x = <u><strong>1999</strong></u>;"), std::string::npos) << "c.c is still extracted";
-    ASSERT_EQ(prompt.Questions().size(), 1u);
-    EXPECT_TRUE(prompt.Questions()[0].text.starts_with("Code sections could not be extracted"));
+    const struct
+    {
+        const char* change;
+        std::function<void(const std::filesystem::path&)> apply;
+    } cases[] = {
+        {"vanished", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+        {"truncated",
+         [](const std::filesystem::path& file) {
+             std::filesystem::resize_file(file, 4);
+             // A coarse clock could leave the time of the scan on the file.
+             std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + 2s);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        dir.Write("src/a.c", "int y = 1998; /* <b>&amp; */\r\nshort yr = 99;\r\n");
+        test::MakeScannedScanSet(scanSet, app, loop, dir / "rules.otk", dir / "src");
+        c.apply(dir / "src/a.c");
+        CScriptedPrompt prompt{IDOK};
+        const auto scanSetDoc = Member(Member(application.Get(), "Documents").Get(), "Item", {2});
+        const std::string html = Run("ScanSetResultsWithCode", scanSetDoc);
+        EXPECT_NE(html.find("*** UNABLE TO OPEN SOURCE FILE DOCUMENT ***"), std::string::npos) << html;
+        EXPECT_NE(html.find("000001: x = <u><strong>1999</strong></u>;"), std::string::npos)
+            << "c.c is still extracted";
+        ASSERT_EQ(prompt.Questions().size(), 1u);
+        EXPECT_TRUE(prompt.Questions()[0].text.starts_with("Code sections could not be extracted"));
+    }
 }
 
 TEST_F(ReportLibraryTest, TokenSetByScanTypeListsEachTokenUnderItsTypes)
