@@ -15,6 +15,7 @@ inline constexpr const char* kHelpScanSetTopic = "scanset/main.htm";
 inline constexpr const char* kHelpTokenSetTopic = "tokenset/main.htm";
 inline constexpr const char* kHelpResultsTopic = "results/main.htm";
 inline constexpr const char* kHelpCodeTagTopic = "codetag/main.htm";
+inline constexpr const char* kHelpReportsTopic = "reports.htm";
 
 // The first folder holding the pages: $ORVANE_DATA_DIR/help, the installed
 // <program folder>/../data/help (setup's layout), ../share/orvane/help, then

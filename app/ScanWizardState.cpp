@@ -5,6 +5,8 @@
 #include "platform/ComRuntime.h"
 #include "platform/Prompt.h"
 
+#include <filesystem>
+
 namespace orv
 {
 
@@ -34,8 +36,13 @@ void CScanWizardState::Finish(CProjectDoc& document, const std::vector<STokenSet
 {
     if (!m_component && !LeaveKindPage())
         return;
+    // A relative path would depend on the folder the program was started in.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    if (!absolute.has_filename() && absolute != absolute.root_path())
+        absolute = absolute.parent_path(); // "folder/" names the folder
     if (auto pathInterface = m_component.As<IScanItemPath>())
-        pathInterface->PutPath(path);
+        pathInterface->PutPath(error ? path : absolute.string());
     if (auto options = m_component.As<IFolderItemOptions>())
         options->PutRecursive(recurse);
     document.InsertItem(0, std::make_shared<CScanItem>(std::move(m_component), itemTopLevel));

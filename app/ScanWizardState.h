@@ -32,7 +32,7 @@ public:
     [[nodiscard]] bool LeaveKindPage();
     // Leaving the path page: the new-item checks of the path for the kind.
     [[nodiscard]] bool LeavePathPage() const;
-    // Gives the component the path and the recurse choice, inserts it as the
+    // Gives the component the path (made absolute) and the recurse choice, inserts it as the
     // ScanSet's first, top-level item, takes the TokenSets and marks the
     // document modified. The wizard's hold on the component ends.
     void Finish(CProjectDoc& document, const std::vector<STokenSetChoice>& tokenSets);

@@ -113,7 +113,7 @@ xdotool mousemove 90 84 click 1
 xdotool key F1
 sleep 2
 help=\$(window "Orvane Help - The ScanSet window")
-xdotool windowmove \$help 200 40 windowsize \$help 820 700
+xdotool windowmove \$help 160 40 windowsize \$help 960 700
 shot \$help help
 kill \$pid
 wait \$pid 2>/dev/null || true

@@ -98,6 +98,12 @@ constexpr SControlHelp kOptions[] = {
     {"tokenFilePath", "token-file-path-field"},
 };
 
+constexpr SControlHelp kTagCode[] = {
+    {"tagType", "tag-type"},
+    {"userName", "tag-user-name"},
+    {"comment", "tag-comment"},
+};
+
 constexpr SDialogHelp kDialogs[] = {
     {kHelpGettingStarted, kGettingStarted},
     {kHelpScanSetProperties, kScanSetProperties},
@@ -109,6 +115,8 @@ constexpr SDialogHelp kDialogs[] = {
     {kHelpResultInformation, kResultInformation},
     {kHelpInsertItem, kInsertItem},
     {kHelpOptions, kOptions},
+    {kHelpTagCode, kTagCode},
+    {kHelpNewFileType, {}},
 };
 
 std::span<const SControlHelp> ControlsOf(std::string_view topic)

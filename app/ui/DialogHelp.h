@@ -23,6 +23,8 @@ inline constexpr const char* kHelpTokenProperties = "tokenset/main.htm#token-pro
 inline constexpr const char* kHelpTokenSetProperties = "tokenset/main.htm#tokenset-properties";
 inline constexpr const char* kHelpResultInformation = "results/main.htm#result-information";
 inline constexpr const char* kHelpOptions = "options.htm";
+inline constexpr const char* kHelpNewFileType = "options.htm#file-types";
+inline constexpr const char* kHelpTagCode = "codetag/main.htm#tag-code";
 
 // Installs F1 and Shift+F1 on the dialog, adds "?" to its button box (when it
 // has one) and gives its named controls their What's This texts. Call once

@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -21,10 +25,31 @@ namespace
 
 QPointer<CHelpWindow> g_instance;
 
+// The pages in the order a reader meets them.
+constexpr const char* kContents[] = {
+    kHelpDefaultTopic, kHelpScanSetTopic, kHelpTokenSetTopic, "patterns.htm", kHelpResultsTopic,
+    kHelpCodeTagTopic, "reports.htm",     "options.htm",      "cli.htm",
+};
+
+// The page's <title>; the path when it has none.
+QString PageTitle(const std::filesystem::path& page, const char* topic)
+{
+    QFile file(QString::fromStdString(page.string()));
+    if (file.open(QIODevice::ReadOnly))
+    {
+        const QString html = QString::fromUtf8(file.read(4096));
+        const QRegularExpressionMatch title = QRegularExpression("<title>(.*?)</title>").match(html);
+        if (title.hasMatch())
+            return title.captured(1);
+    }
+    return topic;
+}
+
 } // namespace
 
 CHelpWindow::CHelpWindow(std::filesystem::path folder, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), m_folder(std::move(folder)), m_browser(new QTextBrowser(this))
+    : QMainWindow(parent, Qt::Window), m_folder(std::move(folder)), m_browser(new QTextBrowser(this)),
+      m_contents(new QListWidget(this))
 {
     setObjectName("help");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -34,7 +59,14 @@ CHelpWindow::CHelpWindow(std::filesystem::path folder, QWidget* parent)
     m_browser->setOpenExternalLinks(true);
     m_browser->setSearchPaths({QString::fromStdString(m_folder.string())});
     m_browser->document()->setDocumentMargin(12);
-    setCentralWidget(m_browser);
+    m_contents->setObjectName("helpContents");
+    FillContents();
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 620});
+    setCentralWidget(splitter);
 
     QToolBar* bar = addToolBar("Help");
     bar->setMovable(false);
@@ -51,11 +83,17 @@ CHelpWindow::CHelpWindow(std::filesystem::path folder, QWidget* parent)
     forward->setEnabled(false);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+    // source() may still give the previous page while this is sent.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QString("Orvane Help") : "Orvane Help - " + title);
+        SyncContents(source);
     });
-    resize(760, 640);
+    connect(m_contents, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { Open(item->data(Qt::UserRole).toString().toStdString()); });
+    connect(m_contents, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Open(item->data(Qt::UserRole).toString().toStdString()); });
+    resize(960, 680);
 }
 
 CHelpWindow* CHelpWindow::ShowTopic(const std::string& topic, QWidget* dialog)
@@ -91,6 +129,28 @@ void CHelpWindow::CloseInstance()
     delete g_instance.data();
 }
 
+void CHelpWindow::FillContents()
+{
+    for (const char* topic : kContents)
+    {
+        auto* item = new QListWidgetItem(PageTitle(m_folder / topic, topic), m_contents);
+        item->setData(Qt::UserRole, QString(topic));
+    }
+}
+
+void CHelpWindow::SyncContents(const QUrl& source)
+{
+    const QString page = QString::fromStdString(SplitHelpTopic(TopicOf(source)).page);
+    for (int row = 0; row < m_contents->count(); ++row)
+        if (m_contents->item(row)->data(Qt::UserRole).toString() == page)
+        {
+            const QSignalBlocker quiet(m_contents);
+            m_contents->setCurrentRow(row);
+            return;
+        }
+    m_contents->clearSelection();
+}
+
 void CHelpWindow::Open(const std::string& topic)
 {
     const SHelpTopic parts = SplitHelpTopic(topic);
@@ -102,7 +162,11 @@ void CHelpWindow::Open(const std::string& topic)
 
 std::string CHelpWindow::CurrentTopic() const
 {
-    const QUrl source = m_browser->source();
+    return TopicOf(m_browser->source());
+}
+
+std::string CHelpWindow::TopicOf(const QUrl& source) const
+{
     std::string topic =
         QDir(QString::fromStdString(m_folder.string())).relativeFilePath(source.toLocalFile()).toStdString();
     if (source.hasFragment())

@@ -1,5 +1,5 @@
 // CHelpWindow: the program's help - its HTML pages in a browser window with
-// Back, Forward and Contents.
+// the list of pages beside it, Back, Forward and Contents.
 #pragma once
 
 #include <QMainWindow>
@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+class QListWidget;
 class QTextBrowser;
+class QUrl;
 
 namespace orv::ui
 {
@@ -33,9 +35,14 @@ public:
 private:
     CHelpWindow(std::filesystem::path folder, QWidget* parent);
     void Open(const std::string& topic);
+    void FillContents();
+    // Selects the page shown in the list of pages.
+    void SyncContents(const QUrl& source);
+    [[nodiscard]] std::string TopicOf(const QUrl& source) const;
 
     std::filesystem::path m_folder;
     QTextBrowser* m_browser;
+    QListWidget* m_contents;
 };
 
 } // namespace orv::ui

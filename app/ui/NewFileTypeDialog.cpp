@@ -1,6 +1,7 @@
 // The New File Type dialog: the name is checked before the dialog closes.
 #include "app/ui/NewFileTypeDialog.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/PropertySheet.h"
 #include "filetypes/FileTypeRegistry.h"
 
@@ -29,6 +30,7 @@ CNewFileTypeDialog::CNewFileTypeDialog(const std::vector<CFileType>& types, uint
     form->addRow(tr("&Name:"), m_name);
     form->addRow(tr("&Copy settings from:"), m_base);
     form->addRow(buttons);
+    InstallDialogHelp(*this, kHelpNewFileType);
 }
 
 void CNewFileTypeDialog::accept()

@@ -2,6 +2,7 @@
 // Save As, Print and Page Setup.
 #pragma once
 
+#include "app/HelpFiles.h"
 #include "app/ui/ChildFrame.h"
 
 namespace orv
@@ -31,6 +32,7 @@ public:
     [[nodiscard]] DocKind Kind() const override { return DocKind::report; }
     [[nodiscard]] int MenuResource() const override;
     [[nodiscard]] ICommandTarget* ActiveView() override;
+    [[nodiscard]] const char* HelpTopic() const override { return kHelpReportsTopic; }
     void LoadDocument(const std::filesystem::path& path) override;
     void SaveDocument(const std::filesystem::path& path) override;
     void UpdateTitle() override;

@@ -1,6 +1,8 @@
 // The Select Report dialog.
 #include "app/ui/SelectReportDialog.h"
 
+#include "app/HelpFiles.h"
+#include "app/ui/DialogHelp.h"
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -42,6 +44,7 @@ CSelectReportDialog::CSelectReportDialog(const std::vector<ReportEntry>& offered
     layout->addWidget(m_list);
     layout->addWidget(buttons);
     resize(320, 360);
+    InstallDialogHelp(*this, kHelpReportsTopic);
 }
 
 std::optional<size_t> CSelectReportDialog::Selected() const

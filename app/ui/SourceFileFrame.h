@@ -3,6 +3,7 @@
 // tagging, saving and rescanning its document.
 #pragma once
 
+#include "app/HelpFiles.h"
 #include "app/ui/ChildFrame.h"
 #include "documents/Document.h"
 #include "scan/TagStructure.h"
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] DocKind Kind() const override { return DocKind::sourceFile; }
     [[nodiscard]] int MenuResource() const override;
     [[nodiscard]] ICommandTarget* ActiveView() override;
+    [[nodiscard]] const char* HelpTopic() const override { return kHelpCodeTagTopic; }
     void NextPane(bool forward) override;
     void UpdateTitle() override;
     void LoadDocument(const std::filesystem::path& path) override;

@@ -1,6 +1,7 @@
 // The Tag Code dialog.
 #include "app/ui/TagCodeDialog.h"
 
+#include "app/ui/DialogHelp.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>
@@ -42,6 +43,9 @@ CTagCodeDialog::CTagCodeDialog(const CCodeTag& fields, const std::vector<std::st
     : QDialog(parent), m_type(new QComboBox(this)), m_userName(new QLineEdit(this)), m_comment(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Tag Code"));
+    m_type->setObjectName("tagType");
+    m_userName->setObjectName("userName");
+    m_comment->setObjectName("comment");
     for (const char* name : kTypeNames)
         m_type->addItem(QString::fromUtf8(name));
     m_type->setCurrentIndex(std::clamp(fields.type, 0, kTagTypeCount - 1));
@@ -61,6 +65,7 @@ CTagCodeDialog::CTagCodeDialog(const CCodeTag& fields, const std::vector<std::st
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    InstallDialogHelp(*this, kHelpTagCode);
 }
 
 CCodeTag CTagCodeDialog::Fields() const

@@ -10,11 +10,16 @@
 #include "app/ui/ProjectView.h"
 #include "app/ui/ResultsView.h"
 #include "app/ui/ScanSetPropertiesSheet.h"
+#include "app/ui/SourceFileFrame.h"
 #include "app/ui/TokenView.h"
+#include "documents/SearchCriteria.h"
+#include "scan/ScanEngine.h"
+#include "tests/scan/ScanFixture.h"
 #include "tests/ui/GuiTestSupport.h"
 #include "tests/ui/SheetTestSupport.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QWhatsThis>
@@ -51,6 +56,15 @@ TEST(Help, F1ShowsTheTopicOfTheWindowWithTheFocus)
         {"TokenSet window",
          pressF1In([](CGuiRun& run) -> QWidget* { return run.App().NewDocument(DocKind::tokenSet)->widget(); }),
          kHelpTokenSetTopic},
+        {"source window", pressF1In([](CGuiRun& run) -> QWidget* {
+             auto criteria = std::make_shared<CSearchCriteria>(scantypeSmart, 0, run.App().App().FileTypes().Types());
+             orv::test::AddCompiledToken(*criteria, "1998");
+             auto results = orv::test::ResultsFor(SamplePath().parent_path() / "src" / "payroll.c", criteria);
+             CScanEngine().RescanResults(*results, nullptr);
+             return CSourceFileFrame::OpenResults(run.App(), results->FileName(), results, nullptr, nullptr, nullptr)
+                 ->widget();
+         }),
+         kHelpCodeTagTopic},
         {"no document", pressF1In([](CGuiRun& run) -> QWidget* {
              for (CChildFrame* child : run.Frame().Children())
                  child->close();
@@ -64,6 +78,7 @@ TEST(Help, F1ShowsTheTopicOfTheWindowWithTheFocus)
          },
          kHelpDefaultTopic},
     };
+    ImportDefaultFileTypes();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -76,6 +91,9 @@ TEST(Help, F1ShowsTheTopicOfTheWindowWithTheFocus)
         EXPECT_TRUE(help->isVisible());
         EXPECT_EQ(help->CurrentTopic(), c.topic);
         EXPECT_FALSE(help->Browser()->toPlainText().isEmpty());
+        const QListWidgetItem* listed = help->findChild<QListWidget*>("helpContents")->currentItem();
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->data(Qt::UserRole).toString(), c.topic); // the page list follows the page
     }
 }
 
