@@ -261,6 +261,18 @@ TEST_F(GuiReport, TheResultsListReportsItsSelectedResults)
     EXPECT_EQ(html.find(position(*list.Model().Row(1).result)), std::string::npos);
 }
 
+TEST_F(GuiReport, AReportThatCannotBeWrittenSaysWhyAndLeavesNothingBehind)
+{
+    Reports().Engine().SetTempFolder(temp / "gone");
+    prompt.Answer(IDOK);
+    ReportFromMenu("ScanSet Listing");
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_TRUE(prompt.Questions()[0].text.starts_with("OnScriptError: Failed to create report file\r\nLine: "))
+        << prompt.Questions()[0].text;
+    EXPECT_TRUE(Reports().Frames().empty());
+    EXPECT_TRUE(FilesIn(temp.path()).empty());
+}
+
 TEST(SelectReportDialog, ListsTheOffersWithThePreselectedOneCurrent)
 {
     const std::vector<ReportEntry> offered = OfferedReports("ScanItem", false);
