@@ -183,6 +183,15 @@ TEST_F(GuiReport, TheStyleSheetSettingReachesEachNewReport)
     EXPECT_NE(orv::test::ReadFile(Reports().Frames()[0]->ReportDoc().File()).find("h3 { color: teal; }"),
               std::string::npos);
     EXPECT_EQ(orv::test::ReadFile(Reports().Frames()[1]->ReportDoc().File()).find("teal"), std::string::npos);
+
+    // A stylesheet that has gone is said, and the report comes without it.
+    run.App().App().Settings().selectedStyleSheet = (styles / "gone.css").string();
+    prompt.Answer(IDOK);
+    ReportFromMenu("ScanSet Listing");
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_NE(prompt.Questions()[0].text.find("does not exist"), std::string::npos);
+    ASSERT_EQ(Reports().Frames().size(), 3u);
+    EXPECT_EQ(orv::test::ReadFile(Reports().Frames()[2]->ReportDoc().File()).find("gone.css"), std::string::npos);
 }
 
 TEST_F(GuiReport, SaveAsWritesTheReportAndPrintWritesAPdf)
