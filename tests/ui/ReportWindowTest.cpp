@@ -13,6 +13,7 @@
 #include "tests/ui/GuiTestSupport.h"
 #include "webview/WebViewInterfaces.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -151,6 +152,25 @@ TEST_F(GuiReport, RecyclingKeepsOneWindowAndDeletesTheReportItReplaces)
 
     window->close();
     EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()).empty(); })) << "closing deletes the file";
+}
+
+TEST_F(GuiReport, APageWithoutATitleIsUntitledAndCopyTakesTheSelection)
+{
+    ReportFromMenu("ScanSet Listing");
+    ASSERT_TRUE(WaitForPages());
+    CReportFrame* window = Reports().Frames().at(0);
+    const auto page = temp.Write("page.htm", "<html><body><p>Plain words</p></body></html>");
+    window->LoadDocument(page);
+    ASSERT_TRUE(WaitForPages());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Report: <untitled>");
+
+    QApplication::clipboard()->clear();
+    run.Frame().MdiArea()->setActiveSubWindow(window);
+    window->View().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // the page's own Select All
+    ASSERT_TRUE(run.Frame().ExecuteCommand(ID_EDIT_COPY));
+    EXPECT_TRUE(CGuiRun::WaitFor([] { return QApplication::clipboard()->text().contains("Plain words"); }))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 TEST_F(GuiReport, WithoutRecyclingEachReportHasItsWindowAndClosingOneDeletesItsFile)
