@@ -48,6 +48,10 @@ class GuiReport : public testing::Test
 protected:
     void SetUp() override
     {
+#ifndef ORVANE_HAVE_WEBVIEW
+        if (NeedsWebView())
+            GTEST_SKIP() << "built without Qt WebEngine: no report window";
+#endif
         ImportDefaultFileTypes();
         ASSERT_EQ(run.Start({SamplePath().string()}), StartOutcome::run);
         scanSet = dynamic_cast<CProjectFrame*>(run.Frame().ActiveChild());
@@ -62,7 +66,15 @@ protected:
         Reports().openExternally = [this](const std::filesystem::path& file) { opened.push_back(file); };
     }
 
-    CGuiReports& Reports() { return run.App().Reports(); }
+    CGuiReports& Reports()
+    {
+        return run.App().Reports();
+    }
+    // Tests that open no report window run without the component too.
+    virtual bool NeedsWebView() const
+    {
+        return true;
+    }
 
     // The chosen report from the main menu, on the ScanSet window.
     void ReportFromMenu(const std::string& title)
@@ -186,8 +198,12 @@ TEST_F(GuiReport, WithoutRecyclingEachReportHasItsWindowAndClosingOneDeletesItsF
     EXPECT_NE(first, second);
     windows[0]->close();
     EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()) == std::vector{second}; }));
+    ReportFromMenu("ScanSet Listing");
     windows[1]->close();
-    EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()).empty(); }));
+    EXPECT_EQ(Reports().Frames().size(), 1u);
+    EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()).size() == 1; }));
+    run.Quit();
+    EXPECT_TRUE(FilesIn(temp.path()).empty()) << "the program's end closes the last report";
 }
 
 TEST_F(GuiReport, TheStyleSheetSettingReachesEachNewReport)
@@ -241,7 +257,13 @@ TEST_F(GuiReport, SaveAsWritesTheReportAndPrintWritesAPdf)
     EXPECT_TRUE(orv::test::ReadFile(pdf).starts_with("%PDF"));
 }
 
-TEST_F(GuiReport, WithoutTheWebViewTheReportGoesToTheExternalBrowserIfWanted)
+class GuiReportNoWindow : public GuiReport
+{
+protected:
+    bool NeedsWebView() const override { return false; }
+};
+
+TEST_F(GuiReportNoWindow, WithoutTheWebViewTheReportGoesToTheExternalBrowserIfWanted)
 {
     Reports().webViewModule.clear(); // the fresh hive does not know the component either
     prompt.Answer(IDNO);
@@ -290,7 +312,7 @@ TEST_F(GuiReport, TheResultsListReportsItsSelectedResults)
     EXPECT_EQ(html.find(position(*list.Model().Row(1).result)), std::string::npos);
 }
 
-TEST_F(GuiReport, AReportThatCannotBeWrittenSaysWhyAndLeavesNothingBehind)
+TEST_F(GuiReportNoWindow, AReportThatCannotBeWrittenSaysWhyAndLeavesNothingBehind)
 {
     Reports().Engine().SetTempFolder(temp / "gone");
     prompt.Answer(IDOK);
