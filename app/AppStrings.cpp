@@ -22,6 +22,13 @@ constexpr StringEntry kEntries[] = {
     {idsSourceChangedOutsideModified, "%s\r\n\r\nThis file has been modified by another application.  Do you "
                                       "want to reload it and lose all changes made in the source editor?"},
     {idsSourceUnknownFileType, "%s\r\n\r\nUnknown file type - can't open in editor."},
+    {idsSourceRescanQuestion, "%s\r\n\r\nThis file has been modified since being scanned and must be rescanned "
+                              "before being opened.\r\n\r\nRescan file now?"},
+    {idsSourceRescanFailed, "An error occured while rescanning the file '%s'.  The file will not be opened for "
+                            "editing.\r\n\r\nRefer to the results window for more information on why scan failed."},
+    {idsSourceSaveReadOnly, "%s\r\n\r\nThis file is read only and must be saved to a different file."},
+    {idsSourceEditReadOnly, "%s\r\n\r\nThis file is read only and changes won't be able to be saved.  Do you want "
+                            "to continue anyway?"},
 };
 
 const CStringTableRegistration kAppStrings{"app", kEntries};

@@ -20,6 +20,10 @@ enum AppStringId : unsigned
     idsSourceChangedOutside,
     idsSourceChangedOutsideModified,
     idsSourceUnknownFileType,
+    idsSourceRescanQuestion,
+    idsSourceRescanFailed,
+    idsSourceSaveReadOnly,
+    idsSourceEditReadOnly,
 };
 
 [[nodiscard]] std::string AppText(AppStringId id);

@@ -103,9 +103,8 @@ public:
 
     [[nodiscard]] CSourceFileTemplate& SourceFiles() { return m_sourceFiles; }
 
-    [[nodiscard]] const ComPtr<ILineEdColorScheme>& ColorScheme() const { return m_colorScheme; }
-
     // ISourceFileHost
+    [[nodiscard]] const ComPtr<ILineEdColorScheme>& ColorScheme() const override { return m_colorScheme; }
     [[nodiscard]] uint8_t ColorId(AppColor color) const override { return m_colorIds[color]; }
     [[nodiscard]] const CFileType* FileTypeFor(std::string_view path) const override
     {

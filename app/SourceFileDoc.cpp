@@ -9,6 +9,7 @@
 #include "documents/SearchCriteria.h"
 #include "filetypes/FileType.h"
 #include "platform/ComRuntime.h"
+#include "platform/ConnectionPoint.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Prompt.h"
@@ -46,11 +47,48 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
     return ::strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
+ComPtr<IConnectionPoint> DocEventsPoint(ILineEdDocument& editor)
+{
+    ComPtr<IConnectionPoint> point;
+    if (const auto container = ComPtr<ILineEdDocument>(&editor).As<IConnectionPointContainer>())
+        container->FindConnectionPoint(ILineEdDocEvents::kIid, point.ReleaseAndGetAddressOf());
+    return point;
+}
+
 } // namespace
+
+// The editor document's events: its modified flag is the document's, and a
+// change to a read-only text is the host's to allow.
+class CSourceFileDoc::CEditorEvents final : public CComObjectImpl<ILineEdDocEvents>
+{
+public:
+    explicit CEditorEvents(CSourceFileDoc& document) : m_document(&document) {}
+    void Detach() { m_document = nullptr; }
+
+    HRESULT OnQueryEdit(VARIANT_BOOL* allowEdit) override
+    {
+        if (m_document && m_document->queryEdit && m_document->queryEdit())
+            *allowEdit = VARIANT_TRUE;
+        return S_OK;
+    }
+    HRESULT OnModifiedChanged(VARIANT_BOOL modified) override
+    {
+        if (m_document)
+            m_document->SetModified(modified != VARIANT_FALSE);
+        return S_OK;
+    }
+    HRESULT OnReadOnlyChanged(VARIANT_BOOL) override { return S_OK; }
+
+private:
+    CSourceFileDoc* m_document;
+};
 
 CSourceFileDoc::CSourceFileDoc(ISourceFileHost& host)
     : m_host(host), m_colorizer(MakeComObject<CSourceColorizer>(static_cast<ISourceColorSource&>(*this)))
 {
+    // The application's scheme holds the entries the colorizer paints with.
+    if (const auto& scheme = host.ColorScheme())
+        m_colorizer->putref_ColorScheme(scheme.Get());
 }
 
 CSourceFileDoc::~CSourceFileDoc()
@@ -65,7 +103,26 @@ void CSourceFileDoc::DeleteContents()
         m_host.Watcher().Remove(this);
     m_opened = false;
     DetachResults();
+    DisconnectEditorEvents();
     m_editor.Reset();
+}
+
+void CSourceFileDoc::ConnectEditorEvents()
+{
+    m_editorEvents = MakeComObject<CEditorEvents>(*this);
+    const auto point = DocEventsPoint(*m_editor);
+    Check(point ? point->Advise(m_editorEvents.Get(), &m_editorEventsCookie) : E_NOINTERFACE,
+          "the line editor document has no events");
+}
+
+void CSourceFileDoc::DisconnectEditorEvents()
+{
+    if (!m_editorEvents)
+        return;
+    m_editorEvents->Detach();
+    if (const auto point = m_editor ? DocEventsPoint(*m_editor) : nullptr)
+        point->Unadvise(m_editorEventsCookie);
+    m_editorEvents.Reset();
 }
 
 int64_t CSourceFileDoc::ReadFileTime() const
@@ -91,6 +148,7 @@ void CSourceFileDoc::Open(const std::filesystem::path& path, std::shared_ptr<CRe
         m_results->AddListener(this);
     BuildBookmarks();
     Check(CoCreateInstance(CLSID_LineEdDocument, m_editor), "the line editor document cannot be created");
+    ConnectEditorEvents();
     m_fileTime = ReadFileTime();
     DetermineFileType();
     Check(m_editor->Load(path.string(), m_colorizer.Get()), "the file cannot be loaded");
@@ -251,6 +309,27 @@ std::optional<LINEEDRANGE> CSourceFileDoc::ResultPosition(const CResult& result)
         if (pair.result.get() == &result)
             return RangeOf(*pair.bookmark);
     return std::nullopt;
+}
+
+std::optional<LINEEDRANGE> CSourceFileDoc::RangeCovering(const std::vector<const CResult*>& results) const
+{
+    const auto before = [](const LINEEDPOSITION& a, const LINEEDPOSITION& b) {
+        return a.iLine != b.iLine ? a.iLine < b.iLine : a.iPos < b.iPos;
+    };
+    std::optional<LINEEDRANGE> covering;
+    for (const CResult* result : results)
+    {
+        const auto range = result->HasPosition() ? ResultPosition(*result) : std::nullopt;
+        if (!range)
+            continue;
+        if (!covering)
+            covering = range;
+        if (before(range->Start, covering->Start))
+            covering->Start = range->Start;
+        if (before(covering->End, range->End))
+            covering->End = range->End;
+    }
+    return covering;
 }
 
 std::vector<std::shared_ptr<CResult>> CSourceFileDoc::ResultsInOrder() const

@@ -11,8 +11,10 @@
 #include "documents/Results.h"
 #include "lineeditor/LineEdInterfaces.h"
 #include "platform/ComPtr.h"
+#include "scan/TagStructure.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +29,10 @@ class CFileType;
 enum SourceFileDocHint : int
 {
     hintSourceRefillResults = 1,
+    hintSourceInsertMode = 2, // the program-wide insert/overwrite setting changed
+    hintSourceRefreshResults = 3,
     hintSourceRemoveResults = 4,
+    hintSourceFonts = 1001,
 };
 
 class CSourceFileDoc : public CDocument,
@@ -58,6 +63,9 @@ public:
 
     // The current range of the result's bookmark; empty for a result it does not show.
     [[nodiscard]] std::optional<LINEEDRANGE> ResultPosition(const CResult& result) const;
+    // The smallest range covering the current ranges of those results the
+    // document shows; nothing when it shows none of them.
+    [[nodiscard]] std::optional<LINEEDRANGE> RangeCovering(const std::vector<const CResult*>& results) const;
     // The results in painting order: least severe first, so the most severe wins.
     [[nodiscard]] std::vector<std::shared_ptr<CResult>> ResultsInOrder() const;
 
@@ -68,6 +76,24 @@ public:
     [[nodiscard]] const std::string& StartComment() const { return m_startComment; }
     [[nodiscard]] const std::string& EndComment() const { return m_endComment; }
     [[nodiscard]] int TabSize() const { return m_tabSize; }
+
+    // The editor's lines, each with the line break it is saved with; the empty
+    // line after a final line break is not one of them.
+    [[nodiscard]] std::vector<std::string> TextLines() const;
+    [[nodiscard]] CTagRangeDecision DecideTagRange(const CLineSelection& selection, TagCommandConstants command) const;
+    // Builds the edit for a decided range: Tag Code and Update Tag Checksum
+    // write `fields` around it, Remove Tag(s) only deletes.
+    [[nodiscard]] CTagEdit BuildTagCommandEdit(const CTagRangeDecision& range, TagCommandConstants command,
+                                               const CCodeTag& fields) const;
+    // Whether Remove Tag(s) and Update Tag Checksum have a range to work on;
+    // remembered until the text or the selection changes, as menus ask often.
+    [[nodiscard]] bool CanChangeTags(const CLineSelection& selection) const;
+    // Applies the steps as one undoable change; false when a read-only text refused it.
+    bool ApplyTagEdit(const CTagEdit& edit, const std::string& undoName);
+
+    // Asked when the editor is about to change a read-only text; true lets it.
+    // Unset, such changes are refused.
+    std::function<bool()> queryEdit;
 
     // ISourceFileModel
     [[nodiscard]] std::shared_ptr<CResults> ResultsForAutomation() const override { return m_results; }
@@ -93,7 +119,11 @@ private:
     [[nodiscard]] std::vector<SHighlight> Highlights() const override;
     [[nodiscard]] SSourceColors Colors() const override;
 
+    class CEditorEvents;
+
     void DetermineFileType();
+    void ConnectEditorEvents();
+    void DisconnectEditorEvents();
     void BuildBookmarks();
     void PutBookmarksIntoEditor();
     void DetachResults();
@@ -102,6 +132,8 @@ private:
     ISourceFileHost& m_host;
     ComPtr<CSourceColorizer> m_colorizer;
     ComPtr<ILineEdDocument> m_editor;
+    ComPtr<CEditorEvents> m_editorEvents;
+    uintptr_t m_editorEventsCookie = 0;
     int64_t m_fileTime = 0;
     std::shared_ptr<CResults> m_results;
     std::weak_ptr<CScanItem> m_item;
@@ -112,6 +144,17 @@ private:
     bool m_opened = false;
     bool m_reloading = false;
     bool m_savingForRescan = false;
+
+    struct STagStateKey
+    {
+        const void* undo = nullptr;
+        const void* redo = nullptr;
+        int lines = 0;
+        int64_t fileTime = 0;
+        CLineSelection selection;
+        bool operator==(const STagStateKey&) const = default;
+    };
+    mutable std::optional<std::pair<STagStateKey, bool>> m_canChangeTags;
 };
 
 } // namespace orv

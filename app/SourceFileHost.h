@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/AppColor.h"
+#include "lineeditor/LineEdInterfaces.h"
+#include "platform/ComPtr.h"
 
 #include <cstdint>
 #include <string_view>
@@ -23,6 +25,8 @@ public:
     [[nodiscard]] virtual bool RescanOnSave() const = 0;
     // The scheme entry the application added for the colour.
     [[nodiscard]] virtual uint8_t ColorId(AppColor color) const = 0;
+    // The scheme holding those entries; empty when there is none.
+    [[nodiscard]] virtual const ComPtr<ILineEdColorScheme>& ColorScheme() const = 0;
 
 protected:
     ~ISourceFileHost() = default;

@@ -27,6 +27,8 @@ CSourceFileTemplate::SOpenResult CSourceFileTemplate::Open(const std::filesystem
                     RaiseAutomationError(idsAutoModifiedSinceScan, name);
                 return {nullptr, true};
             }
+            if (showDocument)
+                showDocument(*open);
             return {open.get(), false};
         }
 
@@ -57,7 +59,10 @@ CSourceFileTemplate::SOpenResult CSourceFileTemplate::Open(const std::filesystem
         return {};
     }
     m_documents.push_back(std::move(document));
-    return {m_documents.back().get(), false};
+    CSourceFileDoc& opened = *m_documents.back();
+    if (showDocument)
+        showDocument(opened);
+    return {&opened, false};
 }
 
 void CSourceFileTemplate::Close(CSourceFileDoc* document)

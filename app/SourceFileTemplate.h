@@ -6,6 +6,7 @@
 #include "app/SourceFileDoc.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
 
     [[nodiscard]] const std::vector<std::unique_ptr<CSourceFileDoc>>& Documents() const { return m_documents; }
     void Close(CSourceFileDoc* document);
+
+    // Shows each document an Open returns, new or already open, in its window
+    // (the desktop program's); without it documents stay windowless.
+    std::function<void(CSourceFileDoc&)> showDocument;
 
 private:
     CApplication& m_app;

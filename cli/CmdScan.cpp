@@ -40,6 +40,7 @@ struct SScanOptions
     bool noObstruction = false;
     bool hideUnknown = false;
     bool showTagged = false;
+    bool leaveOutComments = false;
     std::string formatName = "text";
     std::optional<std::string> output;
     std::optional<std::string> failOnName;
@@ -115,9 +116,16 @@ std::string Absolute(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
+// Files, and folders that could not be listed, which have an error result
+// of their own.
+bool IsListed(const CScanItem& item)
+{
+    return item.IsFile() || item.ListingError() != 0;
+}
+
 void CollectFiles(const std::shared_ptr<CScanItem>& item, std::vector<std::shared_ptr<CScanItem>>& files)
 {
-    if (item->IsFile())
+    if (IsListed(*item))
         files.push_back(item);
     for (const auto& sub : item->SubItems())
         CollectFiles(sub, files);
@@ -174,7 +182,7 @@ public:
             return;
         // The document passes its own, mutable item.
         auto* item = static_cast<CScanItem*>(const_cast<void*>(object));
-        if (!item->IsFile())
+        if (!IsListed(*item))
             return;
         Emit(*item);
         item->AttachResults(nullptr);
@@ -194,7 +202,8 @@ public:
             }
         if (results)
             m_summary.taggedMatches += results->CountPassing(rescodeAllTaggedMatches);
-        ++m_summary.files;
+        if (file.IsFile())
+            ++m_summary.files;
         m_output.File(file.PathName(), results.get(), reported);
     }
 
@@ -240,6 +249,8 @@ uint32_t ScanOptionBits(const SScanOptions& options)
         bits |= scanoptHideUnknownFileTypes;
     if (options.showTagged)
         bits |= scanoptShowTaggedMatches;
+    if (options.leaveOutComments)
+        bits |= scanoptLeaveOutComments;
     return bits;
 }
 
@@ -289,7 +300,8 @@ SScanSummary RunScan(const SScanOptions& options, IScanOutput& output)
     doc.AddView(feed);
     const std::vector<std::shared_ptr<CScanItem>> items = AddScanItems(doc, options);
 
-    const uint32_t scanOptions = ScanOptionBits(options);
+    // A ScanSet keeps the options it stores; the others come from the command line.
+    const uint32_t scanOptions = ScanOptionBits(options) | (doc.ScanOptions() & CProjectDoc::kStoredOptions);
     const uint32_t scanType = ValueOf(kScanTypes, options.typeName);
     doc.SetScanSettings(scanType, scanOptions);
     summary.options = scanOptions;
@@ -365,6 +377,9 @@ Runner SetupScan(CLI::App& command)
                      "Leave files of unknown type in scanned folders out of the scan");
     command.add_flag("--show-tagged", options->showTagged,
                      "Report matches in tagged code as ordinary matches (skips the tag checks)");
+    command.add_flag("--leave-out-comments", options->leaveOutComments,
+                     "Leave out matches that lie wholly inside comments, by each file type's comment syntax "
+                     "(a ScanSet may also have it set)");
     command.add_option("--format", options->formatName, "Output format: text (default), json, sarif or count")
         ->check(CLI::IsMember(Names(kFormats), CLI::ignore_case))
         ->option_text("FORMAT");

@@ -208,6 +208,21 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The code points of a UTF-8 line that make up its first `units` UTF-16 code units.
+std::size_t CodePointsInUtf16Units(std::string_view utf8, std::size_t units)
+{
+    std::size_t points = 0;
+    for (std::size_t at = 0, seen = 0; at < utf8.size() && seen < units; ++at)
+    {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        ++points;
+        seen += byte >= 0xF0 ? 2 : 1;
+    }
+    return points;
+}
+
 // A scanned file's lines, read only when a column in code points needs more
 // than the result's own line text shows.
 class CSourceLines
@@ -215,8 +230,9 @@ class CSourceLines
 public:
     explicit CSourceLines(const std::string& path) : m_path(path) {}
 
-    // The 1-based column of a 0-based byte column, in the code points of the
-    // line as shown (a line that is not UTF-8 shows one character per byte).
+    // The 1-based column of a 0-based byte column (UTF-16 code unit in a
+    // UTF-16 file), in the code points of the line as shown (a line that is
+    // not UTF-8 shows one character per byte).
     int64_t Column(const CResult& result, SResultPosition position)
     {
         const std::string_view lineText = result.LineText();
@@ -226,6 +242,8 @@ public:
         if (wholeAsciiLine || !Load() || std::size_t(position.line) >= m_lines.LineCount())
             return position.column + 1;
         const std::string_view line = m_lines.Line(m_text, std::size_t(position.line));
+        if (m_utf16)
+            return int64_t(CodePointsInUtf16Units(line, std::size_t(position.column))) + 1;
         if (!IsValidUtf8(line))
             return position.column + 1;
         return int64_t(CountCodePoints(line.substr(0, std::size_t(position.column)))) + 1;
@@ -239,6 +257,14 @@ private:
             std::ifstream in(m_path, std::ios::binary);
             m_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             m_loaded = !in.bad();
+            // As the scan read it.
+            if (const Utf16Order order = Utf16ByteOrder(m_text); order != Utf16Order::none)
+            {
+                std::string decoded;
+                DecodeUtf16(m_text, order, decoded);
+                m_text = std::move(decoded);
+                m_utf16 = true;
+            }
             m_lines.Index(m_text);
         }
         return m_loaded;
@@ -247,6 +273,7 @@ private:
     const std::string& m_path;
     bool m_tried = false;
     bool m_loaded = false;
+    bool m_utf16 = false;
     std::string m_text;
     CLineIndex m_lines;
 };
@@ -290,6 +317,8 @@ public:
             return;
         const SArtifact artifact = Artifact(path);
         m_anyRelative = m_anyRelative || artifact.relative;
+        if (std::string note = StoppedAtNulNote(*results); !note.empty())
+            m_notes.push_back({artifact, results->StoppedAtNul()->line + 1, std::move(note)});
         CSourceLines lines(path);
         std::unordered_map<uint64_t, int> occurrences;
         for (const auto& result : results->Items())
@@ -311,9 +340,9 @@ public:
             .BeginArray()
             .BeginObject()
             .Member("executionSuccessful", true)
-            .Member("exitCode", summary.exitCode)
-            .EndObject()
-            .EndArray();
+            .Member("exitCode", summary.exitCode);
+        WriteNotes();
+        m_json.EndObject().EndArray();
         if (m_anyRelative)
         {
             std::error_code ec;
@@ -335,6 +364,39 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 1 << 16;
+
+    // A file whose scan stopped early, told as a notification of the run.
+    struct SNote
+    {
+        SArtifact artifact;
+        int64_t line;
+        std::string text;
+    };
+
+    void WriteNotes()
+    {
+        if (m_notes.empty())
+            return;
+        m_json.Key("toolExecutionNotifications").BeginArray();
+        for (const auto& note : m_notes)
+        {
+            m_json.BeginObject().Member("level", "note");
+            WriteText(m_json, "message", note.text);
+            m_json.Key("locations").BeginArray().BeginObject().Key("physicalLocation").BeginObject();
+            WriteArtifactLocation(note.artifact);
+            m_json.Key("region").BeginObject().Member("startLine", note.line).EndObject();
+            m_json.EndObject().EndObject().EndArray().EndObject();
+        }
+        m_json.EndArray();
+    }
+
+    void WriteArtifactLocation(const SArtifact& artifact)
+    {
+        m_json.Key("artifactLocation").BeginObject().Member("uri", artifact.uri);
+        if (artifact.relative)
+            m_json.Member("uriBaseId", kSourceRoot);
+        m_json.EndObject();
+    }
 
     std::size_t RuleIndex(const CResult& result) const
     {
@@ -360,10 +422,7 @@ private:
             .Member("level", kSarifLevels[result.AlertLevel()]);
         WriteText(m_json, "message", message);
         m_json.Key("locations").BeginArray().BeginObject().Key("physicalLocation").BeginObject();
-        m_json.Key("artifactLocation").BeginObject().Member("uri", artifact.uri);
-        if (artifact.relative)
-            m_json.Member("uriBaseId", kSourceRoot);
-        m_json.EndObject();
+        WriteArtifactLocation(artifact);
         if (result.HasPosition())
         {
             m_json.Key("region")
@@ -405,6 +464,7 @@ private:
     std::vector<SRule> m_rules;
     std::map<const CToken*, std::size_t> m_tokenRules;
     bool m_anyRelative = false;
+    std::vector<SNote> m_notes;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string_view>
 
@@ -28,6 +29,15 @@ namespace orv::cli
 bool IsReported(const CResult& result)
 {
     return result.PassesFilter(rescodeDefaultFilter) && result.AlertLevel() != alertIgnore;
+}
+
+std::string StoppedAtNulNote(const CResults& results)
+{
+    const auto& stop = results.StoppedAtNul();
+    if (!stop)
+        return {};
+    return "the scan stopped at a NUL byte in line " + std::to_string(stop->line + 1) + ", column " +
+           std::to_string(stop->column + 1) + "; the rest of the file was not scanned";
 }
 
 namespace
@@ -91,14 +101,17 @@ template <class Append> void WriteReported(std::ostream& out, const CResults& re
     text.Flush();
 }
 
+void WritePosition(CJsonWriter& json, SResultPosition position)
+{
+    json.BeginObject().Member("line", position.line + 1).Member("column", position.column + 1).EndObject();
+}
+
 void WritePosition(CJsonWriter& json, const CResult& result, SResultPosition position)
 {
-    if (!result.HasPosition())
-    {
+    if (result.HasPosition())
+        WritePosition(json, position);
+    else
         json.Null();
-        return;
-    }
-    json.BeginObject().Member("line", position.line + 1).Member("column", position.column + 1).EndObject();
 }
 
 // What a result is about: a match's token name, or the result's own text.
@@ -143,6 +156,16 @@ public:
 
     void Begin(const CSearchCriteria&) override {}
 
+    // Beside the output, which keeps its shape: the file's results are what
+    // was found before the NUL.
+    void File(const std::string& path, const CResults* results, std::size_t reported) override
+    {
+        if (results)
+            if (const std::string note = StoppedAtNulNote(*results); !note.empty())
+                std::cerr << "orvane-cli: note: " << EscapedText(path) << ": " << note << '\n';
+        WriteFile(path, results, reported);
+    }
+
     // "Totals: 29 reported results (14 Critical, 13 Warning, 2 Informational);
     // 27 matches, 3 of them in tagged code; 7 files": the levels add up to
     // the reported results, which hold tag and error results but no tagged
@@ -157,6 +180,8 @@ public:
     }
 
 protected:
+    virtual void WriteFile(const std::string& path, const CResults* results, std::size_t reported) = 0;
+
     std::ostream& m_out;
 };
 
@@ -165,7 +190,8 @@ class CTextOutput final : public CPlainOutput
 public:
     using CPlainOutput::CPlainOutput;
 
-    void File(const std::string& path, const CResults* results, std::size_t) override
+private:
+    void WriteFile(const std::string& path, const CResults* results, std::size_t) override
     {
         if (!results)
             return;
@@ -206,7 +232,8 @@ class CCountOutput final : public CPlainOutput
 public:
     using CPlainOutput::CPlainOutput;
 
-    void File(const std::string& path, const CResults*, std::size_t reported) override
+private:
+    void WriteFile(const std::string& path, const CResults*, std::size_t reported) override
     {
         if (reported != 0)
             m_out << EscapedText(path) << ':' << reported << '\n';
@@ -246,7 +273,13 @@ public:
             m_list.String(type->Name());
         else
             m_list.Null();
-        m_list.Member("failed", results && results->HasFailed()).Key("results").BeginArray();
+        m_list.Member("failed", results && results->HasFailed());
+        if (results && results->StoppedAtNul())
+        {
+            m_list.Key("stoppedAtNul");
+            WritePosition(m_list, *results->StoppedAtNul());
+        }
+        m_list.Key("results").BeginArray();
         if (results)
             for (const auto& result : results->Items())
             {
@@ -268,6 +301,7 @@ public:
             .Member("obstruction", (summary.options & scanoptRemoveObstructed) != 0)
             .Member("hideUnknown", (summary.options & scanoptHideUnknownFileTypes) != 0)
             .Member("showTagged", (summary.options & scanoptShowTaggedMatches) != 0)
+            .Member("leaveOutComments", (summary.options & scanoptLeaveOutComments) != 0)
             .EndObject()
             .Member("matches", summary.matches)
             .Member("taggedMatches", summary.taggedMatches)

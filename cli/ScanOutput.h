@@ -42,6 +42,9 @@ struct SScanSummary
 // Whether the text and SARIF output, the totals and --fail-on count a result.
 [[nodiscard]] bool IsReported(const CResult& result);
 
+// The note on a file whose scan stopped at a NUL byte; empty when it did not.
+[[nodiscard]] std::string StoppedAtNulNote(const CResults& results);
+
 class IScanOutput
 {
 public:

@@ -45,6 +45,7 @@ enum DocumentHint : int
 {
     hintDocumentAll = 0,      // everything may have changed (new, loaded)
     hintDocumentFirstOwn = 1, // documents number their own hints from here
+    hintFontsChanged = 1001,  // the program's fonts or colours changed: views take them again
 };
 
 class CDocument

@@ -166,6 +166,7 @@ void CProjectDoc::Serialize(CObjectStream& stream)
     stream.Exchange(m_comment);
     stream.ExchangeObjects(m_tokenSets);
     stream.ExchangeObjects(m_items);
+    ExchangeStoredSettings(stream);
     if (stream.IsStoring())
         return;
 
@@ -183,6 +184,33 @@ void CProjectDoc::Serialize(CObjectStream& stream)
     }
     for (const auto& reference : m_tokenSets)
         reference->SetOwner(this);
+}
+
+// Written only when there is something to keep, so a ScanSet without it has
+// the bytes it always had: WORD version (1), DWORD length, then the fields,
+// of which a reader takes those it knows.
+void CProjectDoc::ExchangeStoredSettings(CObjectStream& stream)
+{
+    constexpr uint16_t kVersion = 1;
+    constexpr uint32_t kLength = 4;
+    if (stream.IsStoring())
+    {
+        if (const uint32_t stored = m_scanOptions & kStoredOptions)
+        {
+            stream.WriteWord(kVersion);
+            stream.WriteDword(kLength);
+            stream.WriteDword(stored);
+        }
+        return;
+    }
+    if (stream.BytesLeft() == 0)
+        return;
+    const uint16_t version = stream.ReadWord();
+    const uint32_t length = stream.ReadDword();
+    if (version == 0 || length > stream.BytesLeft())
+        throw CStreamException(streamBadSchema);
+    if (length >= kLength)
+        m_scanOptions = (m_scanOptions & ~kStoredOptions) | (stream.ReadDword() & kStoredOptions);
 }
 
 void CProjectDoc::DeleteContents()

@@ -115,6 +115,9 @@ class CProjectDoc : public CDocument, public IResolveContextSource
 public:
     static constexpr uint32_t kDefaultScanType = 2; // scantypeSmart
     static constexpr uint32_t kDefaultOptions = scanoptRemoveObstructed;
+    // The options a ScanSet file keeps, in a frame after its items that
+    // older readers never reach; the others last while the program runs.
+    static constexpr uint32_t kStoredOptions = scanoptLeaveOutComments;
 
     CProjectDoc();
     ~CProjectDoc() override;
@@ -220,6 +223,7 @@ public:
 
 protected:
     void Serialize(CObjectStream& stream) override;
+    void ExchangeStoredSettings(CObjectStream& stream);
     void DeleteContents() override;
 
 private:

@@ -222,6 +222,7 @@ void CResults::Clear()
     m_storage.clear();
     m_defaultCounts = {};
     m_fileTime = 0;
+    m_stoppedAtNul.reset();
     m_finished = false;
     m_failed = false;
 }

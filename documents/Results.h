@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -205,6 +206,11 @@ public:
     [[nodiscard]] bool HasFailed() const { return m_failed; }
     void SetFailed(bool failed) { m_failed = failed; }
 
+    // Where the scan stopped at a NUL byte, leaving the rest of the file
+    // unscanned; none when it read to the end.
+    [[nodiscard]] const std::optional<SResultPosition>& StoppedAtNul() const { return m_stoppedAtNul; }
+    void SetStoppedAtNul(std::optional<SResultPosition> position) { m_stoppedAtNul = position; }
+
     // Drops the records, the file time and the finished and failed flags.
     void Clear();
 
@@ -231,6 +237,7 @@ private:
     std::string m_fileName;
     const CFileType* m_fileType = nullptr;
     int64_t m_fileTime = 0;
+    std::optional<SResultPosition> m_stoppedAtNul;
     // A file's results share a few stores (its block; a record of its own
     // for the rest), each held once here: a scan makes millions of records,
     // and a counted pointer each cost two atomic operations per record.

@@ -40,9 +40,9 @@ bool HasIgnoredExtension(const std::string& path, const std::vector<std::string>
                        [extension](const std::string& e) { return EqualsNoCase(e, extension); });
 }
 
-std::string SystemErrorText(HRESULT hr)
+int ErrnoOf(HRESULT hr)
 {
-    return std::strerror(static_cast<int>(static_cast<uint32_t>(hr) & 0xFFFF));
+    return static_cast<int>(static_cast<uint32_t>(hr) & 0xFFFF);
 }
 
 } // namespace
@@ -126,6 +126,7 @@ void CScanItem::AttachResults(std::shared_ptr<CResults> results)
 void CScanItem::ClearResults()
 {
     m_subItems.clear();
+    m_listingError = 0;
     m_criteria.reset();
     m_results.reset();
     SetFlag(itemChangedSinceScan, false);
@@ -142,8 +143,7 @@ size_t CScanItem::CountResults(uint32_t mask, bool withSubItems) const
 
 // The tree below a folder prepared on several threads: the thread that lists
 // a folder readies its sub-items in order and queues the sub-folders. The
-// tree and the counts are those of the one-thread walk; of several folders
-// that cannot be listed, the one that walk meets first is the one reported.
+// tree and the counts are those of the one-thread walk.
 void CScanItem::PrepareInParallel(ComPtr<IScanItemContainer> container, SPrepareRecord& record)
 {
     struct SFolder
@@ -216,7 +216,16 @@ std::vector<std::shared_ptr<CScanItem>> CScanItem::ListSubItems(IScanItemContain
 {
     std::vector<ComPtr<IScanItemComponent>> children;
     if (const HRESULT hr = container.GetSubItems(children); FAILED(hr))
-        throw CFileException(PathName(), SystemErrorText(hr));
+    {
+        // A sub-folder that cannot be listed (no permission, removed or
+        // replaced during the walk, a path over the system's limit) costs
+        // its own contents only; the scan reports it as an error result.
+        const int error = ErrnoOf(hr);
+        if (m_parent.expired() && (error == ENOENT || error == ENOTDIR))
+            throw CFileException(PathName(), std::strerror(error));
+        m_listingError = error != 0 ? error : EIO;
+        return {};
+    }
 
     const std::weak_ptr<CScanItem> self = weak_from_this();
     std::vector<std::shared_ptr<CScanItem>> kept;

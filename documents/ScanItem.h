@@ -91,9 +91,13 @@ public:
 
     // Readies the item for a scan with the record's criteria: a folder's
     // children become sub-items unless ignored by extension or, with hidden
-    // unknown types, of no known type. Throws CException naming the path for a
-    // file that cannot be examined or a folder that cannot be listed.
+    // unknown types, of no known type. A folder that cannot be listed keeps
+    // the reason (ListingError) for the scan to report, and the walk goes
+    // on; only a missing item of the user's own (a top-level file or folder
+    // that is gone) throws CException naming the path.
     void Prepare(SPrepareRecord& record);
+    // The errno of the last Prepare's listing of this folder, 0 when listed.
+    [[nodiscard]] int ListingError() const { return m_listingError; }
 
     // A copy for the undo history: same flags and a component that has read
     // this item's stored bytes.
@@ -122,6 +126,7 @@ private:
     std::shared_ptr<CResults> m_results;
     std::vector<std::shared_ptr<CScanItem>> m_subItems;
     std::weak_ptr<CScanItem> m_parent;
+    int m_listingError = 0;
 };
 
 // The new-item page's check of a path for a file (folder = false) or folder

@@ -24,6 +24,7 @@ enum ScanOptionBits : uint32_t
     scanoptHideUnknownFileTypes = 2, // "&Hide Unknown File Types"
     scanoptPreScanOnly = 4,          // "&Pre-scan only"
     scanoptShowTaggedMatches = 8,    // "&Show Matches in tagged code"
+    scanoptLeaveOutComments = 16,    // "&Leave out matches in comments" (Orvane's own)
 };
 
 class CSearchCriteria

@@ -7,6 +7,7 @@
 #include "expressions/GrepParser.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "platform/TextDecoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +63,20 @@ std::optional<CGrepParser::Error> ParseError(std::string_view expression)
     {
         return error;
     }
+}
+
+// An expression as a message quotes it: a long one is cut at a character
+// boundary, so that a corrupt or hostile TokenSet cannot flood the screen or
+// the log with megabytes of it.
+std::string QuotedExpression(const std::string& expression)
+{
+    constexpr std::size_t kQuoted = 200;
+    if (expression.size() <= kQuoted)
+        return expression;
+    std::size_t cut = kQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(expression[cut]) & 0xC0) == 0x80)
+        --cut;
+    return expression.substr(0, cut) + std::string(kElision) + " (" + std::to_string(expression.size()) + " bytes)";
 }
 
 } // namespace
@@ -133,7 +148,8 @@ bool CToken::Prepare()
     }
     catch (CGrepParser::Error error)
     {
-        Prompt(FormatTokenText(idsTokenSetInvalidSearch, m_sourceTokenSet, m_expression, CGrepParser::ErrorText(error)),
+        Prompt(FormatTokenText(idsTokenSetInvalidSearch, m_sourceTokenSet, QuotedExpression(m_expression),
+                               CGrepParser::ErrorText(error)),
                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -146,7 +162,7 @@ bool CToken::Prepare()
     catch (CGrepParser::Error error)
     {
         m_searchTree.reset();
-        Prompt(FormatTokenText(idsTokenSetInvalidExclude, m_sourceTokenSet, m_excludeExpression,
+        Prompt(FormatTokenText(idsTokenSetInvalidExclude, m_sourceTokenSet, QuotedExpression(m_excludeExpression),
                                CGrepParser::ErrorText(error)),
                MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -136,4 +136,75 @@ std::string DecodeLines(std::string_view text)
     }
 }
 
+Utf16Order Utf16ByteOrder(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return Utf16Order::littleEndian;
+    if (bytes.starts_with("\xFE\xFF"))
+        return Utf16Order::bigEndian;
+    return Utf16Order::none;
+}
+
+namespace
+{
+
+void AppendUtf8(char32_t code, std::string& out)
+{
+    if (code < 0x80)
+        out += static_cast<char>(code);
+    else if (code < 0x800)
+        out += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+    else if (code < 0x10000)
+        out += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                static_cast<char>(0x80 | (code & 0x3F))};
+    else
+        out += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
+                static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+} // namespace
+
+void DecodeUtf16(std::string_view bytes, Utf16Order order, std::string& utf8)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    utf8.clear();
+    utf8.reserve(bytes.size() / 2 + bytes.size() / 8);
+    const std::size_t high = order == Utf16Order::bigEndian ? 0 : 1;
+    const auto unit = [&](std::size_t at) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[at + high]) << 8 |
+                                     static_cast<unsigned char>(bytes[at + 1 - high]));
+    };
+    std::size_t at = 2; // after the mark
+    for (; at + 1 < bytes.size(); at += 2)
+    {
+        const char32_t first = unit(at);
+        if (first < 0xD800 || first > 0xDFFF)
+        {
+            AppendUtf8(first, utf8);
+            continue;
+        }
+        const char32_t second = first < 0xDC00 && at + 3 < bytes.size() ? unit(at + 2) : 0;
+        if (second < 0xDC00 || second > 0xDFFF)
+        {
+            AppendUtf8(kReplacement, utf8);
+            continue;
+        }
+        AppendUtf8(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00), utf8);
+        at += 2;
+    }
+    if (at < bytes.size())
+        AppendUtf8(kReplacement, utf8);
+}
+
+std::size_t CountUtf16Units(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (const char byte : utf8)
+    {
+        const auto value = static_cast<unsigned char>(byte);
+        count += ((value & 0xC0) != 0x80) + (value >= 0xF0);
+    }
+    return count;
+}
+
 } // namespace orv

@@ -28,4 +28,21 @@ inline constexpr std::string_view kElision = "\xE2\x80\xA6";
 // controls of the same number). Elision marks at a line's ends stay as they are.
 [[nodiscard]] std::string DecodeLines(std::string_view text);
 
+enum class Utf16Order
+{
+    none,
+    littleEndian,
+    bigEndian,
+};
+
+// The byte order that a UTF-16 byte-order mark at the start of `bytes` gives.
+[[nodiscard]] Utf16Order Utf16ByteOrder(std::string_view bytes);
+
+// The UTF-16 text after its byte-order mark as UTF-8 in `utf8`; unpaired
+// surrogates and an odd last byte become U+FFFD.
+void DecodeUtf16(std::string_view bytes, Utf16Order order, std::string& utf8);
+
+// The UTF-16 code units of valid UTF-8 text (or its prefix).
+[[nodiscard]] std::size_t CountUtf16Units(std::string_view utf8);
+
 } // namespace orv

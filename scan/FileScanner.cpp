@@ -2,11 +2,14 @@
 // applicable token at every position and turn surviving matches into results.
 #include "scan/FileScanner.h"
 
+#include "platform/TextDecoding.h"
+
 #include "documents/ResultBlock.h"
 #include "documents/Results.h"
 #include "documents/SearchCriteria.h"
 #include "expressions/GrepNode.h"
 #include "filetypes/FileType.h"
+#include "platform/TextDecoding.h"
 #include "scan/LineIndex.h"
 #include "scan/MatchRangeList.h"
 #include "scan/ScanStrings.h"
@@ -223,15 +226,53 @@ bool CFileScanner::ScanFile(const std::string& path, const CSearchCriteria& crit
     }
     results.SetFileTime(file.LastWriteTime());
     file.Close();
-    ScanContents(text, *fileType, criteria, results);
+    const Utf16Order order = Utf16ByteOrder(text);
+    if (order == Utf16Order::none)
+    {
+        ScanContents(text, *fileType, criteria, results);
+        return true;
+    }
+    // UTF-16 is scanned as UTF-8, and positions are given back in the
+    // file's own code units; tags are read in the decoded text.
+    DecodeUtf16(text, order, m_decoded);
+    ScanContents(m_decoded, *fileType, criteria, results);
+    ToUtf16Columns(m_decoded, results);
     return true;
+}
+
+SResultPosition CFileScanner::Utf16Position(std::string_view utf8, SResultPosition position) const
+{
+    if (std::size_t(position.line) >= m_lines.LineCount())
+        return position;
+    const std::string_view line = utf8.substr(m_lines.LineStart(std::size_t(position.line)));
+    position.column = static_cast<std::int32_t>(CountUtf16Units(line.substr(0, std::size_t(position.column))));
+    return position;
+}
+
+void CFileScanner::ToUtf16Columns(std::string_view utf8, CResults& results) const
+{
+    for (CResult* result : results.Items())
+        if (result->HasPosition())
+            result->SetRange(Utf16Position(utf8, result->Start()), Utf16Position(utf8, result->End()));
+    if (const auto stop = results.StoppedAtNul())
+        results.SetStoppedAtNul(Utf16Position(utf8, *stop));
 }
 
 void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType, const CSearchCriteria& criteria,
                                 CResults& results)
 {
-    // The index also finds where the text ends: at its first NUL.
+    // The index also finds where the text ends: at its first NUL, which the
+    // results tell, as the rest of the file is not scanned.
     m_lines.Index(text);
+    if (const std::size_t stop = m_lines.Size(); stop < text.size())
+    {
+        // The indexed text's last byte ends its last line.
+        const std::size_t lines = m_lines.LineCount();
+        const bool afterBreak = stop == 0 || text[stop - 1] == '\n' || text[stop - 1] == '\r';
+        const std::size_t line = afterBreak ? lines : lines - 1;
+        results.SetStoppedAtNul(SResultPosition{static_cast<std::int32_t>(line),
+                                                static_cast<std::int32_t>(stop - m_lines.LineStart(line))});
+    }
     text = text.substr(0, m_lines.Size());
     CTaggedRegions tagged;
     const auto tagPass = [&] {
@@ -251,7 +292,13 @@ void CFileScanner::ScanContents(std::string_view text, const CFileType& fileType
     if (partCount == 0 || IsCancelled())
         return;
     const CTokenMatchFinder* const finders[] = {&m_finder, &m_laterFinder};
-    const SMergeSource source{text, m_lines, tokens, tagged, criteria.ObstructionUsed(), std::span(finders, partCount)};
+    const SMergeSource source{text,
+                              m_lines,
+                              tokens,
+                              tagged,
+                              criteria.ObstructionUsed(),
+                              std::span(finders, partCount),
+                              FindComments(text, fileType, criteria)};
     FindWindows(source.parts, tokens.size(), text.size());
     const std::span windows(m_windows);
     // With help, the windows are shared out by their ranges on two threads.
@@ -494,7 +541,8 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
     for (const auto& range : matches)
     {
         const auto& token = tokens[range.token];
-        if (token->AlertLevel() == alertIgnore)
+        if (token->AlertLevel() == alertIgnore ||
+            (source.comments && InsideComment(*source.comments, range.start, range.end)))
             continue;
         const auto start = lines.PositionOf(range.start, near);
         if (start.line != textLine)
@@ -508,7 +556,16 @@ std::shared_ptr<CResultBlock> CFileScanner::MakeResults(const SMergeSource& sour
         block->AddMatch(range.token, token, ToResultPosition(start),
                         ToResultPosition(lines.PositionOf(range.end, near)), lineText.text, range.tagged);
     }
-    return block;
+    return block->Count() != 0 ? block : nullptr;
+}
+
+const std::vector<SCommentRange>* CFileScanner::FindComments(std::string_view text, const CFileType& fileType,
+                                                             const CSearchCriteria& criteria)
+{
+    if (!(criteria.Options() & scanoptLeaveOutComments))
+        return nullptr;
+    orv::FindComments(text, CommentSyntaxOf(fileType), m_comments);
+    return &m_comments;
 }
 
 } // namespace orv

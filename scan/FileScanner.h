@@ -2,6 +2,8 @@
 // applicable token at every position and turn surviving matches into results.
 #pragma once
 
+#include "documents/Results.h"
+#include "scan/CommentRanges.h"
 #include "scan/LineIndex.h"
 #include "scan/MatchRangeList.h"
 #include "scan/TextBuffer.h"
@@ -104,6 +106,7 @@ private:
         const CTaggedRegions& tagged;
         bool obstructionUsed;
         std::span<const CTokenMatchFinder* const> parts;
+        const std::vector<SCommentRange>* comments; // null: matches in comments are kept
     };
     static constexpr std::uint32_t kTextEnd = ~std::uint32_t{0};
     // A run of the text that no range found or excluded crosses: its
@@ -147,8 +150,19 @@ private:
     std::size_t Find(std::string_view text, const std::vector<std::shared_ptr<CToken>>& tokens,
                      const std::function<void()>& meanwhile);
 
+    // A position in `utf8`, the text the lines index, with its column in
+    // UTF-16 code units.
+    [[nodiscard]] SResultPosition Utf16Position(std::string_view utf8, SResultPosition position) const;
+    void ToUtf16Columns(std::string_view utf8, CResults& results) const;
+
+    // The comments of the text, when the scan leaves out matches in them.
+    const std::vector<SCommentRange>* FindComments(std::string_view text, const CFileType& fileType,
+                                                   const CSearchCriteria& criteria);
+
     CTextBuffer m_buffer;
-    CLineIndex m_lines; // the text's, for the merge on either thread
+    std::vector<SCommentRange> m_comments;
+    std::string m_decoded; // a UTF-16 file's text as UTF-8
+    CLineIndex m_lines;    // the text's, for the merge on either thread
     CTokenMatchFinder m_finder;
     CTokenMatchFinder m_laterFinder; // the second half's, whichever thread searches it
     IScanHelp* m_help = nullptr;

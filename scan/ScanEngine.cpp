@@ -8,9 +8,11 @@
 #include "platform/Exceptions.h"
 #include "platform/UiDispatch.h"
 #include "scan/FileScanPool.h"
+#include "scan/ScanStrings.h"
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -160,7 +162,7 @@ void CScanEngine::Run()
                 if (step.item->IsFile())
                     scan = pool.Take(nextFile++, m_scanner);
                 else
-                    scan.results = CResults::Create(m_job->criteria);
+                    scan.results = FolderResults(*step.item);
                 m_matches.fetch_add(scan.matches);
             }
             if (IsCancelled())
@@ -174,6 +176,19 @@ void CScanEngine::Run()
     } // the workers have ended
     Send({this, scannotifyFinished, nullptr, nullptr});
     // Nothing of the engine may be touched from here: the finished handler may have destroyed it.
+}
+
+std::shared_ptr<CResults> CScanEngine::FolderResults(const CScanItem& folder) const
+{
+    auto results = CResults::Create(m_job->criteria);
+    if (const int error = folder.ListingError())
+    {
+        results->SetFileName(folder.PathName());
+        results->Add(CResult::MakeError(alertCritical, rescodeFileOpenError,
+                                        ScanFormat(idsScanCannotList, std::strerror(error))));
+        results->SetFailed(true);
+    }
+    return results;
 }
 
 void CScanEngine::Send(CScanNotification notification)

@@ -93,6 +93,8 @@ private:
     // The files among `item` and its sub-items, in step order. The job holds
     // them, and a ScanSet's items are not changed while it is scanned.
     static void AddFiles(const CScanItem& item, std::vector<const CScanItem*>& files);
+    // A folder's own list: empty, or the error of a folder that could not be listed.
+    [[nodiscard]] std::shared_ptr<CResults> FolderResults(const CScanItem& folder) const;
 
     const unsigned m_jobs;
     std::atomic<std::uint32_t> m_cancel{0};

@@ -30,6 +30,7 @@ const StringEntry kEntries[] = {
     {idsScanLocked, "The file is locked by another program that is writing it."},
     {idsScanTooLarge, "The file is too large to scan (%s bytes; the limit is 4 GB)."},
     {idsScanOutOfMemory, "There is not enough memory to read the file (%s bytes)."},
+    {idsScanCannotList, "The folder could not be listed: %s."},
 };
 
 const CStringTableRegistration kScanStrings{"scan", kEntries};

@@ -29,6 +29,7 @@ enum ScanStringId : unsigned
     idsScanLocked,
     idsScanTooLarge,
     idsScanOutOfMemory,
+    idsScanCannotList,
 };
 
 [[nodiscard]] std::string ScanText(ScanStringId id);

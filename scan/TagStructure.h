@@ -56,6 +56,8 @@ struct CLineSelection
     std::int32_t startColumn = 0;
     std::int32_t endLine = 0;
     std::int32_t endColumn = 0;
+
+    bool operator==(const CLineSelection&) const = default;
 };
 
 enum TagRangeOutcomeConstants

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # gui-screenshots.sh [OUTDIR] -- runs the desktop program under Xvfb on the
 # sample project, scans it with F5 and saves screenshots of the main window
-# with the ScanSet window, a TokenSet window, the Token Properties sheet, the
-# Select Report dialog and a report window into OUTDIR (default
+# with the ScanSet window, a TokenSet window and the Token Properties sheet, the four
+# pages of the ScanSet Wizard, the help window, the Select Report dialog and a
+# report window into OUTDIR (default
 # docs/screenshots). Needs a built tree (build/app/orvane, build/cli/orvane-cli)
 # and xvfb, xdotool and imagemagick. Not part of ./test.sh.
 set -euo pipefail
@@ -68,6 +69,57 @@ kill \$pid
 wait \$pid 2>/dev/null || true
 SESSION
 xvfb-run -a -s "-screen 0 1280x900x24" bash "$WORK/tokens.sh"
+# A first start: Getting Started, the wizard on the sample's sources with two
+# TokenSets, its scan, then F1 in the ScanSet window.
+cat >"$WORK/wizard.sh" <<SESSION
+set -euo pipefail
+# The window of the program titled exactly so (xdotool's search also matches others).
+window() {
+    for id in \$(xdotool search --sync --pid \$pid --name "\$1"); do
+        [[ \$(xdotool getwindowname \$id) == "\$1" ]] && { echo \$id; return; }
+    done
+}
+# Windows without a window manager are captured from the screen by their geometry.
+shot() {
+    sleep 1
+    eval \$(xdotool getwindowgeometry --shell \$1)
+    import -window root -crop \${WIDTH}x\${HEIGHT}+\${X}+\${Y} "$OUT/\$2.png"
+}
+"$PROGRAM" &
+pid=\$!
+sleep 3
+xdotool key Return      # Getting Started: the wizard is the default choice
+sleep 2
+wizard=\$(window "ScanSet Wizard")
+shot \$wizard wizard-1-intro
+xdotool key alt+n
+sleep 1
+xdotool type "$ROOT/data/sample"
+shot \$wizard wizard-2-item
+xdotool key alt+n
+sleep 1
+# Check "C and C++" and "Java and JavaScript" (the second and seventh rows).
+xdotool mousemove --window \$wizard 40 150 click 1
+xdotool mousemove --window \$wizard 40 240 click 1
+shot \$wizard wizard-3-tokensets
+xdotool key alt+n
+shot \$wizard wizard-4-finished
+xdotool key Return      # Finish, with "start a scan now"
+sleep 2
+xdotool key Return      # OK in the Scan Settings sheet
+sleep 3
+xdotool key Return      # the "Scan Finished" message
+sleep 1
+xdotool mousemove 90 84 click 1
+xdotool key F1
+sleep 2
+help=\$(window "Orvane Help - The ScanSet window")
+xdotool windowmove \$help 200 40 windowsize \$help 820 700
+shot \$help help
+kill \$pid
+wait \$pid 2>/dev/null || true
+SESSION
+xvfb-run -a -s "-screen 0 1280x900x24" bash "$WORK/wizard.sh"
 
 # Reports: the Select Report dialog of the main menu, then "Results Detailed"
 # in a report window (the web view's first start takes a few seconds).

@@ -189,12 +189,12 @@ void CSetupArchive::ExtractFile(const CFileRecord& record, const std::filesystem
 {
     CFileHandle out = CFileHandle::Create(output);
     COutputGuard guard(output);
-    CopyEntry(record, out, output);
+    ExtractFile(record, out, output);
     guard.Done();
 }
 
-void CSetupArchive::CopyEntry(const CFileRecord& record, const CFileHandle& out,
-                              const std::filesystem::path& output) const
+void CSetupArchive::ExtractFile(const CFileRecord& record, const CFileHandle& out,
+                                const std::filesystem::path& output) const
 {
     if (record.entry >= m_entries.size())
         throw CSetupError(msgSetupDataCorrupt);

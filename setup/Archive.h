@@ -33,11 +33,12 @@ public:
     [[nodiscard]] CSetupConfig ReadConfiguration() const;
     // Writes the record's data to output with the recorded time; on failure output is deleted.
     void ExtractFile(const CFileRecord& record, const std::filesystem::path& output) const;
+    // The same into an open file; output names it in errors, and the caller removes it on failure.
+    void ExtractFile(const CFileRecord& record, const CFileHandle& out, const std::filesystem::path& output) const;
 
 private:
     CSetupArchive() = default;
     void ReadHeader();
-    void CopyEntry(const CFileRecord& record, const CFileHandle& out, const std::filesystem::path& output) const;
 
     CFileHandle m_file;
     std::filesystem::path m_source;

@@ -42,11 +42,23 @@ inline constexpr uint8_t kEntryDeflated = 0x80;
 
 // Setup flags (header index 13) and platform bits (header index 14, file record index 4).
 inline constexpr uint32_t kSetupAdminRequired = 8;
-inline constexpr uint32_t kPlatformWin95 = 1;
-inline constexpr uint32_t kPlatformWin98 = 2;
-inline constexpr uint32_t kPlatformNT4 = 4;
-inline constexpr uint32_t kPlatformNT5 = 8; // the newest platform: Linux counts as this one
+// Each platform bit stands for Linux on one processor architecture.
+inline constexpr uint32_t kPlatformI386 = 1;
+inline constexpr uint32_t kPlatformArmhf = 2;
+inline constexpr uint32_t kPlatformArm64 = 4;
+inline constexpr uint32_t kPlatformAmd64 = 8;
 inline constexpr uint32_t kPlatformsAll = 0xFFFFFF;
+
+// The platform this program was built for.
+#if defined(__i386__)
+inline constexpr uint32_t kThisPlatform = kPlatformI386;
+#elif defined(__arm__)
+inline constexpr uint32_t kThisPlatform = kPlatformArmhf;
+#elif defined(__aarch64__)
+inline constexpr uint32_t kThisPlatform = kPlatformArm64;
+#else
+inline constexpr uint32_t kThisPlatform = kPlatformAmd64;
+#endif
 
 // Component flags.
 inline constexpr uint32_t kComponentShown = 1;

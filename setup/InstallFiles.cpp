@@ -2,7 +2,6 @@
 // the overwrite rules, replacement at restart for files in use, shared counts.
 #include "setup/Installer.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/Prompt.h"
 #include "setup/ArchiveFormat.h"
@@ -55,7 +54,10 @@ void CInstaller::CopyFiles()
     for (const CComponent* c : SelectedComponents())
         for (const CFileRecord& file : c->files)
             if (file.platforms & kLinuxPlatform)
+            {
+                CheckCancel();
                 CopyFile(*c, file);
+            }
 }
 
 void CInstaller::CopyFile(const CComponent& owner, const CFileRecord& file)
@@ -83,34 +85,35 @@ void CInstaller::CopyFile(const CComponent& owner, const CFileRecord& file)
 
 bool CInstaller::CopyOnce(const CComponent& owner, const CFileRecord& file, std::string& error)
 {
-    fs::path folder = SafePath(m_vars.Expand(file.folder));
-    fs::path target = folder / file.name;
+    fs::path target = SafePath(m_vars.Expand(file.folder)) / file.name;
     m_status(std::string(MessageText(msgCopyingFile)) + " " + target.string());
     try
     {
-        CreateFolders(folder);
-        fs::path temp;
-        int fd = CreateUniqueFileDescriptor(folder, ".setup-", "", temp);
-        if (fd < 0)
+        CConfinedFolder folder = OpenFolder(target.parent_path());
+        std::string tempName;
+        CFileHandle out = folder.CreateUnique(".setup-", 0600, tempName);
+        if (!out.IsOpen())
         {
-            error = FormatMessage(msgNoTempFile, folder.string());
+            error = FormatMessage(msgNoTempFile, folder.Path().string());
             return false;
         }
-        ::close(fd);
-        CTempGuard guard(temp);
-        m_archive->ExtractFile(file, temp);
+        CTempGuard guard(folder, tempName);
+        const fs::path temp = folder.Path() / tempName;
+        m_archive->ExtractFile(file, out, temp);
+        if (::fchmod(out.Fd(), InstalledMode(file)) != 0)
+            throw CFileException(temp.string(), std::strerror(errno));
+        out.Close();
 
         const std::string ownerModule = m_vars.Expand(owner.owner);
         bool sameVersion = false;
-        if (!ReplacesExisting(file, target, temp, sameVersion))
+        if (!ReplacesExisting(file, folder, temp, sameVersion))
         {
             // Not ours to remove later, unless it is shared and counted.
             if (file.sharing != sharingNone)
                 AccountFile(file, target, ownerModule);
             return true;
         }
-        ::chmod(temp.c_str(), InstalledMode(file));
-        switch (PutInPlace(temp, target, sameVersion, error))
+        switch (PutInPlace(folder, tempName, file.name, sameVersion, error))
         {
         case placeFailed:
             return false;
@@ -126,10 +129,6 @@ bool CInstaller::CopyOnce(const CComponent& owner, const CFileRecord& file, std:
             m_toRegister.push_back(target);
         return true;
     }
-    catch (const CSetupError& e)
-    {
-        error = e.what();
-    }
     catch (const std::exception& e)
     {
         error = e.what();
@@ -137,15 +136,17 @@ bool CInstaller::CopyOnce(const CComponent& owner, const CFileRecord& file, std:
     return false;
 }
 
-bool CInstaller::ReplacesExisting(const CFileRecord& file, const fs::path& target, const fs::path& incoming,
+bool CInstaller::ReplacesExisting(const CFileRecord& file, const CConfinedFolder& folder, const fs::path& incoming,
                                   bool& sameVersion)
 {
     struct stat existing
     {
     };
-    if (::lstat(target.c_str(), &existing) != 0)
+    if (!folder.Stat(file.name, existing))
         return true;
-    bool overwrite = ShouldOverwrite(file, target, incoming, sameVersion);
+    // A link in the file's place is replaced, never written through or compared.
+    const fs::path target = folder.Path() / file.name;
+    bool overwrite = S_ISLNK(existing.st_mode) || ShouldOverwrite(file, target, incoming, sameVersion);
     if (overwrite && !(file.installFlags & kInstallReadOnlySilent) && (existing.st_mode & 0222) == 0)
         overwrite = Prompt(FormatMessage(msgReadOnly, target.string()), MB_YESNO | MB_ICONQUESTION) == IDYES;
     return overwrite;
@@ -158,25 +159,26 @@ void CInstaller::AccountFile(const CFileRecord& file, const fs::path& target, co
     Log({logFile, target.string(), ownerModule, file.installFlags, file.sharing});
 }
 
-CInstaller::EPlacement CInstaller::PutInPlace(const fs::path& temp, const fs::path& target, bool sameVersion,
-                                              std::string& error)
+CInstaller::EPlacement CInstaller::PutInPlace(const CConfinedFolder& folder, const std::string& temp,
+                                              const std::string& name, bool sameVersion, std::string& error)
 {
-    const int rc = m_system.Rename(temp, target);
+    const int rc = m_system.Rename(folder, temp, name);
     if (rc == 0)
         return placeDone;
+    const fs::path target = folder.Path() / name;
     if (rc != EBUSY && rc != ETXTBSY)
     {
-        error = FormatMessage(msgRenameFailed, temp.string(), target.string(), rc);
+        error = FormatMessage(msgRenameFailed, (folder.Path() / temp).string(), target.string(), rc);
         return placeFailed;
     }
     // In use: an equal version may stay; another is renamed into place at restart.
     if (sameVersion)
         return placeKeptSame;
     auto pending = ReadList(m_machine, kSessionManagerKey, kPendingRenamesValue);
-    pending.push_back(temp.string());
+    pending.push_back((folder.Path() / temp).string());
     pending.push_back(target.string());
     if (!WriteList(m_machine, kSessionManagerKey, kPendingRenamesValue, pending))
-        throw CSetupError(FormatMessage(msgRenameFailed, temp.string(), target.string(), rc));
+        throw CSetupError(FormatMessage(msgRenameFailed, pending[pending.size() - 2], target.string(), rc));
     m_replacedAtRestart.insert(target);
     m_restart = true;
     SchedulePostReboot();

@@ -2,7 +2,6 @@
 // registration, and the work left for the next start after a restart.
 #include "setup/Installer.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/Prompt.h"
 #include "setup/ArchiveFormat.h"
@@ -34,8 +33,7 @@ void CInstaller::CreateShortcuts()
             for (std::string* text : {&e.target, &e.path, &e.string4, &e.arguments, &e.string6, &e.string8})
                 *text = m_vars.Expand(*text);
             fs::path path = DesktopEntryPath(SafePath(e.path).string());
-            CreateFolders(path.parent_path());
-            WriteFileAtomically(path, FormatDesktopEntry(e), 0755);
+            OpenFolder(path.parent_path()).WriteReplacing(path.filename(), FormatDesktopEntry(e), 0755);
             Log({logShortcut, path.string(), "", 0, 0});
         }
 }
@@ -119,8 +117,7 @@ void CInstaller::SchedulePostReboot()
     fs::path path = PendingEntryPath(m_system);
     try
     {
-        CreateFolders(path.parent_path());
-        WriteFileAtomically(path, FormatDesktopEntry(entry), 0755);
+        OpenFolder(path.parent_path()).WriteReplacing(path.filename(), FormatDesktopEntry(entry), 0755);
     }
     catch (const std::exception&)
     {

@@ -1,7 +1,6 @@
 // The first installing step: the uninstaller, its log and its registry key.
 #include "setup/Installer.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/Prompt.h"
 #include "setup/ArchiveFormat.h"
@@ -26,35 +25,48 @@ using namespace install;
 
 void CInstaller::CreateUninstallFiles()
 {
-    fs::path folder = SafePath(m_vars.Expand("<uninstalldir>"));
-    CreateFolders(folder);
-    fs::path base;
+    CRegKey key;
+    const std::string appName = m_vars.Expand("<appname>");
+    const CRegLocation at{m_machine, std::string(kUninstallKey) + "\\" + appName};
+    UninstallKey before;
+    before.existed = key.Open(at.root, at.path) == ERROR_SUCCESS;
+    if (before.existed)
+    {
+        (void)key.QueryString("DisplayName", before.displayName);
+        (void)key.QueryString("UninstallString", before.uninstallString);
+        key.Close();
+    }
+    m_keyBefore = before;
+
+    CConfinedFolder folder = OpenFolder(SafePath(m_vars.Expand("<uninstalldir>")));
+    std::string base;
     for (unsigned i = 0;; ++i)
     {
-        base = folder / (kUninstallPrefix + std::to_string(i));
-        std::error_code ec;
-        if (!fs::exists(base.string() + ".log", ec) && !fs::exists(base.string() + ".exe", ec))
+        base = kUninstallPrefix + std::to_string(i);
+        struct stat st
+        {
+        };
+        if (!folder.Stat(base + ".log", st) && !folder.Stat(base + ".exe", st))
             break;
     }
-    m_vars.Set("uninstalllog", base.string() + ".log");
-    m_vars.Set("uninstallexe", base.string() + ".exe");
+    const fs::path log = folder.Path() / (base + ".log");
+    const fs::path exe = folder.Path() / (base + ".exe");
+    m_vars.Set("uninstalllog", log.string());
+    m_vars.Set("uninstallexe", exe.string());
     CVariables expanded;
     for (const auto& [name, value] : m_vars.All())
         expanded.Set(name, m_vars.Expand(value));
-    m_log = std::make_unique<CUninstallLogWriter>(base.string() + ".log", expanded);
-    for (const CLogRecord& r : m_unlogged)
+    m_log = std::make_unique<CUninstallLogWriter>(folder.CreateNew(base + ".log", 0644), log, expanded);
+    for (const CLogRecord& r : m_records)
         m_log->Append(r);
-    m_unlogged.clear();
 
-    fs::path exe = base.string() + ".exe";
-    std::error_code ec;
-    if (!fs::copy_file(m_setupExe, exe, ec))
-        throw CFileException(exe.string(), ec.message());
-    fs::permissions(exe, fs::perms(0755), ec);
+    CFileHandle copy = folder.CreateNew(base + ".exe", 0755);
+    if (!copy.IsOpen())
+        throw CFileException(exe.string(), std::strerror(errno));
+    const std::string program = ReadWholeFile(m_setupExe);
+    copy.WriteAll(program.data(), program.size(), exe.string());
+    copy.Close();
 
-    CRegKey key;
-    std::string appName = m_vars.Expand("<appname>");
-    CRegLocation at{m_machine, std::string(kUninstallKey) + "\\" + appName};
     // The keys above the product's own go when they are left empty.
     std::vector<std::string> created =
         MissingKeys(at, (m_machine == HKEY_LOCAL_MACHINE ? "HKLM\\" : "HKCU\\") + at.path);

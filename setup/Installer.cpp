@@ -10,6 +10,7 @@
 #include "setup/InstallerSteps.h"
 #include "setup/MachineRegistry.h"
 #include "setup/Messages.h"
+#include "setup/Uninstaller.h"
 #include "setup/VersionRecord.h"
 
 #include <algorithm>
@@ -51,8 +52,10 @@ CInstaller::~CInstaller()
     }
 }
 
-bool CInstaller::Start(const fs::path& setupExe)
+void CInstaller::Unpack(const fs::path& setupExe)
 {
+    if (m_archive)
+        return;
     m_setupExe = setupExe;
     m_archive.emplace(CSetupArchive::Open(setupExe));
 
@@ -69,6 +72,11 @@ bool CInstaller::Start(const fs::path& setupExe)
     }
     m_archive->ExtractSupportFiles(m_supportDir);
     m_config = m_archive->ReadConfiguration();
+}
+
+bool CInstaller::Start(const fs::path& setupExe)
+{
+    Unpack(setupExe);
 
     const CSetupHeader& h = m_config.header;
     SetSystemVariables(m_vars, m_system);
@@ -96,10 +104,10 @@ bool CInstaller::Start(const fs::path& setupExe)
     }
     if (!(h.platforms & kLinuxPlatform))
     {
-        static constexpr std::pair<uint32_t, EMessage> names[] = {{kPlatformWin95, msgPlatformWin95},
-                                                                  {kPlatformWin98, msgPlatformWin98},
-                                                                  {kPlatformNT4, msgPlatformNT4},
-                                                                  {kPlatformNT5, msgPlatformNT5}};
+        static constexpr std::pair<uint32_t, EMessage> names[] = {{kPlatformI386, msgPlatformI386},
+                                                                  {kPlatformArmhf, msgPlatformArmhf},
+                                                                  {kPlatformArm64, msgPlatformArm64},
+                                                                  {kPlatformAmd64, msgPlatformAmd64}};
         std::string text = m_vars.Expand(MessageText(msgUnsupportedPlatform));
         for (const auto& [bit, name] : names)
             if (h.platforms & bit)
@@ -145,13 +153,13 @@ bool CInstaller::ChooseDestination(const std::string& folder)
     return true;
 }
 
-void CInstaller::SelectComponents(const std::vector<std::string>& ids)
+void CInstaller::SelectComponents(const std::vector<std::string>& ids, bool exact)
 {
     std::map<std::string, const CComponent*> byId;
     ForEachComponent(m_config.components, [&](const CComponent& c) { byId[Upper(c.id)] = &c; });
     std::set<const CComponent*> chosen;
     ForEachComponent(m_config.components, [&](const CComponent& c) {
-        if ((c.flags & kComponentAlways) || (ids.empty() && (c.flags & kComponentSelected)))
+        if ((c.flags & kComponentAlways) || (ids.empty() && !exact && (c.flags & kComponentSelected)))
             chosen.insert(&c);
     });
     for (const std::string& id : ids)
@@ -194,47 +202,97 @@ bool CInstaller::Install(bool debug)
 {
     try
     {
-        m_status(MessageText(msgCreatingUninstall));
-        CreateUninstallFiles();
-        if (debug)
-        {
-            std::string list = MessageText(msgInstallingOptions);
-            for (const CComponent* c : SelectedComponents())
-                for (const CFileRecord& f : c->files)
-                    list += m_vars.Expand(f.folder) + "/" + f.name + "\r\n";
-            (void)Prompt(list, MB_OK | MB_ICONINFORMATION);
-        }
-        RunPhase(1);
-        CopyFiles();
-        RunPhase(2);
-        if (!m_replacedAtRestart.empty())
-        {
-            m_status(MessageText(msgUpdatingShared));
-            std::string list = MessageText(msgFilesAtReboot);
-            for (const fs::path& p : m_replacedAtRestart)
-                list += p.string() + "\r\n";
-            m_status(list);
-        }
-        m_status(MessageText(msgCreatingShortcuts));
-        CreateShortcuts();
-        RunPhase(3);
-        m_status(MessageText(msgUpdatingRegistry));
-        WriteRegistry();
-        RunPhase(4);
-        m_status(MessageText(msgRegisteringComponents));
-        RegisterModules();
-        RunPhase(5);
+        CheckDestinations();
+        Steps(debug);
         return true;
     }
     catch (const CInstallAbort&)
     {
-        return false;
     }
     catch (const std::exception& e)
     {
         (void)Prompt(e.what(), MB_OK | MB_ICONSTOP);
-        return false;
     }
+    RollBack();
+    return false;
+}
+
+void CInstaller::Steps(bool debug)
+{
+    m_status(MessageText(msgCreatingUninstall));
+    CreateUninstallFiles();
+    if (debug)
+    {
+        std::string list = MessageText(msgInstallingOptions);
+        for (const CComponent* c : SelectedComponents())
+            for (const CFileRecord& f : c->files)
+                list += m_vars.Expand(f.folder) + "/" + f.name + "\r\n";
+        (void)Prompt(list, MB_OK | MB_ICONINFORMATION);
+    }
+    RunPhase(1);
+    CopyFiles();
+    RunPhase(2);
+    if (!m_replacedAtRestart.empty())
+    {
+        m_status(MessageText(msgUpdatingShared));
+        std::string list = MessageText(msgFilesAtReboot);
+        for (const fs::path& p : m_replacedAtRestart)
+            list += p.string() + "\r\n";
+        m_status(list);
+    }
+    CheckCancel();
+    m_status(MessageText(msgCreatingShortcuts));
+    CreateShortcuts();
+    RunPhase(3);
+    CheckCancel();
+    m_status(MessageText(msgUpdatingRegistry));
+    WriteRegistry();
+    RunPhase(4);
+    CheckCancel();
+    m_status(MessageText(msgRegisteringComponents));
+    RegisterModules();
+    RunPhase(5);
+}
+
+void CInstaller::CheckCancel() const
+{
+    if (m_cancelled && m_cancelled())
+        throw CInstallAbort{};
+}
+
+void CInstaller::CheckDestinations() const
+{
+    std::set<fs::path> folders = {SafePath(m_vars.Expand("<uninstalldir>"))};
+    for (const CComponent* c : SelectedComponents())
+    {
+        for (const CFileRecord& f : c->files)
+            if (f.platforms & kLinuxPlatform)
+                folders.insert(SafePath(m_vars.Expand(f.folder)));
+        for (const CShortcutRecord& s : c->shortcuts)
+            folders.insert(SafePath(m_vars.Expand(s.path)).parent_path());
+    }
+    const std::vector<std::string> roots = WritableRoots(m_vars);
+    for (const fs::path& folder : folders)
+        CConfinedFolder::CheckNoLinks(RootHolding(folder, roots), folder);
+}
+
+void CInstaller::RollBack()
+{
+    m_status(MessageText(msgRollingBack));
+    const std::string log = m_log ? m_vars.Get("uninstalllog").value_or("") : "";
+    m_log.reset();
+    CUninstaller undo(m_system, m_status);
+    (void)undo.Remove(m_vars, m_records, m_vars.Expand("<appname>"), log);
+    if (m_keyBefore && m_keyBefore->existed)
+    {
+        CRegKey key;
+        if (key.Create(m_machine, std::string(kUninstallKey) + "\\" + m_vars.Expand("<appname>")) == ERROR_SUCCESS)
+        {
+            (void)key.SetString("DisplayName", m_keyBefore->displayName);
+            (void)key.SetString("UninstallString", m_keyBefore->uninstallString);
+        }
+    }
+    m_records.clear();
 }
 
 void CInstaller::RunPhase(uint32_t phase)
@@ -289,19 +347,40 @@ fs::path CInstaller::SafePath(const std::string& text) const
         if (part == "..")
             throw CSetupError(msgConfigCorrupt);
     path = path.lexically_normal();
-    for (std::string_view name : FolderVariables())
-        if (auto value = m_vars.Get(name); value && !value->empty())
-            if (IsUnder(path, fs::path(m_vars.Expand(*value)).lexically_normal()))
-                return path;
-    throw CSetupError(msgConfigCorrupt);
+    if (RootHolding(path, WritableRoots(m_vars)).empty())
+        throw CSetupError(msgConfigCorrupt);
+    return path;
+}
+
+CConfinedFolder CInstaller::OpenFolder(const fs::path& folder)
+{
+    const fs::path root = RootHolding(folder, WritableRoots(m_vars));
+    if (root.empty())
+        throw CSetupError(msgConfigCorrupt);
+    CreateFolders(root);
+    std::vector<fs::path> created;
+    auto logCreated = [&] {
+        for (const fs::path& made : created)
+            Log({logFolder, made.string(), "", 0, 0});
+    };
+    try
+    {
+        CConfinedFolder opened = CConfinedFolder::Open(root, folder, CConfinedFolder::openCreate, &created);
+        logCreated();
+        return opened;
+    }
+    catch (...)
+    {
+        logCreated(); // the folders made before the failure go on rollback
+        throw;
+    }
 }
 
 void CInstaller::Log(const CLogRecord& record)
 {
+    m_records.push_back(record);
     if (m_log)
         m_log->Append(record);
-    else
-        m_unlogged.push_back(record);
 }
 
 void CInstaller::CreateFolders(const fs::path& folder)

@@ -40,6 +40,15 @@ bool IsUnder(const fs::path& path, const fs::path& root)
     return true;
 }
 
+fs::path RootHolding(const fs::path& path, const std::vector<std::string>& roots)
+{
+    fs::path best;
+    for (const std::string& root : roots)
+        if (IsUnder(path, root) && root.size() > best.native().size())
+            best = root;
+    return best;
+}
+
 bool IsLibrary(const fs::path& module)
 {
     std::string name = module.filename().string();

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "setup/ArchiveFormat.h"
+#include "setup/ConfinedFolder.h"
 #include "setup/MachineRegistry.h"
 #include "setup/SetupSystem.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace orv::setup::install
@@ -18,7 +18,7 @@ namespace orv::setup::install
 inline constexpr const char* kSupportFolderPrefix = "ssetup"; // "%sssetup%i" with the temp folder
 inline constexpr const char* kUninstallPrefix = "unfenn";
 inline constexpr const char* kPendingEntryName = "PendingModuleRegistration.desktop";
-inline constexpr uint32_t kLinuxPlatform = kPlatformNT5;
+inline constexpr uint32_t kLinuxPlatform = kThisPlatform;
 inline constexpr int kErrorProcNotFound = 127;
 
 // Thrown once the user chose Abort; the question was the message.
@@ -30,18 +30,19 @@ struct CInstallAbort
 class CTempGuard
 {
 public:
-    explicit CTempGuard(std::filesystem::path path) : m_path(std::move(path)) {}
+    CTempGuard(const CConfinedFolder& folder, std::string name) : m_folder(folder), m_name(std::move(name)) {}
     ~CTempGuard()
     {
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
+        if (!m_name.empty())
+            (void)m_folder.Remove(m_name);
     }
     CTempGuard(const CTempGuard&) = delete;
     CTempGuard& operator=(const CTempGuard&) = delete;
-    void Keep() { m_path.clear(); }
+    void Keep() { m_name.clear(); }
 
 private:
-    std::filesystem::path m_path;
+    const CConfinedFolder& m_folder;
+    std::string m_name;
 };
 
 // Upper-cased as ids are compared.
@@ -52,6 +53,10 @@ private:
 
 // Whether path lies in root (both normalised), by whole names.
 [[nodiscard]] bool IsUnder(const std::filesystem::path& path, const std::filesystem::path& root);
+
+// The longest of roots that holds path; empty when none does.
+[[nodiscard]] std::filesystem::path RootHolding(const std::filesystem::path& path,
+                                                const std::vector<std::string>& roots);
 
 // A shared library by its name (".so", ".so.N").
 [[nodiscard]] bool IsLibrary(const std::filesystem::path& module);

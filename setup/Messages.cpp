@@ -8,7 +8,8 @@ namespace orv::setup
 namespace
 {
 
-// The program's own texts, byte for byte with their typos ("Adminstrator"); the last five are ours.
+// The program's own texts, byte for byte with their typos ("Adminstrator"); those from
+// "Setup is creating the uninstall files..." on are ours.
 constexpr const char* kTexts[] = {
     "Configuration data is corrupt.",
     "Setup Data Corrupt",
@@ -20,10 +21,10 @@ constexpr const char* kTexts[] = {
     "Adminstrator",
     "<appname> is not supported on this platform.\r\nThis product can be installed on the "
     "following platforms only:\r\n\r\n",
-    "Microsoft Windows 95",
-    "Microsoft Windows 98",
-    "Microsoft Windows 4.0",
-    "Microsoft Windows 5.0 (or later)",
+    "Linux on 32-bit PCs (i386)",
+    "Linux on 32-bit ARM (armhf)",
+    "Linux on 64-bit ARM (arm64)",
+    "Linux on 64-bit PCs (amd64)",
     "Unable to create uninstall registry entries",
     "Installing options:\r\n",
     "Copying File:",
@@ -83,6 +84,13 @@ constexpr const char* kTexts[] = {
     "There is no component named %s.",
     "Setup will install <appname> in the following folder.",
     "To install into a different folder, type its path or choose Browse and select another folder.",
+    "Setup does not write through %s: it is a symbolic link or not a folder, and may lead outside %s.",
+    "Not removed: %s lies outside the folders setup installs into.",
+    "Not removed: %s (%s)",
+    "<appname> could not be removed completely from your computer:\r\n",
+    "The uninstall log %s names %s as the installation folder; nothing was removed.",
+    "The uninstall log %s can be changed by other users; nothing was removed.",
+    "Setup is removing what it installed so far...",
 };
 
 static_assert(std::size(kTexts) == msgCount, "one text per message");

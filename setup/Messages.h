@@ -21,10 +21,10 @@ enum EMessage
     msgNoSupportDir,
     msgAdminRequired,
     msgUnsupportedPlatform,
-    msgPlatformWin95,
-    msgPlatformWin98,
-    msgPlatformNT4,
-    msgPlatformNT5,
+    msgPlatformI386,
+    msgPlatformArmhf,
+    msgPlatformArm64,
+    msgPlatformAmd64,
     msgNoUninstallKey,
     msgInstallingOptions,
     msgCopyingFile,
@@ -79,6 +79,13 @@ enum EMessage
     msgUnknownComponent,
     msgClientArea1,
     msgClientArea2,
+    msgLinkInDestination,
+    msgRefusedOutside,
+    msgRemoveFailed,
+    msgNotRemovedAll,
+    msgLogInstallDir,
+    msgLogWritable,
+    msgRollingBack,
     msgCount
 };
 

@@ -1,6 +1,6 @@
 # Run at build time (cmake -P): stages what the build made for Orvane's installer and writes
 # the setup script that mksetup packs. Lists arrive joined by "|".
-#   STAGE SCRIPT VERSION DATA_DIR PROGRAMS LIBRARIES REGISTER LAUNCHER
+#   STAGE SCRIPT VERSION DATA_DIR PROGRAMS LIBRARIES REGISTER LAUNCHER SUPPORT (the window front end)
 cmake_minimum_required(VERSION 3.25)
 
 foreach(list IN ITEMS PROGRAMS LIBRARIES REGISTER)
@@ -15,7 +15,9 @@ function(quote out text)
 endfunction()
 
 file(REMOVE_RECURSE "${STAGE}")
-file(MAKE_DIRECTORY "${STAGE}/bin" "${STAGE}/lib")
+file(MAKE_DIRECTORY "${STAGE}/bin" "${STAGE}/lib" "${STAGE}/support")
+get_filename_component(support_name "${SUPPORT}" NAME)
+file(COPY_FILE "${SUPPORT}" "${STAGE}/support/${support_name}")
 
 # Installed programs and libraries find the libraries beside them, not in the build tree.
 function(relocate file path)
@@ -103,6 +105,9 @@ if(launcher STREQUAL "orvane")
 endif()
 
 file(WRITE "${SCRIPT}" "# Orvane's installer, written by the build (setup/PackOrvane.cmake).
+[support]
+support support/${support_name} as=${support_name}
+
 [setup]
 product \"Orvane ${VERSION}\"
 company \"Vennick Software\"

@@ -122,9 +122,9 @@ uint32_t Named(const std::map<std::string, uint32_t>& names, const std::string& 
     return 0;
 }
 
-const std::map<std::string, uint32_t> kPlatformNames = {{"win95", kPlatformWin95}, {"win98", kPlatformWin98},
-                                                        {"nt4", kPlatformNT4},     {"nt5", kPlatformNT5},
-                                                        {"linux", kPlatformNT5},   {"all", kPlatformsAll}};
+const std::map<std::string, uint32_t> kPlatformNames = {{"i386", kPlatformI386},   {"armhf", kPlatformArmhf},
+                                                        {"arm64", kPlatformArm64}, {"amd64", kPlatformAmd64},
+                                                        {"linux", kThisPlatform},  {"all", kPlatformsAll}};
 const std::map<std::string, uint32_t> kOverwriteNames = {
     {"always", overwriteAlways}, {"never", overwriteNever}, {"time", overwriteByTime}, {"version", overwriteByVersion}};
 const std::map<std::string, uint32_t> kSharingNames = {
@@ -302,6 +302,8 @@ private:
             {"appexe", &h.appExe},       {"uninstalldir", &h.uninstallDir}, {"string7", &h.string7},
             {"string19", &h.string19},   {"string20", &h.string20}};
         *fields.at(st.keyword) = Arg(st, 0);
+        if (st.keyword == "uninstalldir" && !IsWritableFolderText(h.uninstallDir))
+            Fail("uninstalldir " + h.uninstallDir + " is not below a folder such as <installdir>");
         Done(st, 1);
     }
     void LicenceFile(Statement& st)
@@ -374,7 +376,7 @@ private:
         CFileRecord f;
         f.folder = Arg(st, 1);
         f.name = Option(st, "as", source.filename().string());
-        CheckDestination(f.folder, f.name);
+        CheckDestination("file", f.folder, f.name);
         f.overwrite = Named(kOverwriteNames, Option(st, "overwrite", "always"), Failer());
         f.platforms =
             Flags({"", SplitText(Option(st, "platforms", "all"), {.separators = ",;", .skipEmpty = false}), {}}, 0,
@@ -415,20 +417,14 @@ private:
         m_entries[&Current()].push_back(std::move(entry));
     }
 
-    // setup installs a file only below a folder variable, by a plain name;
+    // setup installs a file only below the folders it may write into, by a plain name;
     // what it would refuse is refused here, before anything is packed.
-    void CheckDestination(const std::string& folder, const std::string& name) const
+    void CheckDestination(const std::string& what, const std::string& folder, const std::string& name) const
     {
-        const auto& variables = FolderVariables();
-        const bool belowVariable = std::any_of(variables.begin(), variables.end(), [&](std::string_view variable) {
-            const std::string start = "<" + std::string(variable) + ">";
-            return folder.starts_with(start) && (folder.size() == start.size() || folder[start.size()] == '/');
-        });
-        const auto parts = SplitTextViews(folder, {.separators = "/"});
-        if (!belowVariable || std::find(parts.begin(), parts.end(), "..") != parts.end())
-            Fail("file folder " + folder + " is not below a folder variable such as <installdir>");
+        if (!IsWritableFolderText(folder))
+            Fail(what + " folder " + folder + " is not below a folder such as <installdir>");
         if (!IsPlainFileName(name))
-            Fail("file name " + name + " is not a plain file name");
+            Fail(what + " name " + name + " is not a plain file name");
     }
 
     uint64_t ParseTime(const std::string& text) const
@@ -446,6 +442,9 @@ private:
         s.kind = Named(kShortcutNames, Arg(st, 0), Failer());
         s.target = Arg(st, 1);
         s.path = Arg(st, 2);
+        const size_t slash = s.path.rfind('/');
+        CheckDestination("shortcut", slash == std::string::npos ? "" : s.path.substr(0, slash),
+                         s.path.substr(slash + 1));
         s.string4 = Option(st, "name");
         s.arguments = Option(st, "args");
         s.string6 = Option(st, "icon");

@@ -3,6 +3,7 @@
 
 #include "platform/ComRuntime.h"
 #include "platform/UserName.h"
+#include "setup/ConfinedFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,6 +42,11 @@ std::string CSetupSystem::Home() const
 int CSetupSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int CSetupSystem::Rename(const CConfinedFolder& folder, const std::string& from, const std::string& to)
+{
+    return folder.Rename(from, to);
 }
 
 HRESULT CSetupSystem::RegisterModule(const std::filesystem::path& path)

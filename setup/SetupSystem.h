@@ -12,6 +12,8 @@
 namespace orv::setup
 {
 
+class CConfinedFolder;
+
 class CSetupSystem
 {
 public:
@@ -26,6 +28,8 @@ public:
     [[nodiscard]] virtual std::string UserName() const;
     // Renames over an existing file; 0 or an errno value (EBUSY/ETXTBSY: the file is in use).
     [[nodiscard]] virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // The same within a folder setup writes into.
+    [[nodiscard]] virtual int Rename(const CConfinedFolder& folder, const std::string& from, const std::string& to);
     [[nodiscard]] virtual HRESULT RegisterModule(const std::filesystem::path& path);
     [[nodiscard]] virtual HRESULT UnregisterModule(const std::filesystem::path& path);
     // Runs a program with its arguments and waits; the exit status, or -1 with errno

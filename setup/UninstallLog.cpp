@@ -72,12 +72,18 @@ private:
 
 } // namespace
 
-CUninstallLogWriter::CUninstallLogWriter(const std::filesystem::path& path, const CVariables& variables) : m_path(path)
+CUninstallLogWriter::CUninstallLogWriter(const std::filesystem::path& path, const CVariables& variables)
+    : CUninstallLogWriter(CFileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)), path,
+                          variables)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
+}
+
+CUninstallLogWriter::CUninstallLogWriter(CFileHandle file, const std::filesystem::path& path,
+                                         const CVariables& variables)
+    : m_path(path), m_file(std::move(file))
+{
+    if (!m_file.IsOpen())
         throw CFileException(path.string(), "cannot create the uninstall log");
-    m_file = CFileHandle(fd);
     std::string out(kLogMagic, 4);
     PutU32(out, static_cast<uint32_t>(variables.All().size()));
     for (const auto& [name, value] : variables.All())

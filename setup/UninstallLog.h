@@ -34,6 +34,8 @@ class CUninstallLogWriter
 public:
     // Creates the log (failing if it exists) and writes the variables.
     CUninstallLogWriter(const std::filesystem::path& path, const CVariables& variables);
+    // The same into a file already created (empty) at path.
+    CUninstallLogWriter(CFileHandle file, const std::filesystem::path& path, const CVariables& variables);
     // Appends one record and flushes it, so an interrupted setup still leaves a usable log.
     void Append(const CLogRecord& record);
 

@@ -3,14 +3,21 @@
 
 #include "platform/Prompt.h"
 #include "setup/ArchiveFormat.h"
+#include "setup/InstallerSteps.h"
 #include "setup/MachineRegistry.h"
 #include "setup/Messages.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::setup
 {
 namespace fs = std::filesystem;
+using install::IsUnder;
+using install::RootHolding;
 
 namespace
 {
@@ -46,11 +53,61 @@ bool CUninstaller::Run(const fs::path& logPath, bool stubLaunch)
         (void)Prompt(MessageText(msgUninstallAdmin), MB_OK | MB_ICONSTOP);
         return false;
     }
+    CVariables folders;
+    if (std::string refusal = CheckLog(logPath, vars, folders); !refusal.empty())
+    {
+        (void)Prompt(refusal, MB_OK | MB_ICONSTOP);
+        return false;
+    }
     if (!stubLaunch && Prompt(vars.Expand(MessageText(msgConfirmRemove)), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
 
     m_status(vars.Expand(MessageText(msgRemovingTitle)));
-    std::vector<CLogRecord> records(log.records.rbegin(), log.records.rend());
+    std::vector<std::string> problems = Remove(folders, log.records, vars.Expand("<appname>"), logPath);
+    if (problems.empty())
+    {
+        (void)Prompt(vars.Expand(MessageText(msgRemoved)), MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
+    std::string text = vars.Expand(MessageText(msgNotRemovedAll));
+    for (const std::string& line : problems)
+        text += line + "\r\n";
+    (void)Prompt(text, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+std::string CUninstaller::CheckLog(const fs::path& logPath, const CVariables& logged, CVariables& folders) const
+{
+    const fs::path log = fs::absolute(logPath).lexically_normal();
+    struct stat st
+    {
+    };
+    // Whoever may rewrite the log may choose what is deleted: only its owner's own runs use it.
+    if (::stat(log.c_str(), &st) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & 022))
+        return FormatMessage(msgLogWritable, log.string());
+
+    SetSystemVariables(folders, m_system);
+    const std::string installDir = logged.Get("installdir").value_or("");
+    const fs::path dir = fs::path(installDir).lexically_normal();
+    bool trusted = dir.is_absolute() && dir.has_relative_path() && IsUnder(log, dir) &&
+                   std::none_of(dir.begin(), dir.end(), [](const fs::path& part) { return part == ".."; });
+    // Not a folder that holds the session's own folders (the home folder, "/usr", ...).
+    std::vector<std::string> sessionFolders = WritableRoots(folders);
+    sessionFolders.push_back(m_system.Home());
+    for (const std::string& folder : sessionFolders)
+        trusted = trusted && !IsUnder(fs::path(folder).lexically_normal(), dir);
+    if (!trusted)
+        return FormatMessage(msgLogInstallDir, log.string(), installDir);
+    folders.Set("installdir", dir.string());
+    return {};
+}
+
+std::vector<std::string> CUninstaller::Remove(const CVariables& folders, const std::vector<CLogRecord>& recorded,
+                                              const std::string& appName, const fs::path& logPath)
+{
+    m_roots = WritableRoots(folders);
+    m_problems.clear();
+    std::vector<CLogRecord> records(recorded.rbegin(), recorded.rend());
     std::vector<bool> goes(records.size(), false);
     auto step = [&](EMessage title, auto&& body) {
         m_status(MessageText(title));
@@ -68,22 +125,70 @@ bool CUninstaller::Run(const fs::path& logPath, bool stubLaunch)
     step(msgStepFiles, [&] {
         for (size_t i = 0; i < records.size(); ++i)
             if (records[i].kind == logFile && goes[i])
-                ::unlink(records[i].path.c_str());
+                RemoveItem(records[i].path, false);
     });
     step(msgStepShortcuts, [&] {
         for (const CLogRecord& r : records)
             if (r.kind == logShortcut)
-                ::unlink(r.path.c_str());
+                RemoveItem(r.path, false);
     });
     step(msgStepFolders, [&] { RemoveFolders(records); });
-    RemoveOwnEntries(vars, logPath);
+    if (!logPath.empty())
+        RemoveOwnEntries(appName, logPath);
     // Folders and keys that held only those entries can go now.
     RemoveFolders(records);
     for (const CLogRecord& r : records)
         if (r.kind == logRegistry && r.name.empty())
             UndoRegistry(r);
-    (void)Prompt(vars.Expand(MessageText(msgRemoved)), MB_OK | MB_ICONINFORMATION);
-    return true;
+    return m_problems;
+}
+
+bool CUninstaller::Confined(const fs::path& path) const
+{
+    return path.is_absolute() && std::none_of(path.begin(), path.end(), [](const fs::path& p) { return p == ".."; }) &&
+           !RootHolding(path.lexically_normal(), m_roots).empty();
+}
+
+void CUninstaller::RemoveItem(const std::string& text, bool folder)
+{
+    auto note = [&](std::string line) {
+        if (std::find(m_problems.begin(), m_problems.end(), line) == m_problems.end())
+        {
+            m_status(line);
+            m_problems.push_back(std::move(line));
+        }
+    };
+    const fs::path path = fs::path(text).lexically_normal();
+    const fs::path root = Confined(text) ? RootHolding(path, m_roots) : fs::path();
+    if (root.empty() || IsUnder(root, path))
+    {
+        // Folders setup made on the way to one of its folders: rmdir removes them only when empty.
+        const bool onTheWay = folder && path.is_absolute() && std::any_of(m_roots.begin(), m_roots.end(), [&](auto& r) {
+                                  return IsUnder(fs::path(r), path);
+                              });
+        if (onTheWay)
+            (void)::rmdir(path.c_str());
+        else
+            note(FormatMessage(msgRefusedOutside, text));
+        return;
+    }
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return; // gone already
+    try
+    {
+        CConfinedFolder parent = CConfinedFolder::Open(root, path.parent_path(), CConfinedFolder::openExisting);
+        const std::string name = path.filename().string();
+        const int rc = folder ? parent.RemoveFolder(name) : parent.Remove(name);
+        if (rc != 0 && rc != ENOENT && !(folder && (rc == ENOTEMPTY || rc == EEXIST)))
+            note(FormatMessage(msgRemoveFailed, text, std::strerror(rc)));
+    }
+    catch (const CSetupError& e)
+    {
+        note(FormatMessage(msgRemoveFailed, text, e.what()));
+    }
 }
 
 void CUninstaller::Unregister(const std::vector<CLogRecord>& records, std::vector<bool>& goes)
@@ -96,6 +201,9 @@ void CUninstaller::Unregister(const std::vector<CLogRecord>& records, std::vecto
             continue;
         bool released = shared.ReleaseReference(r.path, r.sharing, r.name);
         goes[i] = released && !(r.flags & kInstallPermanent);
+        // A module outside the installation is never loaded: its unregistration could run anything.
+        if (goes[i] && (r.flags & kInstallSelfRegister) && !Confined(r.path))
+            continue;
         if (goes[i] && (r.flags & kInstallSelfRegister))
             if (std::string error = SelfRegister(m_system, r.path, true); !error.empty())
                 m_status(error);
@@ -136,20 +244,21 @@ void CUninstaller::RemoveFolders(const std::vector<CLogRecord>& records)
 {
     for (const CLogRecord& r : records)
         if (r.kind == logFolder)
-            ::rmdir(r.path.c_str()); // only when empty; anything left there stays
+            RemoveItem(r.path, true); // only when empty; anything left there stays
 }
 
-void CUninstaller::RemoveOwnEntries(const CVariables& vars, const fs::path& logPath)
+void CUninstaller::RemoveOwnEntries(const std::string& appName, const fs::path& logPath)
 {
-    CRegLocation at{MachineRoot(m_system), std::string(kUninstallKey) + "\\" + vars.Get("appname").value_or("")};
+    CRegLocation at{MachineRoot(m_system), std::string(kUninstallKey) + "\\" + appName};
     CRegKey parent;
     std::string name;
     if (OpenParent(at, parent, name) && !name.empty())
         (void)parent.DeleteSubKeyTree(name);
-    ::unlink(logPath.c_str());
-    // A running program may delete its own file here, so no helper process is needed.
-    if (auto exe = vars.Get("uninstallexe"))
-        ::unlink(exe->c_str());
+    // The program copy beside the log, whatever the log says; a running program may delete
+    // its own file, so no helper process is needed.
+    fs::path exe = fs::absolute(logPath);
+    RemoveItem(exe.string(), false);
+    RemoveItem(exe.replace_extension(".exe").string(), false);
 }
 
 } // namespace orv::setup

@@ -4,6 +4,10 @@
 #include "platform/Registry.h"
 #include "setup/SetupSystem.h"
 
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace orv::setup
@@ -63,47 +67,43 @@ struct SystemVariable
 {
     std::string_view name;
     std::function<std::string(const CSession&)> value;
-    bool folder;
 };
 
 const std::vector<SystemVariable>& SystemVariables()
 {
     static const std::vector<SystemVariable> table = {
-        {"windir", [](const CSession&) { return std::string("/usr"); }, true},
-        {"winsysdir", [](const CSession&) { return std::string("/usr/lib"); }, true},
-        {"programfilesdir", [](const CSession& s) { return s.ProgramFiles(); }, true},
+        {"windir", [](const CSession&) { return std::string("/usr"); }},
+        {"winsysdir", [](const CSession&) { return std::string("/usr/lib"); }},
+        {"programfilesdir", [](const CSession& s) { return s.ProgramFiles(); }},
         {"commonfilesdir",
          [](const CSession& s) {
              return s.MachineValue("software\\microsoft\\windows\\CurrentVersion", "CommonFilesDir",
                                    s.ProgramFiles() + "/common");
-         },
-         true},
-        {"appdata", [](const CSession& s) { return s.DataHome(); }, true},
-        {"commonprograms", [](const CSession& s) { return s.CommonPrograms(); }, true},
-        {"commondesktop", [](const CSession& s) { return s.Env("XDG_DESKTOP_DIR", s.Home() + "/Desktop"); }, true},
-        {"commonfavorites", [](const CSession& s) { return s.DataHome() + "/favorites"; }, true},
-        {"commonstartmenu", [](const CSession& s) { return s.CommonPrograms(); }, true},
-        {"commonstartup", [](const CSession& s) { return s.CommonStartup(); }, true},
-        {"desktop", [](const CSession& s) { return s.Env("XDG_DESKTOP_DIR", s.Home() + "/Desktop"); }, true},
-        {"favorites", [](const CSession& s) { return s.DataHome() + "/favorites"; }, true},
-        {"personal", [](const CSession& s) { return s.Env("XDG_DOCUMENTS_DIR", s.Home() + "/Documents"); }, true},
-        {"programs", [](const CSession& s) { return s.Programs(); }, true},
-        {"recent", [](const CSession& s) { return s.DataHome() + "/recent"; }, true},
-        {"sendto", [](const CSession& s) { return s.DataHome() + "/sendto"; }, true},
-        {"startmenu", [](const CSession& s) { return s.Programs(); }, true},
-        {"startup", [](const CSession& s) { return s.Startup(); }, true},
-        {"templates", [](const CSession& s) { return s.Env("XDG_TEMPLATES_DIR", s.Home() + "/Templates"); }, true},
+         }},
+        {"appdata", [](const CSession& s) { return s.DataHome(); }},
+        {"commonprograms", [](const CSession& s) { return s.CommonPrograms(); }},
+        {"commondesktop", [](const CSession& s) { return s.Env("XDG_DESKTOP_DIR", s.Home() + "/Desktop"); }},
+        {"commonfavorites", [](const CSession& s) { return s.DataHome() + "/favorites"; }},
+        {"commonstartmenu", [](const CSession& s) { return s.CommonPrograms(); }},
+        {"commonstartup", [](const CSession& s) { return s.CommonStartup(); }},
+        {"desktop", [](const CSession& s) { return s.Env("XDG_DESKTOP_DIR", s.Home() + "/Desktop"); }},
+        {"favorites", [](const CSession& s) { return s.DataHome() + "/favorites"; }},
+        {"personal", [](const CSession& s) { return s.Env("XDG_DOCUMENTS_DIR", s.Home() + "/Documents"); }},
+        {"programs", [](const CSession& s) { return s.Programs(); }},
+        {"recent", [](const CSession& s) { return s.DataHome() + "/recent"; }},
+        {"sendto", [](const CSession& s) { return s.DataHome() + "/sendto"; }},
+        {"startmenu", [](const CSession& s) { return s.Programs(); }},
+        {"startup", [](const CSession& s) { return s.Startup(); }},
+        {"templates", [](const CSession& s) { return s.Env("XDG_TEMPLATES_DIR", s.Home() + "/Templates"); }},
         {"registeredowner",
          [](const CSession& s) {
              return s.MachineValue("software\\microsoft\\windows NT\\CurrentVersion", "RegisteredOwner",
                                    s.system.UserName());
-         },
-         false},
+         }},
         {"registeredcompany",
          [](const CSession& s) {
              return s.MachineValue("software\\microsoft\\windows NT\\CurrentVersion", "RegisteredOrganization", "");
-         },
-         false},
+         }},
     };
     return table;
 }
@@ -168,17 +168,56 @@ void SetSystemVariables(CVariables& variables, const CSetupSystem& system)
         variables.Set(v.name, v.value(session));
 }
 
-const std::vector<std::string_view>& FolderVariables()
+const std::vector<CWritableFolder>& WritableFolders()
 {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> list;
-        for (const SystemVariable& v : SystemVariables())
-            if (v.folder)
-                list.push_back(v.name);
-        list.insert(list.end(), {"installdir", "uninstalldir"});
-        return list;
-    }();
-    return names;
+    static const std::vector<CWritableFolder> table = {
+        {"installdir", ""},
+        {"commonfilesdir", ""},
+        {"programs", ""},
+        {"commonprograms", ""},
+        {"startmenu", ""},
+        {"commonstartmenu", ""},
+        {"desktop", ""},
+        {"commondesktop", ""},
+        {"startup", ""},
+        {"commonstartup", ""},
+        {"appdata", "mime"},
+        {"appdata", "icons"},
+        {"appdata", "applications"},
+    };
+    return table;
+}
+
+std::vector<std::string> WritableRoots(const CVariables& variables)
+{
+    std::vector<std::string> roots;
+    for (const CWritableFolder& f : WritableFolders())
+        if (auto value = variables.Get(f.variable); value && !value->empty())
+        {
+            std::filesystem::path root(variables.Expand(*value));
+            if (!f.below.empty())
+                root /= f.below;
+            root = root.lexically_normal();
+            if (!root.has_filename() && root != root.root_path())
+                root = root.parent_path(); // without the trailing separator
+
+            if (root.is_absolute())
+                roots.push_back(root.string());
+        }
+    return roots;
+}
+
+bool IsWritableFolderText(std::string_view text)
+{
+    auto parts = SplitTextViews(text, {.separators = "/"});
+    if (std::find(parts.begin(), parts.end(), "..") != parts.end())
+        return false;
+    return std::any_of(WritableFolders().begin(), WritableFolders().end(), [&](const CWritableFolder& f) {
+        std::string start = "<" + std::string(f.variable) + ">";
+        if (!f.below.empty())
+            start += "/" + std::string(f.below);
+        return text.starts_with(start) && (text.size() == start.size() || text[start.size()] == '/');
+    });
 }
 
 } // namespace orv::setup

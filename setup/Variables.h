@@ -32,7 +32,23 @@ private:
 // (see docs/SETUP.md for the mapping).
 void SetSystemVariables(CVariables& variables, const CSetupSystem& system);
 
-// The variables that name folders setup may write into.
-[[nodiscard]] const std::vector<std::string_view>& FolderVariables();
+// A folder setup may write into and its uninstaller remove from: a folder variable, or a
+// folder below one (the desktop's MIME and icon folders below appdata).
+struct CWritableFolder
+{
+    std::string_view variable;
+    std::string_view below; // "" for the variable's folder itself
+};
+
+// The installation, the menus, desktop and autostart folders, the shared files' folder and
+// the desktop's MIME, icon and launcher folders.
+[[nodiscard]] const std::vector<CWritableFolder>& WritableFolders();
+
+// Their paths with the variables' values, normalised; variables without a value are left out.
+[[nodiscard]] std::vector<std::string> WritableRoots(const CVariables& variables);
+
+// Whether a folder as a script writes it ("<installdir>/bin") lies in one of them: it starts
+// with one and has no "..".
+[[nodiscard]] bool IsWritableFolderText(std::string_view text);
 
 } // namespace orv::setup

@@ -3,6 +3,7 @@
 
 #include "app/ui/GuiApp.h"
 
+#include <QApplication>
 #include <QHeaderView>
 
 namespace orv::ui
@@ -53,6 +54,22 @@ void CAdvListView::RestoreLayout()
     const auto& layouts = app->App().Settings().columnLayouts;
     if (const auto found = layouts.find(m_layoutName); found != layouts.end())
         ApplyLayout(found->second);
+}
+
+bool CAdvListView::SelectNextRow(bool forward)
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() + (forward ? 1 : -1) : (forward ? 0 : rows - 1);
+    if (rows == 0 || row < 0 || row >= rows)
+    {
+        QApplication::beep();
+        return false;
+    }
+    const QModelIndex next = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(next);
+    return true;
 }
 
 std::vector<uint8_t> CAdvListView::SaveLayout() const

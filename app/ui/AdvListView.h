@@ -28,6 +28,10 @@ public:
     // Keeps the layout in the settings, which are written at exit.
     void StoreLayout() const;
 
+    // Selects the row after (before) the current one alone and scrolls to it;
+    // past either end, or with no rows, only beeps and returns false.
+    bool SelectNextRow(bool forward);
+
     [[nodiscard]] std::vector<uint8_t> SaveLayout() const;
     // False (nothing applied) unless n is not 0, the value holds 4 + 8n
     // bytes, n is the current column count and the order is a permutation.

@@ -1,9 +1,11 @@
 // Document windows: saving, closing, undo and the window title.
 #include "app/ui/ChildFrame.h"
 
+#include "app/HelpFiles.h"
 #include "app/ui/AdvListView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/UiStrings.h"
 #include "documents/Document.h"
 #include "documents/TokenStrings.h"
@@ -16,12 +18,22 @@ namespace orv::ui
 {
 
 CChildFrame::CChildFrame(CGuiApp& app, std::unique_ptr<CDocument> document)
-    : m_app(app), m_document(std::move(document))
+    : m_app(app), m_owned(std::move(document)), m_document(m_owned.get())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+CChildFrame::CChildFrame(CGuiApp& app, CDocument& document) : m_app(app), m_document(&document)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
 CChildFrame::~CChildFrame() = default;
+
+const char* CChildFrame::HelpTopic() const
+{
+    return kHelpDefaultTopic;
+}
 
 void CChildFrame::UpdateTitle()
 {
@@ -112,6 +124,9 @@ bool CChildFrame::OnCommand(int id)
     case ID_EDIT_REDO:
         m_document->Undo().Redo();
         return true;
+    case ID_HELP:
+        CHelpWindow::ShowTopic(HelpTopic());
+        return true;
     default:
         return false;
     }
@@ -125,6 +140,7 @@ bool CChildFrame::OnUpdateCommand(int id, SCommandState& state)
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_FILE_CLOSE:
+    case ID_HELP:
         state.enabled = true;
         return true;
     case ID_EDIT_UNDO:

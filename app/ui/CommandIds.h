@@ -18,6 +18,7 @@ enum CommandId : int
     ID_SCAN_CLEAR_RESULTS = 32779,
     ID_SCAN_CANCEL = 32781,
     ID_SCAN_RESCAN = 32806,
+    ID_TOGGLE_INSERT = 32808, // the Insert key in a source window; no menu entry
     ID_EDIT_TAG_CODE = 32809,
     ID_DRAG_MOVE = 32811,
     ID_DRAG_CANCEL = 32812,
@@ -33,6 +34,7 @@ enum CommandId : int
     ID_REPORT = 32829,
     ID_VIEW_REPORT = 32831,
     ID_EDIT_UPDATE_TAG = 32833,
+    ID_FILE_SCANSET_WIZARD = 32850,
 
     // The framework's standard commands
     ID_FILE_NEW = 0xE100,
@@ -55,6 +57,7 @@ enum CommandId : int
     ID_WINDOW_TILE_HORZ = 0xE133,
     ID_APP_ABOUT = 0xE140,
     ID_APP_EXIT = 0xE141,
+    ID_HELP = 0xE146,
     ID_NEXT_PANE = 0xE150,
     ID_PREV_PANE = 0xE151,
     ID_VIEW_TOOLBAR = 0xE800,

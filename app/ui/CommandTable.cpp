@@ -18,6 +18,8 @@ constexpr int Icon(QStyle::StandardPixmap pixmap)
 constexpr SCommand kCommands[] = {
     {ID_FILE_NEW, "&New", "Create a new document\nNew", "Ctrl+N", Icon(QStyle::SP_FileIcon)},
     {ID_FILE_OPEN, "&Open...", "Open an existing document\nOpen", "Ctrl+O", Icon(QStyle::SP_DialogOpenButton)},
+    {ID_FILE_SCANSET_WIZARD, "ScanSet &Wizard...", "Create a new ScanSet with the ScanSet Wizard\nScanSet Wizard", "",
+     kNoIcon},
     {ID_FILE_CLOSE, "&Close", "Close the active document\nClose", "", kNoIcon},
     {ID_FILE_SAVE, "&Save", "Save the active document\nSave", "Ctrl+S", Icon(QStyle::SP_DialogSaveButton)},
     {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name\nSave As", "", kNoIcon},
@@ -66,7 +68,8 @@ constexpr SCommand kCommands[] = {
     {ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows", "", kNoIcon},
     {ID_WINDOW_TILE_HORZ, "&Tile", "Arrange windows as non-overlapping tiles\nTile Windows", "", kNoIcon},
     {ID_WINDOW_ARRANGE, "&Arrange Icons", "Arrange icons at the bottom of the window\nArrange Icons", "", kNoIcon},
-    {ID_HELP_TOPICS, "&Help Topics", nullptr, "F1", kNoIcon},
+    {ID_HELP_TOPICS, "&Help Topics", nullptr, "", kNoIcon},
+    {ID_HELP, "&Help", "Display help for the active window\nHelp", "F1", kNoIcon},
     {ID_APP_ABOUT, "&About Orvane...", "Display program information, version number and copyright\nAbout", "",
      Icon(QStyle::SP_MessageBoxQuestion)},
 };

@@ -1,6 +1,7 @@
 // The Getting Started dialog.
 #include "app/ui/GettingStartedDialog.h"
 
+#include "app/ui/DialogHelp.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -50,6 +51,7 @@ CGettingStartedDialog::CGettingStartedDialog(bool wizardAvailable, QWidget* pare
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    InstallDialogHelp(*this, kHelpGettingStarted);
 }
 
 SGettingStartedChoice CGettingStartedDialog::Run(QWidget* parent, bool wizardAvailable)

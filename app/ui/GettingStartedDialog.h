@@ -31,7 +31,7 @@ struct SGettingStartedChoice
 class CGettingStartedDialog : public QDialog
 {
 public:
-    // The wizard's action is disabled while the program has no wizard.
+    // wizardAvailable: the wizard's action can be chosen.
     explicit CGettingStartedDialog(bool wizardAvailable, QWidget* parent = nullptr);
 
     // Shows the dialog modally.

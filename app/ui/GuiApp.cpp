@@ -1,12 +1,17 @@
 // The desktop program's start-up, shut-down and document templates.
 #include "app/ui/GuiApp.h"
 
+#include "app/HelpFiles.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiReports.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsSheet.h"
 #include "app/ui/ProjectFrame.h"
+#include "app/ui/ScanSetWizard.h"
 #include "app/ui/ScanSettingsSheet.h"
+#include "app/ui/SourceFileFrame.h"
+#include "app/ui/TagCodeDialog.h"
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
 #include "automation/AutomationObjects.h"
@@ -49,9 +54,12 @@ constexpr STemplate kTemplates[] = {
     {DocKind::tokenSet, ".otk", idsUiFilterTokenSet, "TokenSet"},
 };
 
-const STemplate& TemplateOf(DocKind kind)
+// Null for source files, which have no template of their own here.
+const STemplate* TemplateOf(DocKind kind)
 {
-    return *std::find_if(std::begin(kTemplates), std::end(kTemplates), [&](const auto& t) { return t.kind == kind; });
+    const auto found =
+        std::find_if(std::begin(kTemplates), std::end(kTemplates), [&](const auto& t) { return t.kind == kind; });
+    return found == std::end(kTemplates) ? nullptr : found;
 }
 
 std::string Lower(std::string text)
@@ -91,9 +99,11 @@ constexpr double kSourceCodePoints = 10;
 CGuiApp::CGuiApp() : m_reports(std::make_unique<CGuiReports>(*this))
 {
     g_current = this;
-    // The ScanSet wizard is not part of the program yet: its choice stays disabled.
-    gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), false); };
+    gettingStarted = [](CGuiApp& app) { return CGettingStartedDialog::Run(&app.MainFrame(), true); };
     scanSettings = [this](CProjectDoc& document) { return CScanSettingsSheet::Run(m_mainFrame.get(), document); };
+    tagCode = [this](QWidget* parent, CCodeTag& fields) {
+        return CTagCodeDialog::Run(parent, fields, m_app.Settings().comments);
+    };
 }
 
 void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
@@ -112,14 +122,19 @@ void CGuiApp::ApplyGettingStarted(const SGettingStartedChoice& choice)
     case GettingStartedAction::openDocument:
         OnCommand(ID_FILE_OPEN);
         break;
-    case GettingStartedAction::scanSetWizard: // offered once the wizard exists
-    case GettingStartedAction::overview:      // the help window comes with the help pages
+    case GettingStartedAction::scanSetWizard:
+        RunScanSetWizard();
+        break;
+    case GettingStartedAction::overview:
+        CHelpWindow::ShowTopic(kHelpDefaultTopic);
         break;
     }
 }
 
 CGuiApp::~CGuiApp()
 {
+    CHelpWindow::CloseInstance();
+    m_app.SourceFiles().showDocument = nullptr;
     m_mainFrame.reset();
     if (g_current == this)
         g_current = nullptr;
@@ -145,6 +160,7 @@ StartOutcome CGuiApp::Start(const std::vector<std::string>& arguments, const std
     m_recentFiles.Read();
 
     m_mainFrame = std::make_unique<CMainFrame>(*this);
+    m_app.SourceFiles().showDocument = [this](CSourceFileDoc& document) { ShowSourceDocument(document); };
     if (!m_app.CommandLineFile().empty() && !OpenDocumentFile(m_app.CommandLineFile()))
         return StartOutcome::failed;
     m_mainFrame->show();
@@ -224,7 +240,7 @@ std::vector<std::string> CGuiApp::TokenSearchFolders() const
     return folders;
 }
 
-CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& path)
+CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& path, bool hidden)
 {
     std::unique_ptr<CChildFrame> frame;
     if (kind == DocKind::scanSet)
@@ -240,13 +256,41 @@ CChildFrame* CGuiApp::CreateFrame(DocKind kind, const std::filesystem::path& pat
     else
         frame->LoadDocument(path); // throws; the frame is discarded unseen
     CChildFrame* child = frame.release();
-    m_mainFrame->AddChild(child);
+    m_mainFrame->AddChild(child, hidden);
     return child;
+}
+
+void CGuiApp::ShowSourceDocument(CSourceFileDoc& document)
+{
+    if (CSourceFileFrame* frame = CSourceFileFrame::FrameOf(*this, document))
+    {
+        m_mainFrame->MdiArea()->setActiveSubWindow(frame);
+        return;
+    }
+    m_mainFrame->AddChild(new CSourceFileFrame(*this, document));
 }
 
 CChildFrame* CGuiApp::NewDocument(DocKind kind)
 {
     return CreateFrame(kind, {});
+}
+
+CChildFrame* CGuiApp::RunScanSetWizard()
+{
+    auto* frame = static_cast<CProjectFrame*>(CreateFrame(DocKind::scanSet, {}, true));
+    CScanSetWizard wizard(frame->ProjectDoc(), m_mainFrame.get());
+    if (wizard.exec() != QDialog::Accepted)
+    {
+        frame->Document().SetModified(false);
+        frame->close();
+        return nullptr;
+    }
+    m_mainFrame->ShowChild(frame);
+    if (wizard.StartNow())
+        QMetaObject::invokeMethod(
+            m_mainFrame.get(), [main = m_mainFrame.get()] { main->ExecuteCommand(ID_SCAN_START); },
+            Qt::QueuedConnection);
+    return frame;
 }
 
 CChildFrame* CGuiApp::OpenDocumentFile(const std::string& path)
@@ -293,8 +337,9 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
         return std::filesystem::path((QFileInfo(path).suffix().isEmpty() ? path + ".htm" : path).toStdString());
     }
     QStringList filters;
-    const STemplate& first = TemplateOf(kind);
-    filters << QString::fromStdString(UiText(first.filter));
+    const STemplate* first = TemplateOf(kind);
+    if (first)
+        filters << QString::fromStdString(UiText(first->filter));
     if (choice == FileChoice::open)
         for (const STemplate& t : kTemplates)
             if (t.kind != kind)
@@ -308,8 +353,8 @@ std::optional<std::filesystem::path> CGuiApp::ChooseFile(FileChoice choice, DocK
     {
         path = QFileDialog::getSaveFileName(m_mainFrame.get(), QStringLiteral("Save As"),
                                             QString::fromStdString(current), filters.join(";;"));
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QString::fromUtf8(first.extension);
+        if (first && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QString::fromUtf8(first->extension);
     }
     if (path.isEmpty())
         return std::nullopt;
@@ -369,8 +414,15 @@ bool CGuiApp::OnCommand(int id)
         if (const auto path = ChooseFile(FileChoice::open, DocKind::scanSet, {}))
             OpenDocumentFile(path->string());
         return true;
+    case ID_FILE_SCANSET_WIZARD:
+        RunScanSetWizard();
+        return true;
     case ID_TOOLS_OPTIONS:
         ShowOptions();
+        return true;
+    case ID_HELP_TOPICS:
+    case ID_HELP: // no document window: the overview
+        CHelpWindow::ShowTopic(kHelpDefaultTopic);
         return true;
     case ID_REPORT:
         // A source file's reports are those of its scan item.
@@ -378,6 +430,11 @@ bool CGuiApp::OnCommand(int id)
             m_reports->Report(WrapScanItem(source->ScanItemForAutomation()), true);
         else
             m_reports->Report(WrapDocument(m_app.ActiveDocument()), true);
+        return true;
+    case ID_TOGGLE_INSERT:
+        m_overwrite = !m_overwrite;
+        for (const auto& document : m_app.SourceFiles().Documents())
+            document->UpdateAllViews(nullptr, hintSourceInsertMode);
         return true;
     default:
         return false;
@@ -387,7 +444,8 @@ bool CGuiApp::OnCommand(int id)
 bool CGuiApp::OnUpdateCommand(int id, SCommandState& state)
 {
     if ((id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || id == ID_FILE_NEW || id == ID_FILE_OPEN ||
-        id == ID_TOOLS_OPTIONS || id == ID_REPORT)
+        id == ID_FILE_SCANSET_WIZARD || id == ID_TOOLS_OPTIONS || id == ID_HELP_TOPICS || id == ID_HELP ||
+        id == ID_REPORT || id == ID_TOGGLE_INSERT)
     {
         state.enabled = true;
         return true;

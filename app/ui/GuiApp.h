@@ -10,6 +10,7 @@
 #include "app/ui/QtPrompt.h"
 #include "app/ui/RecentFileList.h"
 #include "documents/ProjectDoc.h"
+#include "scan/CodeTag.h"
 
 #include <QFont>
 
@@ -72,6 +73,10 @@ public:
     void SetFont(AppFont which, const QFont& font) { m_fonts[which] = font; }
 
     CChildFrame* NewDocument(DocKind kind);
+    // A new ScanSet made with the ScanSet Wizard: its window stays hidden
+    // while the wizard runs and is closed, unasked, when it is cancelled.
+    // Returns the window, null when cancelled.
+    CChildFrame* RunScanSetWizard();
     // Activates the window of an open document, or loads the file; shows why
     // when it cannot be opened and returns null.
     CChildFrame* OpenDocumentFile(const std::string& path);
@@ -88,19 +93,25 @@ public:
     std::function<SGettingStartedChoice(CGuiApp&)> gettingStarted;
     // The Scan Settings sheet of a scan's set-up; false for Cancel.
     std::function<bool(CProjectDoc&)> scanSettings;
+    // The Tag Code dialog over the tag's fields; false for Cancel.
+    std::function<bool(QWidget* parent, CCodeTag& fields)> tagCode;
     // Does what the Getting Started dialog's choice asks and keeps its tick.
     void ApplyGettingStarted(const SGettingStartedChoice& choice);
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;
 
+    // Typing in source windows overwrites rather than inserts (the Insert key).
+    [[nodiscard]] bool Overwrite() const { return m_overwrite; }
+
     // The Options sheet on copies of the settings, fonts and colours.
     void ShowOptions();
 
 private:
+    void ShowSourceDocument(CSourceFileDoc& document);
     void ReadFonts();
     void WriteFonts() const;
-    CChildFrame* CreateFrame(DocKind kind, const std::filesystem::path& path);
+    CChildFrame* CreateFrame(DocKind kind, const std::filesystem::path& path, bool hidden = false);
     [[nodiscard]] std::vector<std::string> TokenSearchFolders() const;
 
     CApplication m_app;
@@ -110,6 +121,7 @@ private:
     // Before the main window: report windows use it until they have closed.
     std::unique_ptr<CGuiReports> m_reports;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    bool m_overwrite = false;
 };
 
 } // namespace orv::ui

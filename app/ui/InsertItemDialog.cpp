@@ -1,6 +1,7 @@
 // The chooser of a new scan item's kind.
 #include "app/ui/InsertItemDialog.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/PropertySheet.h"
 
 #include <QDialogButtonBox>
@@ -35,6 +36,7 @@ CInsertItemDialog::CInsertItemDialog(const std::string& title, const std::string
     layout->addWidget(caption);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
+    InstallDialogHelp(*this, kHelpInsertItem);
 }
 
 std::optional<size_t> CInsertItemDialog::Choose(QWidget* parent, const std::string& title, const std::string& label,

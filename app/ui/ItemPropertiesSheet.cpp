@@ -1,6 +1,7 @@
 // The scan item properties sheet of the file and folder components.
 #include "app/ui/ItemPropertiesSheet.h"
 
+#include "app/ui/DialogHelp.h"
 #include "documents/ScanItem.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@ CItemPropertiesSheet::CItemPropertiesSheet(const SItemProperties& properties, Sh
     : CPropertySheet(ToQString(properties.kind) + " Properties", parent), m_values(properties), m_access(access),
       m_path(new QLineEdit(ToQString(properties.path)))
 {
+    SetHelpTopic(kHelpItemProperties);
     auto* page = new QWidget(this);
     m_path->setParent(page);
     m_path->setObjectName("path");

@@ -131,13 +131,16 @@ void CMainFrame::CreateStatusBar()
     m_progress->setTextVisible(false);
     m_progress->hide();
     layout->addWidget(m_progress);
+    m_paneText = new QLabel(m_progressPane);
+    m_paneText->hide();
+    layout->addWidget(m_paneText);
     bar->addPermanentWidget(m_progressPane);
     for (const char* text : kIndicators)
     {
         auto* label = new QLabel(QString::fromUtf8(text), bar);
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("READ")) + 8);
-        label->setEnabled(false); // the key states are not known to the program
+        label->setEnabled(false); // lit only for the states the program knows
         bar->addPermanentWidget(label);
         m_indicators.push_back(label);
     }
@@ -158,10 +161,18 @@ std::vector<CChildFrame*> CMainFrame::Children() const
     return children;
 }
 
-void CMainFrame::AddChild(CChildFrame* child)
+void CMainFrame::AddChild(CChildFrame* child, bool hidden)
 {
     m_mdi->addSubWindow(child);
     child->UpdateTitle();
+    if (hidden)
+        child->hide();
+    else
+        ShowChild(child);
+}
+
+void CMainFrame::ShowChild(CChildFrame* child)
+{
     child->show();
     m_mdi->setActiveSubWindow(child);
     OnSubWindowActivated(child);
@@ -363,9 +374,28 @@ void CMainFrame::UpdateCommandUi()
     UpdateProgress();
 }
 
+QLabel* CMainFrame::Indicator(const char* text) const
+{
+    for (size_t i = 0; i < std::size(kIndicators); ++i)
+        if (std::string_view(kIndicators[i]) == text)
+            return m_indicators[i];
+    return nullptr;
+}
+
 void CMainFrame::UpdateProgress()
 {
-    auto* frame = dynamic_cast<CProjectFrame*>(ActiveChild());
+    CChildFrame* child = ActiveChild();
+    Indicator("OVR")->setEnabled(m_app.Overwrite());
+    Indicator("READ")->setEnabled(child && child->UpdateReadOnly());
+    const auto text = child ? child->ProgressPaneText() : std::nullopt;
+    m_paneText->setVisible(text.has_value());
+    if (text)
+    {
+        m_paneText->setText(QString::fromStdString(*text));
+        m_progress->hide();
+        return;
+    }
+    auto* frame = dynamic_cast<CProjectFrame*>(child);
     CProjectDoc* document = frame ? &frame->ProjectDoc() : nullptr;
     if (document && document->IsScanning())
     {

@@ -39,7 +39,10 @@ public:
     [[nodiscard]] QMdiArea* MdiArea() const { return m_mdi; }
     [[nodiscard]] CChildFrame* ActiveChild() const;
     [[nodiscard]] std::vector<CChildFrame*> Children() const;
-    void AddChild(CChildFrame* child);
+    // Adds a document window, shown and active unless `hidden` (a window the
+    // ScanSet wizard fills stays out of sight until it finishes).
+    void AddChild(CChildFrame* child, bool hidden = false);
+    void ShowChild(CChildFrame* child);
 
     // The chain's answer for a command; disabled when nobody owns it.
     [[nodiscard]] SCommandState QueryCommand(int id);
@@ -54,6 +57,9 @@ public:
     // Returns the chosen command, 0 for none.
     int PopupContextMenu(ContextMenu menu, const QPoint& globalPosition, bool route = true);
     [[nodiscard]] QProgressBar* ProgressBar() const { return m_progress; }
+    [[nodiscard]] QLabel* ProgressPaneText() const { return m_paneText; }
+    // The status bar's key-state panes ("CAP", "NUM", "OVR", "READ"); lit when enabled.
+    [[nodiscard]] QLabel* Indicator(const char* text) const;
     // Tests answer pop-up menus here instead of showing them.
     std::function<int(ContextMenu)> menuChooser;
 
@@ -81,6 +87,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QWidget* m_progressPane = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_paneText = nullptr; // what a window shows in the progress pane instead
     std::vector<QLabel*> m_indicators;
     std::map<int, QAction*> m_actions;
     int m_menuResource = 0;

@@ -12,6 +12,7 @@ enum MenuResource : int
     menuScanSet = 129,
     menuTokenSet = 130,
     menuReport = 142,
+    menuSourceFile = 141,
 };
 
 // Places that the main window fills when it builds a menu.
@@ -45,6 +46,7 @@ enum ContextMenu
     contextDragDrop,
     contextScanSetResults,
     contextShellDrop,
+    contextSourceResults,
 };
 
 [[nodiscard]] std::span<const SMenuItem> ContextMenuItems(ContextMenu menu);

@@ -24,6 +24,7 @@ const char* const kMissingFolder =
 COptionsDirectoriesPage::COptionsDirectoriesPage(std::string& tokenFilePath)
     : m_tokenFilePath(tokenFilePath), m_path(new QLineEdit(ToQString(tokenFilePath)))
 {
+    m_path->setObjectName("tokenFilePath");
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(tr("&Path to search for TokenSet files:"));
     label->setBuddy(m_path);

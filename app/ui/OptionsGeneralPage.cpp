@@ -19,15 +19,16 @@ constexpr int kSpinLimit = 99999;
 struct SSwitch
 {
     const char* text;
+    const char* name; // the object name, which the help's What's This table knows
     int32_t CSettings::*value;
 };
 
 constexpr SSwitch kSwitches[] = {
-    {"On start up, show the Getting Started dialog", &CSettings::showGettingStarted},
-    {"Show &results for selected item and it's sub items.", &CSettings::recursiveResults},
-    {"Display &message when scan finished.", &CSettings::showFinishedMessage},
-    {"&Automatically rescan files when saved.", &CSettings::rescanOnSave},
-    {"Always save modified &TokenSet files used in scan", &CSettings::autoSaveTokenFiles},
+    {"On start up, show the Getting Started dialog", "showGettingStarted", &CSettings::showGettingStarted},
+    {"Show &results for selected item and it's sub items.", "recursiveResults", &CSettings::recursiveResults},
+    {"Display &message when scan finished.", "showFinishedMessage", &CSettings::showFinishedMessage},
+    {"&Automatically rescan files when saved.", "rescanOnSave", &CSettings::rescanOnSave},
+    {"Always save modified &TokenSet files used in scan", "autoSaveTokenFiles", &CSettings::autoSaveTokenFiles},
 };
 
 } // namespace
@@ -38,9 +39,11 @@ COptionsGeneralPage::COptionsGeneralPage(CSettings& settings) : m_settings(setti
     for (size_t i = 0; i < std::size(kSwitches); ++i)
     {
         m_checks[i] = new QCheckBox(tr(kSwitches[i].text));
+        m_checks[i]->setObjectName(kSwitches[i].name);
         m_checks[i]->setChecked(settings.*kSwitches[i].value != 0);
         layout->addWidget(m_checks[i]);
     }
+    m_tabSize->setObjectName("defaultTabSize");
     m_tabSize->setRange(-kSpinLimit, kSpinLimit);
     m_tabSize->setValue(settings.defaultTabSize);
     auto* form = new QFormLayout;

@@ -2,6 +2,7 @@
 // copies over into the application.
 #include "app/ui/OptionsSheet.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/OptionsDirectoriesPage.h"
 #include "app/ui/OptionsFileTypesPage.h"
 #include "app/ui/OptionsFormatPage.h"
@@ -17,7 +18,6 @@ namespace orv::ui
 namespace
 {
 
-constexpr int kFontChangeHint = 1001;
 constexpr QSize kSheetSize(560, 480);
 const char* const kRangeMessage = "Please enter an integer between %i and %i.";
 
@@ -28,6 +28,7 @@ SOptionsCopy CopyOptions(const CApplication& app, const std::array<QFont, appFon
     SOptionsCopy options;
     options.settings = app.Settings();
     options.tokenFilePath = app.TokenFilePath();
+    options.fileTypes = app.FileTypes().Types();
     options.typesToExclude = app.FileTypes().TypesToExclude();
     if (app.ColorScheme())
         (void)app.ColorScheme()->CreateCopy(options.scheme.ReleaseAndGetAddressOf());
@@ -39,11 +40,13 @@ void ApplyOptions(CApplication& app, const SOptionsCopy& options)
 {
     app.Settings() = options.settings;
     app.SetTokenFilePath(options.tokenFilePath);
+    app.FileTypes().Types() = options.fileTypes;
+    app.FileTypes().Save();
     app.FileTypes().SetTypesToExclude(options.typesToExclude);
     if (app.ColorScheme() && options.scheme)
         (void)app.ColorScheme()->MergeColorsFrom(options.scheme.Get());
     for (CDocument* document : app.Documents())
-        document->UpdateAllViews(nullptr, kFontChangeHint);
+        document->UpdateAllViews(nullptr, hintFontsChanged);
 }
 
 bool CheckSpinRange(QSpinBox& spin, int low, int high)
@@ -58,11 +61,13 @@ bool CheckSpinRange(QSpinBox& spin, int low, int high)
 
 COptionsSheet::COptionsSheet(SOptionsCopy& options, QWidget* parent)
     : CPropertySheet(tr("Options"), parent), m_general(new COptionsGeneralPage(options.settings)),
-      m_fileTypes(new COptionsFileTypesPage(options.typesToExclude)),
+      m_fileTypes(new COptionsFileTypesPage(options.fileTypes, options.typesToExclude,
+                                            static_cast<uint32_t>(options.settings.defaultTabSize))),
       m_report(new COptionsReportPage(options.settings)),
       m_directories(new COptionsDirectoriesPage(options.tokenFilePath)),
       m_format(new COptionsFormatPage(options.scheme, options.fonts))
 {
+    SetHelpTopic(kHelpOptions);
     AddPage(m_general, tr("General"));
     AddPage(m_fileTypes, tr("File Types"));
     AddPage(m_report, tr("Reports"));

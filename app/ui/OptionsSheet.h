@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QSpinBox;
 
@@ -27,14 +28,16 @@ struct SOptionsCopy
 {
     CSettings settings;
     std::string tokenFilePath;
+    std::vector<CFileType> fileTypes;
     std::string typesToExclude;
     ComPtr<ILineEdColorScheme> scheme; // a copy of the application's scheme
     std::array<QFont, appFontCount> fonts;
 };
 
 [[nodiscard]] SOptionsCopy CopyOptions(const CApplication& app, const std::array<QFont, appFontCount>& fonts);
-// Settings, TokenSet path, ignored extensions and colours go to the
-// application, and every document hears hint 1001; the caller takes the fonts.
+// Settings, TokenSet path, file types (saved to the hive), ignored extensions
+// and colours go to the application, and every document hears hint 1001; the
+// caller takes the fonts.
 void ApplyOptions(CApplication& app, const SOptionsCopy& options);
 
 // A page checks its values (showing why it refuses) and then takes them.

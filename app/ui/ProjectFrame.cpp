@@ -1,6 +1,7 @@
 // The ScanSet window and its document's commands.
 #include "app/ui/ProjectFrame.h"
 
+#include "app/HelpFiles.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
 #include "app/ui/Icons.h"
@@ -9,6 +10,7 @@
 #include "app/ui/ProjectView.h"
 #include "app/ui/ResultsView.h"
 #include "app/ui/ScanSetPropertiesSheet.h"
+#include "app/ui/SourceFileFrame.h"
 #include "app/ui/UiStrings.h"
 #include "documents/ProjectDoc.h"
 #include "platform/Prompt.h"
@@ -34,6 +36,7 @@ CProjectFrame::CProjectFrame(CGuiApp& app, std::unique_ptr<CProjectDoc> document
     resize(900, 500);
     m_tree->onSelectionChanged = [this] { RefillResults(); };
     m_tree->onResults = [this](const CScanItem* item) { OnResults(item); };
+    m_results->onGotoResult = [this](const CResultsModel::SRow& row) { GotoResult(row); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == m_tree || now == m_results)
             m_lastFocus = now;
@@ -62,6 +65,11 @@ ICommandTarget* CProjectFrame::ActiveView()
     if (m_lastFocus == m_results)
         return m_results;
     return m_tree;
+}
+
+const char* CProjectFrame::HelpTopic() const
+{
+    return m_lastFocus == m_results ? kHelpResultsTopic : kHelpScanSetTopic;
 }
 
 void CProjectFrame::NextPane(bool)
@@ -101,6 +109,34 @@ void CProjectFrame::OnResults(const CScanItem* item)
 {
     if (m_tree->ShowsResultsOf(*item, App().App().Settings().recursiveResults != 0) && item->Results())
         m_results->Model().Append(item->Results());
+}
+
+namespace
+{
+
+std::shared_ptr<CScanItem> ItemWithResults(const std::vector<std::shared_ptr<CScanItem>>& items, const CResults* list)
+{
+    for (const auto& item : items)
+    {
+        if (item->Results().get() == list)
+            return item;
+        if (auto found = ItemWithResults(item->SubItems(), list))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CProjectFrame::GotoResult(const CResultsModel::SRow& row)
+{
+    const auto item = ItemWithResults(ProjectDoc().Items(), row.list);
+    if (!item || ProjectDoc().IsScanning())
+    {
+        QApplication::beep();
+        return;
+    }
+    (void)CSourceFileFrame::OpenResults(App(), row.list->FileName(), item->Results(), item, row.result, &ProjectDoc());
 }
 
 void CProjectFrame::StartScan(std::vector<std::shared_ptr<CScanItem>> items)

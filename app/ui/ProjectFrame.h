@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ui/ChildFrame.h"
+#include "app/ui/ResultsModel.h"
 
 #include <memory>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     [[nodiscard]] DocKind Kind() const override { return DocKind::scanSet; }
     [[nodiscard]] int MenuResource() const override;
     [[nodiscard]] ICommandTarget* ActiveView() override;
+    [[nodiscard]] const char* HelpTopic() const override;
     void NextPane(bool forward) override;
     void UpdateTitle() override;
     void LoadDocument(const std::filesystem::path& path) override;
@@ -51,6 +53,7 @@ public:
 
 private:
     void OnResults(const CScanItem* item);
+    void GotoResult(const CResultsModel::SRow& row);
 
     QSplitter* m_splitter;
     CProjectView* m_tree;

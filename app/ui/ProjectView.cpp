@@ -9,7 +9,9 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/QtClipboard.h"
+#include "app/ui/ResultsView.h"
 #include "app/ui/ScanSetPropertiesSheet.h"
+#include "app/ui/SourceFileFrame.h"
 #include "app/ui/UiStrings.h"
 #include "automation/AutomationObjects.h"
 #include "documents/ProjectDoc.h"
@@ -284,6 +286,15 @@ void CProjectView::OnUpdate(IDocumentView*, int hint, const void* object)
             Refresh(m_root->child(i), false);
         RefreshRoot();
         break;
+    case hintFontsChanged:
+        if (CGuiApp* app = CGuiApp::Current())
+        {
+            setFont(app->Font(fontScanSetTree));
+            m_frame.Results().setFont(app->Font(fontResults));
+        }
+        for (int i = 0; i < m_root->childCount(); ++i)
+            Refresh(m_root->child(i), true); // the active item's bold face follows the new font
+        break;
     default:
         Rebuild();
         if (onSelectionChanged)
@@ -355,7 +366,14 @@ bool CProjectView::OnCommand(int id)
             Select(inserted.get());
         return true;
     }
-    case ID_GOTO_RESULT: // a file's source window comes later; other nodes show their properties
+    case ID_GOTO_RESULT:
+        if (item && item->IsFile())
+        {
+            (void)CSourceFileFrame::OpenResults(m_frame.App(), item->PathName(), item->Results(), item, nullptr,
+                                                &m_document);
+            return true;
+        }
+        [[fallthrough]]; // other nodes show their properties
     case ID_EDIT_PROPERTIES:
         if (item)
         {
@@ -404,8 +422,8 @@ bool CProjectView::OnUpdateCommand(int id, SCommandState& state)
     case ID_EDIT_PROPERTIES:
         state.enabled = item || IsRootSelected();
         return true;
-    case ID_GOTO_RESULT: // on a file item it opens the source window, which comes later
-        state.enabled = IsRootSelected() || (item && !item->IsFile());
+    case ID_GOTO_RESULT:
+        state.enabled = IsRootSelected() || (item && (!item->IsFile() || !scanning));
         return true;
     case ID_VIEW_REPORT:
         state.enabled = true; // with nothing selected only the general reports are left out
@@ -429,17 +447,55 @@ void CProjectView::keyPressEvent(QKeyEvent* event)
 
 void CProjectView::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (QTreeWidgetItem* node = itemAt(event->pos()))
-        setCurrentItem(node);
+    // The mouse's menu comes on release, after a right-button drag had its chance.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return;
+    ShowContextMenu(event->globalPos());
+}
+
+void CProjectView::ShowContextMenu(const QPoint& globalPosition)
+{
     const auto item = SelectedItem();
     const ContextMenu menu = item && item->IsGenerated() ? contextScanSetViewGeneratedItem : contextScanSetView;
-    m_frame.App().MainFrame().PopupContextMenu(menu, event->globalPos());
+    m_frame.App().MainFrame().PopupContextMenu(menu, globalPosition);
 }
 
 void CProjectView::mousePressEvent(QMouseEvent* event)
 {
     m_dragButton = event->button();
-    QTreeWidget::mousePressEvent(event);
+    if (event->button() != Qt::RightButton)
+    {
+        QTreeWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (QTreeWidgetItem* node = itemAt(event->position().toPoint()))
+        setCurrentItem(node);
+    m_rightPress = event->position().toPoint();
+}
+
+void CProjectView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_rightPress)
+    {
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - *m_rightPress).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_rightPress.reset();
+    startDrag(Qt::CopyAction | Qt::MoveAction);
+}
+
+void CProjectView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && m_rightPress)
+    {
+        m_rightPress.reset();
+        ShowContextMenu(event->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
 }
 
 void CProjectView::startDrag(Qt::DropActions)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -76,12 +79,15 @@ private:
     [[nodiscard]] size_t DropPosition(const QTreeWidgetItem* node) const;
     [[nodiscard]] size_t IndexOfTopLevel(const CScanItem* item) const;
     void ClearResultsOfSelection();
+    void ShowContextMenu(const QPoint& globalPosition);
 
     CProjectFrame& m_frame;
     CProjectDoc& m_document;
     QTreeWidgetItem* m_root = nullptr;
     std::unordered_map<const CScanItem*, QTreeWidgetItem*> m_nodes;
     Qt::MouseButton m_dragButton = Qt::LeftButton;
+    // A right-button press waits for the release (menu) or a move (drag).
+    std::optional<QPoint> m_rightPress;
 };
 
 } // namespace orv::ui

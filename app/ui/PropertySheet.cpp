@@ -1,9 +1,13 @@
 // The shared frame of the properties dialogs.
 #include "app/ui/PropertySheet.h"
 
+#include "app/ui/DialogHelp.h"
+
 #include <QDialogButtonBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace orv::ui
 {
@@ -40,6 +44,8 @@ void CPropertySheet::accept()
 void CPropertySheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_helpTopic)
+        InstallDialogHelp(*this, std::exchange(m_helpTopic, nullptr));
     QWidget* page = m_pages->currentWidget();
     if (!page || page->isAncestorOf(focusWidget()))
         return;

@@ -30,6 +30,8 @@ public:
     // Brings a page to the front (a check on OK found a fault there).
     void ShowPage(QWidget* page);
     [[nodiscard]] QDialogButtonBox* Buttons() const { return m_buttons; }
+    // The help of F1, Shift+F1 and "?", installed when the sheet is first shown.
+    void SetHelpTopic(const char* topic) { m_helpTopic = topic; }
 
     // OK runs Apply; the sheet stays open when it returns false.
     void accept() override;
@@ -43,6 +45,7 @@ protected:
 private:
     QTabWidget* m_pages;
     QDialogButtonBox* m_buttons;
+    const char* m_helpTopic = nullptr;
 };
 
 // The model keeps 8-bit text; the widgets show it as UTF-8.

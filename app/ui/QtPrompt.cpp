@@ -66,8 +66,7 @@ int CQtPrompt::Prompt(const std::string& text, unsigned style)
 {
     QString shown = QString::fromUtf8(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(IconOf(style), QStringLiteral("Orvane"), shown, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(style), m_title, shown, QMessageBox::NoButton, QApplication::activeWindow());
     const std::vector<int> buttons = PromptButtons(style);
     for (int id : buttons)
         box.addButton(ButtonOf(id));

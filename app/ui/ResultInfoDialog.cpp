@@ -1,6 +1,7 @@
 // The Result Information dialog.
 #include "app/ui/ResultInfoDialog.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/PropertySheet.h"
 #include "documents/Results.h"
 #include "documents/ScanSetStrings.h"
@@ -65,6 +66,7 @@ CResultInfoDialog::CResultInfoDialog(const CResult& result, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    InstallDialogHelp(*this, kHelpResultInformation);
 }
 
 void CResultInfoDialog::Show(QWidget* parent, const CResult& result)

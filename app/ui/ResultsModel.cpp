@@ -5,6 +5,7 @@
 #include "app/ui/UiStrings.h"
 #include "documents/ScanItem.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace orv::ui
@@ -88,6 +89,30 @@ void CResultsModel::Append(const std::shared_ptr<CResults>& list)
 void CResultsModel::Clear()
 {
     SetItems({}, false);
+}
+
+void CResultsModel::SetList(const std::shared_ptr<CResults>& list)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_lists.clear();
+    m_levelCounts = {};
+    if (list)
+        AddRows(list);
+    endResetModel();
+}
+
+void CResultsModel::RefreshTexts()
+{
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, resultsColumnCount - 1));
+}
+
+int CResultsModel::RowOf(const CResult* result) const
+{
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](const SRow& row) { return row.result == result; });
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
 int CResultsModel::rowCount(const QModelIndex& parent) const

@@ -29,6 +29,9 @@ enum ResultsColumn
     resultsColumnCount,
 };
 
+// The columns' widths before a stored layout applies.
+inline constexpr int kResultsColumnWidths[resultsColumnCount] = {200, 200, 300, 200};
+
 class CResultsModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -46,6 +49,12 @@ public:
     // Adds one list's rows at the end (a file finished while it is shown).
     void Append(const std::shared_ptr<CResults>& list);
     void Clear();
+    // Shows one list's rows (a source window's results); null shows none.
+    void SetList(const std::shared_ptr<CResults>& list);
+    // The texts of the rows changed (positions moved with edits).
+    void RefreshTexts();
+    // The row of a result; -1 when it is not shown.
+    [[nodiscard]] int RowOf(const CResult* result) const;
 
     [[nodiscard]] const SRow& Row(int row) const { return m_rows[size_t(row)]; }
     [[nodiscard]] const std::array<size_t, alertCount>& LevelCounts() const { return m_levelCounts; }

@@ -8,7 +8,6 @@
 #include "app/ui/ResultInfoDialog.h"
 #include "automation/AutomationObjects.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,38 +17,16 @@
 
 namespace orv::ui
 {
-namespace
-{
-
-constexpr int kWidths[resultsColumnCount] = {200, 200, 300, 200};
-
-} // namespace
-
 CResultsView::CResultsView(CMainFrame& mainFrame, QWidget* parent)
     : CAdvListView("ResultsViewColumnLayout", parent), m_mainFrame(mainFrame), m_model(new CResultsModel(this))
 {
     setModel(m_model);
     for (int column = 0; column < resultsColumnCount; ++column)
-        header()->resizeSection(column, kWidths[column]);
+        header()->resizeSection(column, kResultsColumnWidths[column]);
     RestoreLayout();
     if (CGuiApp* app = CGuiApp::Current())
         setFont(app->Font(fontResults));
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { m_mainFrame.ExecuteCommand(ID_GOTO_RESULT); });
-}
-
-void CResultsView::NextMatch(bool forward)
-{
-    const int rows = m_model->rowCount();
-    const QModelIndex current = currentIndex();
-    const int row = current.isValid() ? current.row() + (forward ? 1 : -1) : (forward ? 0 : rows - 1);
-    if (rows == 0 || row < 0 || row >= rows)
-    {
-        QApplication::beep();
-        return;
-    }
-    const QModelIndex next = m_model->index(row, 0);
-    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(next);
 }
 
 std::vector<std::shared_ptr<CResult>> CResultsView::SelectedResults() const
@@ -82,10 +59,14 @@ bool CResultsView::OnCommand(int id)
     {
     case ID_NEXT_MATCH:
     case ID_PREV_MATCH:
-        NextMatch(id == ID_NEXT_MATCH);
+        SelectNextRow(id == ID_NEXT_MATCH);
         return true;
     case ID_EDIT_SELECT_ALL:
         selectAll();
+        return true;
+    case ID_GOTO_RESULT:
+        if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty() && onGotoResult)
+            onGotoResult(m_model->Row(rows.front().row()));
         return true;
     case ID_EDIT_PROPERTIES:
         if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty())
@@ -113,8 +94,8 @@ bool CResultsView::OnUpdateCommand(int id, SCommandState& state)
     case ID_VIEW_REPORT:
         state.enabled = selectionModel()->hasSelection();
         return true;
-    case ID_GOTO_RESULT: // opens the source window, which a later step adds
-        state.enabled = false;
+    case ID_GOTO_RESULT:
+        state.enabled = selectionModel()->hasSelection() && onGotoResult;
         return true;
     default:
         return false;

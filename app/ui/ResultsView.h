@@ -5,6 +5,7 @@
 #include "app/ui/CommandTarget.h"
 #include "app/ui/ResultsModel.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,10 +21,10 @@ public:
     explicit CResultsView(CMainFrame& mainFrame, QWidget* parent = nullptr);
 
     [[nodiscard]] CResultsModel& Model() { return *m_model; }
-    // Selects the row after (before) the focused one; beeps at the ends.
-    void NextMatch(bool forward);
     // The selected rows' results in row order.
     [[nodiscard]] std::vector<std::shared_ptr<CResult>> SelectedResults() const;
+    // Goto Result Location on the first selected row.
+    std::function<void(const CResultsModel::SRow&)> onGotoResult;
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, SCommandState& state) override;

@@ -2,6 +2,7 @@
 #include "app/ui/ScanSetPropertiesSheet.h"
 
 #include "app/ui/AuthorCommentPage.h"
+#include "app/ui/DialogHelp.h"
 #include "app/ui/TokenSetsPage.h"
 
 namespace orv::ui
@@ -12,6 +13,7 @@ CScanSetPropertiesSheet::CScanSetPropertiesSheet(CProjectDoc& document, QWidget*
       m_general(new CAuthorCommentPage(document.Author(), document.Comment(), this)),
       m_tokens(new CTokenSetsPage(document, this))
 {
+    SetHelpTopic(kHelpScanSetProperties);
     AddPage(m_general, "General");
     AddPage(m_tokens, "Tokens");
 }

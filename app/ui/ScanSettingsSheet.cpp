@@ -1,6 +1,7 @@
 // The Scan Settings sheet.
 #include "app/ui/ScanSettingsSheet.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/TokenSetsPage.h"
 #include "documents/ProjectDoc.h"
 
@@ -14,16 +15,17 @@ namespace orv::ui
 namespace
 {
 
-// The option check boxes, in bit order (values 1, 2, 4, 8).
+// The option check boxes, in bit order (values 1, 2, 4, 8, 16).
 constexpr const char* kOptionTexts[] = {"&Remove Obstructed Matches", "&Hide Unknown File Types", "&Pre-scan only",
-                                        "&Show Matches in tagged code"};
-constexpr uint32_t kOptionBits = 0xF;
+                                        "&Show Matches in tagged code", "&Leave out matches in comments"};
+constexpr uint32_t kOptionBits = 0x1F;
 
 } // namespace
 
 CScanSettingsSheet::CScanSettingsSheet(CProjectDoc& document, QWidget* parent)
     : CPropertySheet("Scan Settings", parent), m_document(document)
 {
+    SetHelpTopic(kHelpScanSettings);
     AddPage(CreateSettingsPage(), "Scan Settings");
     m_tokens = new CTokenSetsPage(document, this);
     AddPage(m_tokens, "Tokens");

@@ -39,7 +39,7 @@ private:
 
     CProjectDoc& m_document;
     QComboBox* m_scanType = nullptr;
-    std::array<QCheckBox*, 4> m_options{};
+    std::array<QCheckBox*, 5> m_options{};
     CTokenSetsPage* m_tokens;
 };
 

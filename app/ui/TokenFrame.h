@@ -1,6 +1,7 @@
 // CTokenFrame: a TokenSet window holding its token list.
 #pragma once
 
+#include "app/HelpFiles.h"
 #include "app/ui/ChildFrame.h"
 
 namespace orv
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] DocKind Kind() const override { return DocKind::tokenSet; }
     [[nodiscard]] int MenuResource() const override;
     [[nodiscard]] ICommandTarget* ActiveView() override;
+    [[nodiscard]] const char* HelpTopic() const override { return kHelpTokenSetTopic; }
     void LoadDocument(const std::filesystem::path& path) override;
     void SaveDocument(const std::filesystem::path& path) override;
 

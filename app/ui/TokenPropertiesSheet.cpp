@@ -1,6 +1,7 @@
 // The Token Properties sheet.
 #include "app/ui/TokenPropertiesSheet.h"
 
+#include "app/ui/DialogHelp.h"
 #include "app/ui/TokenGeneralPage.h"
 
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@ CTokenPropertiesSheet::CTokenPropertiesSheet(const CToken& token, SheetAccess ac
     : CPropertySheet("Token Properties", parent), m_values(token.Clone()), m_access(access),
       m_general(new CTokenGeneralPage(this)), m_comment(new QPlainTextEdit(this))
 {
+    SetHelpTopic(kHelpTokenProperties);
     m_general->Load(token);
     m_comment->setObjectName("comment");
     m_comment->setPlainText(ToQString(token.Comment()));

@@ -2,6 +2,7 @@
 #include "app/ui/TokenSetPropertiesSheet.h"
 
 #include "app/ui/AuthorCommentPage.h"
+#include "app/ui/DialogHelp.h"
 #include "app/ui/TokenSetFileTypesPage.h"
 #include "documents/TokenDoc.h"
 
@@ -14,6 +15,7 @@ CTokenSetPropertiesSheet::CTokenSetPropertiesSheet(CTokenDoc& document, const st
       m_general(new CAuthorCommentPage(document.Author(), document.Comment(), this)),
       m_fileTypes(new CTokenSetFileTypesPage(registryTypes, document.AllFileTypes(), document.FileTypes(), this))
 {
+    SetHelpTopic(kHelpTokenSetProperties);
     AddPage(m_general, "General");
     AddPage(m_fileTypes, "File Types");
 }

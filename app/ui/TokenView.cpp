@@ -111,6 +111,10 @@ void CTokenView::OnUpdate(IDocumentView*, int hint, const void* object)
         break;
     case hintTokenSetProperties:
         break;
+    case hintFontsChanged:
+        if (CGuiApp* app = CGuiApp::Current())
+            setFont(app->Font(fontTokens));
+        break;
     default:
         m_model->Reset();
         break;

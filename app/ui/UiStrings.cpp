@@ -35,6 +35,10 @@ constexpr StringEntry kEntries[] = {
     {idsUiUndoMenu, "&Undo %s"},
     {idsUiRedoMenu, "&Redo %s"},
     {idsUiScanRunning, "Scanning..."},
+    {idsUiHelpMissing, "The help pages of Orvane cannot be found.  They belong in the folder data/help of the "
+                       "installation; reinstalling Orvane puts them back."},
+    {idsUiCaretPosition, "Ln %i, Col %i"},
+    {idsUiNoCommentSyntax, "%s\r\n\r\nThe file type of this file has no comment syntax, so its code cannot be tagged."},
     {idsUiReportTitle, "Report: %s"},
     {idsUiReportUntitled, "<untitled>"},
     {idsUiFilterWebPage, "Web Pages (*.htm *.html)"},

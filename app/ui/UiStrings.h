@@ -35,12 +35,17 @@ enum UiStringId : unsigned
     idsUiColumnComment,
     idsUiUndoMenu, // "&Undo %s"
     idsUiRedoMenu,
-    idsUiScanRunning, // status text while a scan runs
+    idsUiScanRunning,     // status text while a scan runs
+    idsUiHelpMissing,     // no help folder found
+    idsUiCaretPosition,   // "Ln %i, Col %i" in the progress pane of a source window
+    idsUiNoCommentSyntax, // tagging a file whose type has no comments
 
     idsUiReportTitle = 6480, // "Report: %s", the report window's title
     idsUiReportUntitled,     // the title of a page that has none
     idsUiFilterWebPage,
-    idsUiReportSaveFailed, // "%s\r\n\r\n" + why
+    idsUiReportSaveFailed, // "%s
+
+    " + why
     idsUiReportPrintFailed,
     idsUiStyleSheetMissing, // "%s\r\n\r\n" + what happens
 };

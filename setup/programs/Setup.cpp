@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "setup/Installer.h"
 #include "setup/Messages.h"
+#include "setup/SetupUi.h"
 #include "setup/Uninstaller.h"
 #include "setup/VersionRecord.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 ORV_VERSION_RECORD(ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH, 0, 1);
@@ -27,14 +29,17 @@ constexpr const char* kUsage =
     "Usage: setup [/unattended] [/installdir:DIR] [/components:ID;ID] [/debug]\n"
     "       setup /uninstall:LOG [/unattended]\n"
     "       setup /postreboot\n"
-    "Installs the product carried by this program. /unattended answers every question with\n"
-    "its default button; /installdir: chooses the destination folder; /components: installs\n"
+    "Installs the product carried by this program, with its wizard when a display is set and\n"
+    "Qt loads, else on the terminal. /unattended stays on the terminal and answers every\n"
+    "question with its default button; /installdir: chooses the destination folder; /components: installs\n"
     "the named components (and those they need) instead of the default ones.\n"
     "/uninstall: removes what the uninstall log records. /postreboot completes replacements\n"
     "and registrations that had to wait. Switches start with / or -; names ignore case.\n";
 
+using Switches = std::map<std::string, std::string>;
+
 // Switch names in lower case, each with its value ("" when none).
-std::map<std::string, std::string> ParseSwitches(int argc, char** argv, std::vector<std::string>& unknown)
+Switches ParseSwitches(int argc, char** argv, std::vector<std::string>& unknown)
 {
     std::map<std::string, std::string> switches;
     for (int i = 1; i < argc; ++i)
@@ -112,12 +117,21 @@ public:
     }
 };
 
-int Install(CSetupSystem& system, const fs::path& self, const std::map<std::string, std::string>& sw)
+void PrintStatus(const std::string& line)
 {
-    auto status = [](const std::string& line) { std::cout << Printable(line) << std::endl; };
-    CInstaller installer(system, status);
+    std::cout << Printable(line) << std::endl;
+}
+
+int Install(CSetupSystem& system, const fs::path& self, const Switches& sw, int* argc, char** argv)
+{
+    CInstaller installer(system, PrintStatus);
+    std::unique_ptr<ISetupUi> ui;
+    std::optional<CPromptScope> windows;
     try
     {
+        installer.Unpack(self);
+        if (!sw.count("unattended") && (ui = LoadSetupUi(system, installer.SupportFolder(), argc, argv)))
+            windows.emplace(ui->Prompt());
         if (!installer.Start(self))
             return 1;
     }
@@ -127,8 +141,6 @@ int Install(CSetupSystem& system, const fs::path& self, const std::map<std::stri
         return 1;
     }
     auto dir = sw.find("installdir");
-    if (!installer.ChooseDestination(dir != sw.end() ? dir->second : "<installdir>"))
-        return 1;
     if (auto components = sw.find("components"); components != sw.end())
     {
         try
@@ -141,11 +153,47 @@ int Install(CSetupSystem& system, const fs::path& self, const std::map<std::stri
             return 2;
         }
     }
+    if (ui)
+    {
+        if (dir != sw.end())
+            installer.Variables().Set("installdir", installer.Variables().Expand(dir->second));
+        return ui->RunWizard(installer, sw.count("debug") > 0);
+    }
+    if (!installer.ChooseDestination(dir != sw.end() ? dir->second : "<installdir>"))
+        return 1;
     bool ok = installer.Install(sw.count("debug") > 0);
-    status(installer.FinishedText(ok));
+    PrintStatus(installer.FinishedText(ok));
     if (ok)
         installer.Finish();
     return ok ? 0 : 1;
+}
+
+int Uninstall(CSetupSystem& system, const fs::path& self, const Switches& sw, int* argc, char** argv)
+{
+    const fs::path log = sw.at("uninstall");
+    const bool stubLaunch = sw.count("stublaunch") > 0;
+    // The uninstaller is a copy of setup: its archive carries the window front end too.
+    std::optional<CInstaller> unpacked;
+    std::unique_ptr<ISetupUi> ui;
+    if (!sw.count("unattended"))
+        try
+        {
+            unpacked.emplace(system, PrintStatus);
+            unpacked->Unpack(self);
+            ui = LoadSetupUi(system, unpacked->SupportFolder(), argc, argv);
+        }
+        catch (const CException&)
+        {
+            // No usable archive: the terminal removes the product just as well.
+        }
+    if (ui)
+    {
+        CPromptScope windows(ui->Prompt());
+        std::unique_ptr<CSetupSystem> windowSystem = ui->CreateSystem();
+        return ui->RunUninstall(*windowSystem, log, stubLaunch);
+    }
+    CUninstaller uninstaller(system, PrintStatus);
+    return uninstaller.Run(log, stubLaunch) ? 0 : 1;
 }
 
 } // namespace
@@ -171,14 +219,10 @@ int main(int argc, char** argv)
     int rc = 0;
     if (sw.count("postreboot"))
         CompletePendingWork(system);
-    else if (auto log = sw.find("uninstall"); log != sw.end())
-    {
-        auto status = [](const std::string& line) { std::cout << Printable(line) << std::endl; };
-        CUninstaller uninstaller(system, status);
-        rc = uninstaller.Run(log->second, sw.count("stublaunch") > 0) ? 0 : 1;
-    }
+    else if (sw.count("uninstall"))
+        rc = Uninstall(system, self, sw, &argc, argv);
     else
-        rc = Install(system, self, sw);
+        rc = Install(system, self, sw, &argc, argv);
     // A running program may delete its own file; no helper is needed.
     if (sw.count("delonexit"))
         ::unlink(self.c_str());

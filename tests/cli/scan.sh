@@ -27,6 +27,30 @@ src/sub/b.h(1): Warning: a = 1900; [Digits]
 src/sub/b.h(2): Warning: b = 7; [Digits]
 Totals: 7 reported results (3 Critical, 3 Warning, 1 Informational); 5 matches, 0 of them in tagged code; 4 files' -- scan --tokens y2k.otk src
 
+# A scan that stopped at a NUL says so beside the output, which keeps its shape.
+[[ $(cat "$TEST_TMP/stderr") == 'orvane-cli: note: src/nul.c: the scan stopped at a NUL byte in line 1, column 5; the rest of the file was not scanned' ]] \
+    || { echo "FAIL: NUL note: $(cat "$TEST_TMP/stderr")"; failures=$((failures + 1)); }
+"$ORVANE_CLI" scan --tokens y2k.otk src/nul.c src/a.c --format json -o nul.json 2>/dev/null
+"$ORVANE_CLI" scan --tokens y2k.otk src/nul.c src/a.c --format sarif -o nul.sarif 2>/dev/null
+"$PYTHON3" - nul.json nul.sarif "$(dirname "$0")/data/sarif-schema-2.1.0.json" <<'PY' || failures=$((failures + 1))
+import json, jsonschema, sys
+jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[3])))
+files = json.load(open(sys.argv[1]))["files"]
+assert files[0]["stoppedAtNul"] == {"line": 1, "column": 5} and "stoppedAtNul" not in files[1], files
+notes = json.load(open(sys.argv[2]))["runs"][0]["invocations"][0]["toolExecutionNotifications"]
+assert [(n["level"], n["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]) for n in notes] == \
+    [("note", "src/nul.c")], notes
+assert "stopped at a NUL byte" in notes[0]["message"]["text"], notes
+PY
+
+# --leave-out-comments drops the match wholly inside a comment, and says so in JSON.
+mkdir -p commented && printf 'x = 1998; // was 1999\n' > commented/c.c
+expect 0 'commented/c.c(1): Critical: x = 1998; // was 1999 [Year]
+Totals: 1 reported result (1 Critical, 0 Warning, 0 Informational); 1 match, 0 of them in tagged code; 1 file' -- \
+    scan --tokens y2k.otk commented --leave-out-comments
+[[ $("$ORVANE_CLI" scan --tokens y2k.otk commented --format json | grep -c '"leaveOutComments": false') == 1 ]] \
+    || { echo "FAIL: leaveOutComments in JSON options"; failures=$((failures + 1)); }
+
 # Count: the files with reported results and how many of them each has.
 expect 0 'src/a.c:3
 src/notes.txt:1
@@ -48,7 +72,8 @@ expect 0 '{
   "options": {
     "obstruction": true,
     "hideUnknown": false,
-    "showTagged": true
+    "showTagged": true,
+    "leaveOutComments": false
   },
   "matches": 2,
   "taggedMatches": 0,
@@ -131,6 +156,20 @@ assert levels == ["error", "error", "warning", "warning", "warning"], levels
 for r in run["results"]:
     assert r["ruleId"] in rules and r["message"]["text"], r
     assert r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].startswith("file:///"), r
+PY
+
+# A sub-folder that cannot be listed (here: its path is over the system's limit)
+# gets an error result of its own; the scan goes on and exits 0.
+mkdir -p deep && (cd deep && echo 'y = 1999;' > a.c && for _ in $(seq 70); do mkdir "$(printf 'd%.0s' {1..63})" && cd d*; done)
+"$ORVANE_CLI" scan --tokens y2k.otk deep --format json -o deep.json || echo "FAIL: scan of a tree deeper than PATH_MAX"
+python3 - "$W/deep.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+files = json.load(open(sys.argv[1]))["files"]
+failed = [f for f in files if f["failed"]]
+assert [len(f["path"]) >= 4096 for f in failed] == [True], failed
+assert failed[0]["fileType"] is None and failed[0]["results"][0]["description"] == \
+    "The folder could not be listed: File name too long.", failed[0]
+assert files[0]["path"] == "deep/a.c" and files[0]["results"][0]["code"] == 4096, files[0]
 PY
 
 # Bad input: clear errors, exit 2.

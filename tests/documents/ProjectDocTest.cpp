@@ -366,6 +366,48 @@ TEST(ProjectDoc, OneActiveItemAtATime)
     doc.RemoveView(log);
 }
 
+TEST(ProjectDoc, LeavingOutCommentsIsStoredAfterTheItemsAndOnlyWhenSet)
+{
+    test::TempDir dir;
+    test::StreamBytes plain;
+    plain.Str(CurrentUserName()).Byte(0).Word(0).Word(0);
+    CProjectDoc doc;
+    doc.SetScanSettings(scantypeStrict, scanoptLeaveOutComments | scanoptShowTaggedMatches);
+    doc.Save(dir / "a.ovs");
+    // The other settings are not kept, as before; older readers stop after the items.
+    test::StreamBytes stored = plain;
+    stored.Word(1).Dword(4).Dword(scanoptLeaveOutComments);
+    EXPECT_EQ(test::ReadFile(dir / "a.ovs"), stored.str());
+
+    CProjectDoc loaded;
+    loaded.Load(dir / "a.ovs");
+    EXPECT_EQ(loaded.ScanOptions(), CProjectDoc::kDefaultOptions | scanoptLeaveOutComments);
+    EXPECT_EQ(loaded.ScanType(), CProjectDoc::kDefaultScanType);
+    loaded.SetScanSettings(scantypeSmart, CProjectDoc::kDefaultOptions);
+    loaded.Save(dir / "b.ovs");
+    EXPECT_EQ(test::ReadFile(dir / "b.ovs"), plain.str());
+
+    // A later version's longer frame reads; a frame of version 0 or running
+    // past the end fails the load.
+    const std::pair<std::string, bool> frames[] = {
+        {test::StreamBytes(plain).Word(2).Dword(6).Dword(0xFFFF'FFFF).Word(7).str(), true},
+        {test::StreamBytes(plain).Word(0).Dword(4).Dword(16).str(), false},
+        {test::StreamBytes(plain).Word(1).Dword(8).Dword(16).str(), false},
+    };
+    for (const auto& [bytes, loads] : frames)
+    {
+        dir.Write("c.ovs", bytes);
+        CProjectDoc other;
+        if (loads)
+        {
+            other.Load(dir / "c.ovs");
+            EXPECT_EQ(other.ScanOptions(), CProjectDoc::kDefaultOptions | scanoptLeaveOutComments);
+        }
+        else
+            EXPECT_THROW(other.Load(dir / "c.ovs"), CException);
+    }
+}
+
 TEST(ProjectDoc, ScanTypeListIndexAndSettings)
 {
     EXPECT_EQ(CProjectDoc::ScanTypeFromIndex(2), 4u);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -223,12 +224,12 @@ TEST(ScanItemThread, ListingOnSeveralThreadsGivesTheOneThreadTree)
     }
 }
 
-// A folder of made-up children, or one that cannot be listed.
+// A folder of made-up children, or one whose listing fails.
 class CMadeUpFolder final : public CComObjectImpl<IScanItemComponent, IScanItemContainer, IScanItemPath>
 {
 public:
-    CMadeUpFolder(std::string path, std::vector<ComPtr<IScanItemComponent>> children, bool fails)
-        : m_path(std::move(path)), m_children(std::move(children)), m_fails(fails)
+    CMadeUpFolder(std::string path, std::vector<ComPtr<IScanItemComponent>> children, int error)
+        : m_path(std::move(path)), m_children(std::move(children)), m_error(error)
     {
     }
     HRESULT GetDisplayName(std::string& name) override { return name = m_path, S_OK; }
@@ -238,8 +239,8 @@ public:
     HRESULT PutPath(const std::string&) override { return E_NOTIMPL; }
     HRESULT GetSubItems(std::vector<ComPtr<IScanItemComponent>>& children) override
     {
-        if (m_fails)
-            return HRESULT_FROM_WIN32(EACCES);
+        if (m_error != 0)
+            return HRESULT_FROM_WIN32(m_error);
         children = m_children;
         return S_OK;
     }
@@ -247,36 +248,51 @@ public:
 private:
     std::string m_path;
     std::vector<ComPtr<IScanItemComponent>> m_children;
-    bool m_fails;
+    int m_error;
 };
 
-ComPtr<IScanItemComponent> MadeUp(std::string path, std::vector<ComPtr<IScanItemComponent>> children,
-                                  bool fails = false)
+// `error`: the errno its listing fails with, 0 for none.
+ComPtr<IScanItemComponent> MadeUp(std::string path, std::vector<ComPtr<IScanItemComponent>> children, int error = 0)
 {
-    return ComPtr<IScanItemComponent>(MakeComObject<CMadeUpFolder>(std::move(path), std::move(children), fails));
+    return ComPtr<IScanItemComponent>(MakeComObject<CMadeUpFolder>(std::move(path), std::move(children), error));
 }
 
-TEST(ScanItemThread, OfFoldersThatCannotBeListedTheWalksFirstIsReported)
+TEST(ScanItemThread, FoldersThatCannotBeListedKeepTheirErrorAndTheWalkGoesOn)
 {
-    // "/a/b/bad" comes first in the walk, though "/late" is met sooner by
-    // a thread listing "/a" and "/late" at once.
     for (unsigned jobs : {1u, 2u, 5u})
     {
         const auto top = std::make_shared<CScanItem>(
-            MadeUp("/", {MadeUp("/a", {MadeUp("/a/b", {MadeUp("/a/b/bad", {}, true)})}), MadeUp("/late", {}, true)}),
+            MadeUp("/", {MadeUp("/a", {MadeUp("/a/b", {MadeUp("/a/b/bad", {}, EACCES)}), MadeUp("/a/c", {})}),
+                         MadeUp("/late", {}, ENOENT)}),
             itemTopLevel);
         SPrepareRecord record;
         record.jobs = jobs;
-        try
-        {
-            top->Prepare(record);
-            ADD_FAILURE() << "prepared with " << jobs;
-        }
-        catch (const CFileException& e)
-        {
-            EXPECT_EQ(e.Path(), "/a/b/bad") << jobs;
-        }
+        record.criteria = CriteriaForC();
+        ASSERT_NO_THROW(top->Prepare(record)) << jobs;
+        std::vector<std::string> tree;
+        DumpTree(top, tree);
+        EXPECT_EQ(tree,
+                  (std::vector<std::string>{"/a ready", "/a/b ready", "/a/b/bad ready", "/a/c ready", "/late ready"}))
+            << jobs;
+        const auto& a = top->SubItems()[0];
+        EXPECT_EQ(a->SubItems()[0]->SubItems()[0]->ListingError(), EACCES) << jobs;
+        EXPECT_EQ(a->SubItems()[1]->ListingError(), 0) << jobs;
+        EXPECT_EQ(top->SubItems()[1]->ListingError(), ENOENT) << jobs; // gone during the walk: not the user's own
+        EXPECT_EQ(record.itemsToScan, 6u) << jobs;
     }
+    // The user's own folder: one that exists but cannot be listed is scanned
+    // as an error; one that is gone ends the set-up.
+    SPrepareRecord record;
+    const auto unreadable = std::make_shared<CScanItem>(MadeUp("/mine", {}, EACCES), itemTopLevel);
+    ASSERT_NO_THROW(unreadable->Prepare(record));
+    EXPECT_EQ(unreadable->ListingError(), EACCES);
+    for (const int missing : {ENOENT, ENOTDIR})
+        EXPECT_THROW(std::make_shared<CScanItem>(MadeUp("/mine", {}, missing), itemTopLevel)->Prepare(record),
+                     CFileException);
+    // A new preparation forgets the old error.
+    unreadable->RestoreFrom(CScanItem(MadeUp("/mine", {}), itemTopLevel));
+    unreadable->Prepare(record);
+    EXPECT_EQ(unreadable->ListingError(), 0);
 }
 
 TEST(ScanItem, ResultsErrorsAndClearing)

@@ -214,6 +214,17 @@ TEST(Token, PrepareCompilesOrNamesTheBrokenExpression)
                                               "'}'.  " +
                                                   ParserError("}"));
     }
+    // A huge expression is quoted in part, cut before a character, never inside one.
+    const std::string huge = "}" + std::string(198, 'a') + "\xC3\xA9" + std::string(10'000'000, 'b');
+    token.SetExpression(huge);
+    {
+        CScriptedPrompt prompt{IDOK};
+        EXPECT_FALSE(token.Prepare());
+        ASSERT_EQ(prompt.Questions().size(), 1u);
+        EXPECT_EQ(prompt.Questions()[0].text,
+                  "The TokenSet file '/ts/a.otk' contains an invalid search expression - '" + huge.substr(0, 199) +
+                      "\xE2\x80\xA6 (10000201 bytes)'.  " + ParserError(huge));
+    }
 }
 
 TEST(Token, WholeWordAppliesToTheSearchExpressionOnly)

@@ -17,6 +17,7 @@ namespace
 {
 
 using Strings = std::vector<std::string>;
+using namespace std::string_literals;
 using test::MakeCriteria;
 using test::STokenSpec;
 
@@ -155,9 +156,23 @@ TEST(FileScanner, TaggedMatchesAndResultOrder)
     EXPECT_EQ(changed.lines[3], "4096 0 (2,4)-(2,8) y = 1996; [19^d^d]");
 }
 
-TEST(FileScanner, TextEndsAtTheFirstNul)
+TEST(FileScanner, TextEndsAtTheFirstNulWhichTheResultsTell)
 {
-    EXPECT_EQ(ScanText(std::string("1998\0 1999", 10), {{"19^d^d", ""}}).lines.size(), 1u);
+    const auto stop = [](const std::string& text) {
+        const auto run = ScanText(text, {{"19^d^d", ""}});
+        const auto at = run.results->StoppedAtNul();
+        return std::to_string(run.lines.size()) +
+               (at ? " at " + std::to_string(at->line) + "," + std::to_string(at->column) : "");
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("1998\0 1999", 10), "1 at 0,4"},
+        {std::string("1998\r\n\0 1999", 12), "1 at 1,0"},
+        {std::string("1998\r\0", 6), "1 at 1,0"},
+        {std::string("\0", 1), "0 at 0,0"},
+        {"1998\n1999", "2"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(stop(text), expected) << text;
     std::string binary;
     for (int i = 1; i < 256 * 4; ++i)
         binary += static_cast<char>(i % 255 + 1);
@@ -218,6 +233,58 @@ TEST(FileScanner, FileTypesAndFileErrors)
     }
     EXPECT_EQ(ScanPath(scanner, criteria, dir.Write("after.c", "1999").string()).lines.size(), 1u);
     EXPECT_EQ(scanner.MatchCount(), 2u);
+}
+
+// UTF-8 text as UTF-16 with its byte-order mark.
+std::string Utf16(std::u32string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (const char32_t c : text)
+        if (c < 0x10000)
+            unit(c);
+        else
+            unit(0xD800 + ((c - 0x10000) >> 10)), unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    return bytes;
+}
+
+TEST(FileScanner, Utf16FilesAreScannedWithColumnsInTheirCodeUnits)
+{
+    // Columns count UTF-16 code units: "é" is one, the clef two. Tags are read
+    // in the decoded text, so a checksum of the UTF-8 lines holds.
+    const std::string code = "y = 1998;\r\n";
+    const std::string tagLine = Tag("Block", code);
+    const std::u32string tag(tagLine.begin(), tagLine.end());
+    const std::u32string text = U"é\U0001D11E 1999;\r\n"s + tag + U"y = 1998;\r\n// Orvane:End:\r\n\0 1997"s;
+    const Strings expected = {
+        "4096 0 (0,4)-(0,8) é\xF0\x9D\x84\x9E 1999; [19^d^d]",
+        "33554432 3 (1,0)-(3,16) Tagged Code - Checked",
+        "65536 0 (2,4)-(2,8) y = 1998; [19^d^d]",
+    };
+    test::TempDir dir;
+    const auto criteria = MakeCriteria({{"19^d^d", ""}});
+    std::atomic<std::uint32_t> cancel{0};
+    CFileScanner scanner(cancel);
+    for (const bool bigEndian : {false, true})
+    {
+        const auto run = ScanPath(scanner, criteria, dir.Write("u.c", Utf16(text, bigEndian)).string());
+        EXPECT_EQ(run.lines, expected) << bigEndian;
+        ASSERT_TRUE(run.results->StoppedAtNul()) << bigEndian;
+        EXPECT_EQ(*run.results->StoppedAtNul(), (SResultPosition{4, 0})) << bigEndian;
+    }
+    // An unpaired surrogate and an odd last byte become U+FFFD, one code unit each.
+    const auto broken = ScanPath(scanner, criteria,
+                                 dir.Write("b.c", "\xFF\xFE\x00\xD8 \x00"
+                                                  "1\x00"
+                                                  "9\x00"
+                                                  "9\x00"
+                                                  "9\x00"
+                                                  "x"s)
+                                     .string());
+    EXPECT_EQ(broken.lines, Strings{"4096 0 (0,2)-(0,6) \xEF\xBF\xBD 1999\xEF\xBF\xBD [19^d^d]"});
 }
 
 TEST(FileScanner, BufferGrowsNeverShrinksAndFilesStayUntouched)

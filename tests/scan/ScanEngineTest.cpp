@@ -17,11 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace orv
 {
@@ -255,6 +259,55 @@ TEST(ScanEngineJobsThread, SeveralJobsDeliverExactlyWhatOneJobDelivers)
     const auto vanished = std::find(expected.begin(), expected.end(), "2 f1.c");
     ASSERT_NE(vanished, expected.end());
     EXPECT_TRUE(vanished[1].starts_with("1 0 ")) << vanished[1]; // a file open error
+}
+
+// A chain of `depth` folders named `name` below `top`, with a file "f.c"
+// holding "1999" every `every` levels; made through descriptors, as its
+// paths grow past what the system takes.
+void MakeDeepChain(const fs::path& top, const std::string& name, int depth, int every)
+{
+    int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int level = 1; level <= depth; ++level)
+    {
+        ASSERT_EQ(mkdirat(folder, name.c_str(), 0755), 0) << level;
+        const int below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        ASSERT_GE(below, 0) << level;
+        folder = below;
+        if (level % every == 0)
+        {
+            const int file = openat(folder, "f.c", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(file, 0) << level;
+            ASSERT_EQ(write(file, "1999", 4), 4);
+            close(file);
+        }
+    }
+    close(folder);
+}
+
+TEST(ScanEngineJobsThread, AFolderThatCannotBeListedGetsAnErrorAndTheScanGoesOn)
+{
+    // The chain reaches past PATH_MAX: its folder whose path is too long
+    // cannot be listed, and nothing below it is looked at.
+    test::TempDir dir;
+    dir.Write("src/a.c", "1998");
+    const std::string name(63, 'd');
+    MakeDeepChain(dir / "src", name, PATH_MAX / 64 + 10, 8);
+    // The folders whose path, with its NUL, fits.
+    const int listable = static_cast<int>((PATH_MAX - 1 - (dir / "src").string().size()) / 64);
+    const std::shared_ptr<const CSearchCriteria> criteria = test::MakeCriteria({{"19^d^d", ""}});
+    const Strings one = Transcript(1, PreparedItem(dir / "src", true, criteria), criteria);
+    EXPECT_EQ(Transcript(3, PreparedItem(dir / "src", true, criteria), criteria), one);
+
+    // Per item "2 NAME" then its results, "3 NAME" when finished.
+    const auto count = [&](const std::string& line) { return std::count(one.begin(), one.end(), line); };
+    EXPECT_EQ(count("2 " + name), listable + 1);
+    EXPECT_EQ(count("1 0 The folder could not be listed: File name too long."), 1);
+    EXPECT_EQ(count("2 f.c"), listable / 8);
+    EXPECT_EQ(one.back(), "matches " + std::to_string(1 + listable / 8));
+    const auto error = std::find(one.begin(), one.end(), "1 0 The folder could not be listed: File name too long.");
+    EXPECT_EQ(std::count(error, one.end(), "2 " + name), 0); // the last folder of the walk
 }
 
 TEST(ScanEngineJobsThread, CancelStopsTheWorkersAndDeliversNothingMore)

@@ -43,7 +43,7 @@ CSetupConfig SampleConfig()
     config.header.productName = "Sample 1.0";
     config.header.appName = "Sample";
     config.header.defaultInstallDir = "<programfilesdir>/<coname>";
-    config.header.platforms = kPlatformNT5;
+    config.header.platforms = kPlatformAmd64;
     auto a = std::make_unique<CComponent>();
     a->id = "A";
     a->flags = kComponentShown | kComponentSelected;

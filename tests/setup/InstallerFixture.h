@@ -30,6 +30,7 @@ public:
     std::set<std::string> busy; // renames onto these fail as if the file were running
     std::vector<std::string> calls;
     int runResult = 0;
+    std::function<void()> onRun; // called as a program runs, e.g. to press a button meanwhile
 
     bool IsAdministrator() const override { return admin; }
     std::optional<std::string> Environment(const std::string& name) const override
@@ -41,6 +42,10 @@ public:
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override
     {
         return busy.count(to.string()) ? ETXTBSY : CSetupSystem::Rename(from, to);
+    }
+    int Rename(const CConfinedFolder& folder, const std::string& from, const std::string& to) override
+    {
+        return busy.count((folder.Path() / to).string()) ? ETXTBSY : CSetupSystem::Rename(folder, from, to);
     }
     HRESULT RegisterModule(const std::filesystem::path& path) override
     {
@@ -58,6 +63,8 @@ public:
         for (const auto& a : arguments)
             call += " " + a;
         calls.push_back(call);
+        if (onRun)
+            onRun();
         error = 0;
         return runResult;
     }

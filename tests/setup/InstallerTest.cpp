@@ -77,7 +77,7 @@ TEST_F(Install, DefaultComponentsInstallAndTheUninstallerRemovesEverything)
 
     CScriptedPrompt removal{IDYES, IDOK};
     status.clear();
-    ASSERT_TRUE(Uninstall(log, false));
+    ASSERT_TRUE(Uninstall(log, false)) << removal.Questions().back().text;
     EXPECT_EQ(removal.Questions().at(0).text,
               "Are you sure you want to completely remove Widget and all of it's components.");
     EXPECT_EQ(removal.Questions().at(1).text, "Widget has been successfully removed from you computer.");
@@ -152,14 +152,14 @@ TEST_F(Install, StartRefusesWithoutAdministratorOrOnAnotherPlatformAndNamesTheSu
         EXPECT_EQ(prompt.Questions().at(0).text,
                   "The application must be installed by an administrator.\r\nPlease contact your System Adminstrator");
     }
-    fs::path old = Build("[setup]\nappname Old\nplatforms win95 nt4\n", "old");
+    fs::path old = Build("[setup]\nappname Old\nplatforms i386 arm64\n", "old");
     {
         CScriptedPrompt prompt{IDOK};
         CInstaller installer(system, [](const std::string&) {});
         EXPECT_FALSE(installer.Start(old));
         EXPECT_EQ(prompt.Questions().at(0).text,
                   "Old is not supported on this platform.\r\nThis product can be installed on the following "
-                  "platforms only:\r\n\r\nMicrosoft Windows 95\r\nMicrosoft Windows 4.0\r\n");
+                  "platforms only:\r\n\r\nLinux on 32-bit PCs (i386)\r\nLinux on 64-bit ARM (arm64)\r\n");
     }
     system.admin = true;
     fs::create_directory(Root() / "tmp/ssetup0");
@@ -226,7 +226,7 @@ TEST_F(Install, FileOutsideTheChosenFoldersIsRefused)
 
 TEST_F(Install, SharedFilesAreCountedAndRemovedWithTheLastProduct)
 {
-    const std::string extra = "\n[component SHARED]\nflags always\nfile tool <programfilesdir>/common shared=count\n";
+    const std::string extra = "\n[component SHARED]\nflags always\nfile tool <commonfilesdir> shared=count\n";
     fs::path one = Build(ProductScript(extra), "one");
     std::string script = ProductScript(extra);
     fs::path two = Build(script.replace(script.find("appname Widget"), 14, "appname Gadget"), "two");

@@ -37,7 +37,7 @@ licence-file LICENSE
 appexe <installdir>/bin/tool
 uninstalldir <installdir>/uninstall
 admin yes
-platforms nt5
+platforms amd64
 
 [support]
 support doc.txt as=readme
@@ -66,7 +66,7 @@ command 4 call <installdir>/lib/libx.so Init arg=hello
     EXPECT_EQ(h.productName, "Tool 1.2");
     EXPECT_EQ(h.licence, "Use freely.");
     EXPECT_EQ(h.flags, kSetupAdminRequired);
-    EXPECT_EQ(h.platforms, kPlatformNT5);
+    EXPECT_EQ(h.platforms, kPlatformAmd64);
     ASSERT_EQ(s.support.size(), 1u);
     EXPECT_EQ(s.support[0].name, "readme");
     EXPECT_EQ(s.support[0].content, "documentation");
@@ -136,6 +136,11 @@ TEST(SetupScript, MistakesNameTheirLine)
         {"[component A]\nfile x relative/dir\n", "s:2: file folder relative/dir is not below"},
         {"[component A]\nfile x <installdirx>\n", "s:2: file folder <installdirx> is not below"},
         {"[component A]\nfile x <installdir> as=../x\n", "s:2: file name ../x is not a plain file name"},
+        {"[component A]\nfile x <windir>/lib\n", "s:2: file folder <windir>/lib is not below"},
+        {"[component A]\nfile x <appdata>/autostart\n", "s:2: file folder <appdata>/autostart is not below"},
+        {"[component A]\nshortcut launcher t /etc/x.desktop\n", "s:2: shortcut folder /etc is not below"},
+        {"[component A]\nshortcut launcher t <programs>/../x.desktop\n", "s:2: shortcut folder <programs>/.. is"},
+        {"[setup]\nuninstalldir /tmp/u\n", "s:2: uninstalldir /tmp/u is not below"},
     };
     for (const auto& [text, error] : cases)
     {

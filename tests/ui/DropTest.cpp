@@ -8,7 +8,9 @@
 #include "documents/ScanItem.h"
 #include "tests/ui/GuiTestSupport.h"
 
+#include <QContextMenuEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 namespace orv::ui::test
@@ -121,6 +123,30 @@ TEST_F(GuiDrop, CopyPasteAndDeleteOfItemsAreUndoable)
                      QByteArray::number(reinterpret_cast<quintptr>(frame->ProjectDoc().Items()[2].get())) + " 0");
     Drop(mime, frame->Tree().topLevelItem(0)->child(0), Qt::MoveAction);
     EXPECT_EQ(ItemNames(), (std::vector<std::string>{"b.c", "a.c", "a.c"}));
+}
+
+TEST_F(GuiDrop, RightButtonMenuComesOnReleaseSoThatARightDragCanStart)
+{
+    const auto a = files.Write("a.c", "");
+    const auto b = files.Write("b.c", "");
+    frame->ProjectDoc().InsertPaths(0, {a.string(), b.string()});
+    QWidget* viewport = frame->Tree().viewport();
+    QTreeWidgetItem* second = frame->Tree().topLevelItem(0)->child(1);
+    const QPoint at = frame->Tree().visualItemRect(second).center();
+
+    menuAnswer = 0;
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &press); // where the platform asks on press
+    EXPECT_TRUE(menus.empty());
+    EXPECT_EQ(frame->Tree().SelectedItem(), frame->ProjectDoc().Items()[1]);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(menus, std::vector{contextScanSetView});
+
+    // The menu key still asks at once.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &key);
+    EXPECT_EQ(menus.size(), 2u);
 }
 
 } // namespace

@@ -3,15 +3,23 @@
 // the controls library's windows.
 #include "app/ui/OptionsSheet.h"
 #include "SheetTestSupport.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/NewFileTypeDialog.h"
 #include "app/ui/OptionsDirectoriesPage.h"
+#include "app/ui/OptionsFileTypesPage.h"
 #include "app/ui/OptionsFormatPage.h"
 #include "app/ui/OptionsGeneralPage.h"
 #include "app/ui/OptionsReportPage.h"
+#include "app/ui/ProjectFrame.h"
+#include "app/ui/ProjectView.h"
+#include "app/ui/ResultsView.h"
 #include "controls/VnkCtlInterfaces.h"
 #include "platform/qt/WindowClass.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/GuiTestSupport.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -32,6 +40,8 @@ protected:
         startup.programPath = std::filesystem::path(VNKCTL_PATH).parent_path().parent_path() / "app" / "orvane";
         startup.bindControls = true;
         ASSERT_EQ(app.InitInstance(startup), StartOutcome::run);
+        // As on an installed machine: a table that passes the File Types page's checks.
+        app.FileTypes().Types().emplace_back("C/C++").SetExtensions("c;h");
         fonts = DefaultFonts();
         options = CopyOptions(app, fonts);
     }
@@ -107,7 +117,7 @@ TEST_F(OptionsSheetTest, CancelAfterRestoreDefaultsChangesNothing)
         EXPECT_EQ(Fore(options.scheme, "Critical Matches"), 0x0000FFu);
         EXPECT_EQ(SendMessage(&page.ForeColor(), CCM_GETCOLOR), 0x0000FF);
         EXPECT_EQ(options.fonts[fontResults], QApplication::font());
-        test::Press(sheet, QDialogButtonBox::Cancel);
+        orv::test::Press(sheet, QDialogButtonBox::Cancel);
         EXPECT_EQ(sheet.result(), QDialog::Rejected);
     }
     // Cancel: the application's values are untouched.
@@ -119,7 +129,7 @@ TEST_F(OptionsSheetTest, CancelAfterRestoreDefaultsChangesNothing)
     COptionsSheet sheet(options);
     Select(sheet.FormatPage(), "Critical Matches");
     SendMessage(&sheet.FormatPage().ForeColor(), CCM_SETCOLOR, 1, 0xFF00FF);
-    test::Press(sheet, QDialogButtonBox::Ok);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
     ASSERT_EQ(sheet.result(), QDialog::Accepted);
     ApplyOptions(app, options);
     EXPECT_EQ(AppFore("Critical Matches"), 0xFF00FFu);
@@ -140,7 +150,7 @@ TEST_F(OptionsSheetTest, OutOfRangeValuesAreRefusedAndThePageStays)
         sheet.GeneralPage().TabSize().setValue(c.tabSize);
         sheet.ReportPage().LinesBefore().setValue(c.before);
         CScriptedPrompt prompt{IDOK};
-        test::Press(sheet, QDialogButtonBox::Ok);
+        orv::test::Press(sheet, QDialogButtonBox::Ok);
         EXPECT_EQ(sheet.result() == QDialog::Accepted, c.accepted) << c.tabSize << " " << c.before;
         if (c.accepted)
         {
@@ -186,14 +196,14 @@ TEST_F(OptionsSheetTest, StyleSheetGoesToTheHeadOfAListOfTen)
     COptionsSheet sheet(options);
     sheet.ReportPage().SetFileChooser([](QWidget*) { return std::optional<QString>("z.css"); });
     sheet.ReportPage().Browse();
-    test::Press(sheet, QDialogButtonBox::Ok);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
     EXPECT_EQ(options.settings.styleSheets, (std::vector<std::string>{"z.css", "x.css", "y.css"}));
     EXPECT_EQ(options.settings.selectedStyleSheet, "z.css");
 }
 
 TEST_F(OptionsSheetTest, EachMissingFolderIsAskedAboutOnce)
 {
-    test::TempDir dir;
+    orv::test::TempDir dir;
     const std::string existing = dir.path().string();
     const std::string missing = (dir / "gone").string();
     const std::string path = existing + ";" + missing + ";" + missing;
@@ -203,9 +213,9 @@ TEST_F(OptionsSheetTest, EachMissingFolderIsAskedAboutOnce)
     {
         SOptionsCopy copy = CopyOptions(app, fonts);
         COptionsSheet sheet(copy);
-        test::Retype(&sheet.DirectoriesPage().PathEdit(), QString::fromStdString(path));
+        orv::test::Retype(&sheet.DirectoriesPage().PathEdit(), QString::fromStdString(path));
         CScriptedPrompt prompt{answer};
-        test::Press(sheet, QDialogButtonBox::Ok);
+        orv::test::Press(sheet, QDialogButtonBox::Ok);
         ASSERT_EQ(prompt.Questions().size(), 1u);
         EXPECT_EQ(prompt.Questions()[0].text, question);
         EXPECT_EQ(prompt.Questions()[0].style & MB_DEFBUTTON2, unsigned(MB_DEFBUTTON2));
@@ -216,6 +226,98 @@ TEST_F(OptionsSheetTest, EachMissingFolderIsAskedAboutOnce)
             EXPECT_TRUE(sheet.DirectoriesPage().isVisibleTo(&sheet)); // the sheet stays on the page
         }
     }
+}
+
+TEST_F(OptionsSheetTest, FileTypesPageAddsDeletesAndChecksTypesBeforeSaving)
+{
+    options.fileTypes.clear();
+    for (const char* name : {"C/C++", "Pascal", "SQL"})
+    {
+        options.fileTypes.emplace_back(name, 8);
+        options.fileTypes.back().SetExtensions(name == std::string("SQL") ? "sql" : "x");
+    }
+    options.fileTypes[1].SetStartComment("{");
+    COptionsSheet sheet(options);
+    COptionsFileTypesPage& page = sheet.FileTypesPage();
+    auto* name = orv::test::Child<QLineEdit>(page, "name");
+    auto* start = orv::test::Child<QLineEdit>(page, "startComment");
+
+    // New: an empty or a used name keeps the dialog open; a copy starts from its base.
+    CScriptedPrompt prompt{IDOK, IDOK};
+    orv::test::WithModal([&] { page.NewType(); },
+                         [&](QDialog& dialog) {
+                             auto& newDialog = static_cast<CNewFileTypeDialog&>(dialog);
+                             EXPECT_EQ(newDialog.BaseList().item(0)->text(), "<blank>");
+                             newDialog.accept();
+                             EXPECT_TRUE(dialog.isVisible());
+                             orv::test::Retype(&newDialog.NameEdit(), "pascal");
+                             newDialog.accept();
+                             EXPECT_TRUE(dialog.isVisible());
+                             orv::test::Retype(&newDialog.NameEdit(), "Free Pascal");
+                             newDialog.BaseList().setCurrentRow(2);
+                             newDialog.accept();
+                         });
+    ASSERT_EQ(prompt.Questions().size(), 2u);
+    EXPECT_EQ(prompt.Questions()[0].text, "You must specify a file type name.");
+    EXPECT_EQ(prompt.Questions()[1].text,
+              "The file type named 'pascal' already exists.  Please specify a unique name.");
+    ASSERT_EQ(options.fileTypes.size(), 4u);
+    EXPECT_EQ(page.TypeList().currentIndex(), 3);
+    EXPECT_EQ(name->text(), "Free Pascal");
+    EXPECT_EQ(start->text(), "{");
+    EXPECT_EQ(options.fileTypes[3].TabSize(), 8u);
+
+    // Edits go to the selected type; Delete of the last selects the new last.
+    orv::test::Retype(start, "(*");
+    EXPECT_EQ(options.fileTypes[3].StartComment(), "(*");
+    prompt.Answer(IDNO);
+    page.DeleteType();
+    EXPECT_EQ(options.fileTypes.size(), 4u);
+    prompt.Answer(IDYES);
+    page.DeleteType();
+    EXPECT_EQ(prompt.Questions().back().text, "Are you sure you want to delete the file type 'Free Pascal'?");
+    ASSERT_EQ(options.fileTypes.size(), 3u);
+    EXPECT_EQ(page.TypeList().currentIndex(), 2);
+    EXPECT_EQ(name->text(), "SQL");
+
+    // OK asks about the repeated extension of "Pascal"; Cancel keeps it selected.
+    page.TypeList().setCurrentIndex(0);
+    prompt.Answer(IDCANCEL);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_EQ(prompt.Questions().back().text, "The extension 'x' is used by more than one file type.");
+    EXPECT_EQ(page.TypeList().currentIndex(), 1);
+    EXPECT_TRUE(page.isVisibleTo(&sheet));
+
+    prompt.Answer(IDOK);
+    orv::test::Press(sheet, QDialogButtonBox::Ok);
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    ApplyOptions(app, options);
+    CFileTypeRegistry stored;
+    stored.Load();
+    ASSERT_EQ(stored.Types().size(), 3u);
+    EXPECT_EQ(stored.Types()[2].Name(), "SQL");
+    EXPECT_EQ(stored.FindForFile("q.SQL"), &stored.Types()[2]);
+}
+
+TEST(OptionsFonts, OkGivesTheOpenWindowsTheProgramsFonts)
+{
+    test::ImportDefaultFileTypes();
+    CScriptedPrompt prompt;
+    test::CGuiRun run{prompt};
+    ASSERT_EQ(run.Start(), StartOutcome::run); // a blank ScanSet
+    auto* frame = dynamic_cast<CProjectFrame*>(run.Frame().ActiveChild());
+    ASSERT_NE(frame, nullptr);
+    const QFont serif("DejaVu Serif", 15);
+    ASSERT_NE(frame->Tree().font(), serif);
+    run.App().SetFont(fontScanSetTree, serif);
+    run.App().SetFont(fontResults, serif);
+
+    orv::test::WithModal([&] { run.Frame().ExecuteCommand(ID_TOOLS_OPTIONS); },
+                         [](QDialog& sheet) { orv::test::Press(sheet, QDialogButtonBox::Ok); });
+    EXPECT_EQ(frame->Tree().font(), serif);
+    EXPECT_EQ(frame->Results().font(), serif);
+    frame->ProjectDoc().SetModified(false);
 }
 
 } // namespace

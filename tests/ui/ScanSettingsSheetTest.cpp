@@ -49,6 +49,7 @@ TEST_F(ScanSettingsSheetTest, OkTakesTypeOptionsAndTokenSets)
         {2, {2, 1}, false, {}, nullptr, true, scantypeFast, scanoptHideUnknownFileTypes},
         {0, {4, 8}, false, {}, nullptr, true, scantypeStrict, scanoptRemoveObstructed | 4 | 8},
         {1, {}, false, {}, nullptr, true, scantypeSmart, scanoptRemoveObstructed},
+        {1, {16}, false, {}, nullptr, true, scantypeSmart, scanoptRemoveObstructed | scanoptLeaveOutComments},
         {2,
          {2},
          true,

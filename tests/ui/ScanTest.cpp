@@ -7,6 +7,7 @@
 #include "documents/ProjectDoc.h"
 #include "tests/ui/GuiTestSupport.h"
 
+#include <QMdiArea>
 #include <QProgressBar>
 #include <QRegularExpression>
 
@@ -166,6 +167,53 @@ TEST_F(GuiScan, ProgressBarShowsOnlyForTheActiveScanningScanSet)
     EXPECT_EQ(run.Frame().ProgressBar()->value(), 0);
     prompt.Answer(IDOK);
     ASSERT_TRUE(CGuiRun::WaitFor([&] { return !frame->ProjectDoc().IsScanning(); }));
+}
+
+TEST(GuiScanTokenSets, AModifiedOpenTokenSetIsSavedBeforeTheScanOrTheScanIsCancelled)
+{
+    ImportDefaultFileTypes();
+    orv::test::TempDir dir;
+    dir.Write("a.c", "int y2k;\n");
+    const std::string tokens = (dir / "t.otk").string();
+    const std::string scanSet = (dir / "s.ovs").string();
+    RunCli("tokenset new '" + tokens + "'");
+    RunCli("tokenset add '" + tokens + "' --name Y2K --expr y2k");
+    RunCli("scanset new '" + scanSet + "' --item '" + (dir / "a.c").string() + "' --tokenset '" + tokens + "'");
+    CScriptedPrompt prompt;
+    CGuiRun run{prompt};
+    ASSERT_EQ(run.Start({scanSet}), StartOutcome::run);
+    auto* project = dynamic_cast<CProjectFrame*>(run.Frame().ActiveChild());
+    ASSERT_NE(project, nullptr);
+    run.App().App().Settings().showFinishedMessage = 0;
+    CChildFrame* tokenSet = run.App().OpenDocumentFile(tokens);
+    ASSERT_NE(tokenSet, nullptr);
+    const auto scan = [&] {
+        run.Frame().MdiArea()->setActiveSubWindow(project);
+        ASSERT_TRUE(run.Frame().ExecuteCommand(ID_SCAN_START));
+        ASSERT_TRUE(CGuiRun::WaitFor([&] { return !project->ProjectDoc().IsScanning(); }));
+    };
+    const auto results = [&] { return project->ProjectDoc().Items()[0]->Results() != nullptr; };
+
+    tokenSet->Document().SetModified();
+    prompt.Answer(IDCANCEL); // "Save changes to t.otk?"
+    scan();
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_NE(prompt.Questions()[0].text.find("t.otk"), std::string::npos);
+    EXPECT_TRUE(tokenSet->Document().IsModified());
+    EXPECT_FALSE(results());
+
+    prompt.Answer(IDYES);
+    scan();
+    EXPECT_FALSE(tokenSet->Document().IsModified());
+    EXPECT_TRUE(results());
+
+    // With the setting on, the save happens without a question.
+    run.App().App().Settings().autoSaveTokenFiles = 1;
+    tokenSet->Document().SetModified();
+    scan();
+    EXPECT_EQ(prompt.Questions().size(), 2u);
+    EXPECT_FALSE(tokenSet->Document().IsModified());
+    project->ProjectDoc().SetModified(false);
 }
 
 } // namespace

@@ -1,12 +1,23 @@
-// Orvane's own installer, end to end: install unattended into a temp prefix and hive, run the
-// installed orvane-cli, uninstall, and find nothing left behind.
+// Orvane's own installer, end to end: install unattended, or through the wizard, into a temp
+// prefix and hive, run the installed orvane-cli, uninstall, and find nothing left behind.
+#include "setup/Installer.h"
 #include "setup/MachineRegistry.h"
+#include "setup/SetupUi.h"
+#include "setup/Uninstaller.h"
+#include "setup/ui/SetupWizard.h"
+#include "setup/ui/UninstallWindow.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,20 +63,44 @@ std::set<std::string> FilesBelow(const fs::path& dir)
     return files;
 }
 
+// A session of its own: home, temporary and XDG folders in a temp folder, the environment
+// restored afterwards (the next test's hive is made in the temporary folder).
+class CSession : public TempDir
+{
+public:
+    CSession()
+    {
+        for (const char* dir : {"home", "tmp", "prefix", "share", "xdg"})
+            fs::create_directories(*this / dir);
+        for (const auto& [name, folder] : kFolders)
+        {
+            const char* old = std::getenv(name);
+            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name, (*this / folder).c_str(), 1);
+        }
+    }
+    ~CSession()
+    {
+        for (const auto& [name, value] : m_saved)
+            value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+
+private:
+    static constexpr std::pair<const char*, const char*> kFolders[] = {{"HOME", "home"},
+                                                                       {"TMPDIR", "tmp"},
+                                                                       {"XDG_DATA_HOME", "home/.local/share"},
+                                                                       {"XDG_CONFIG_HOME", "home/.config"},
+                                                                       {"XDG_DATA_DIRS", "share"},
+                                                                       {"XDG_CONFIG_DIRS", "xdg"}};
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
 TEST(OrvaneSetup, InstallsRunsAndUninstallsWithoutLeftovers)
 {
     const fs::path installer = ORVANE_SETUP_PACKAGE;
     ASSERT_TRUE(fs::exists(installer)) << installer << " was not built";
 
-    TempDir session;
-    for (const char* dir : {"home", "tmp", "prefix", "share", "xdg"})
-        fs::create_directories(session / dir);
-    setenv("HOME", (session / "home").c_str(), 1);
-    setenv("TMPDIR", (session / "tmp").c_str(), 1);
-    setenv("XDG_DATA_HOME", (session / "home/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (session / "home/.config").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (session / "share").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (session / "xdg").c_str(), 1);
+    CSession session;
     const std::set<std::string> before = FilesBelow(session.path());
 
     fs::path prefix = session / "prefix/Orvane";
@@ -129,6 +164,50 @@ TEST(OrvaneSetup, InstallsRunsAndUninstallsWithoutLeftovers)
     Output again = RunCommand(Quote(installer) + " /unattended /uninstall:" + Quote(prefix / "Uninstall/unfenn0.log"));
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.text.find("Invalid or currupt uninstall log file"), std::string::npos) << again.text;
+}
+
+// The same through the windows: the wizard driven page by page, the installed orvane-cli run,
+// and the product removed through the uninstall window.
+TEST(OrvaneSetup, WizardInstallsAndTheUninstallWindowRemovesEverything)
+{
+    CSession session;
+    const std::set<std::string> before = FilesBelow(session.path());
+    const fs::path prefix = session / "prefix/Orvane";
+    CSetupSystem system;
+    {
+        CInstaller installer(system, [](const std::string&) {});
+        ASSERT_TRUE(installer.Start(ORVANE_SETUP_PACKAGE));
+        EXPECT_TRUE(fs::exists(installer.SupportFolder() / kSetupUiLibrary)) << "the archive carries the windows";
+        ui::CSetupWizard wizard(installer, false);
+        wizard.show();
+        CScriptedPrompt create{IDYES};
+        while (wizard.currentId() != ui::CSetupWizard::pageInstalling)
+        {
+            if (wizard.currentId() == ui::CSetupWizard::pageDestination)
+                wizard.findChild<QLineEdit*>("folder")->setText(QString::fromStdString(prefix.string()));
+            const bool commit = wizard.currentPage()->isCommitPage();
+            const int was = wizard.currentId();
+            wizard.button(commit ? QWizard::CommitButton : QWizard::NextButton)->click();
+            ASSERT_NE(wizard.currentId(), was);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.currentId() == ui::CSetupWizard::pageFinished; }, 60000));
+        EXPECT_TRUE(wizard.Installed());
+        wizard.button(QWizard::FinishButton)->click();
+    }
+    Output version = RunCommand(Quote(prefix / "bin/orvane-cli") + " --version");
+    EXPECT_EQ(version.status, 0) << version.text;
+    EXPECT_EQ(version.text.rfind("orvane-cli ", 0), 0u) << version.text;
+
+    ui::CUninstallWindow window;
+    CUninstaller uninstaller(system, [&](const std::string& line) { window.Status(line); });
+    CScriptedPrompt removal{IDYES, IDOK};
+    ASSERT_TRUE(uninstaller.Run(prefix / "Uninstall/unfenn0.log", false));
+    EXPECT_EQ(window.windowTitle(), "Removing Orvane");
+    EXPECT_EQ(removal.Questions().back().text, "Orvane has been successfully removed from you computer.");
+    EXPECT_FALSE(fs::exists(prefix));
+    EXPECT_EQ(FilesBelow(session.path()), before);
+    CRegKey key;
+    EXPECT_NE(key.Open(::geteuid() == 0 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, kUninstallKey), ERROR_SUCCESS);
 }
 
 } // namespace

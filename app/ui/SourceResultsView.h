@@ -1,0 +1,57 @@
+// CSourceResultsView: the source window's results pane - the results of its
+// document, going to their location in the editor.
+#pragma once
+
+#include "app/ui/AdvListView.h"
+#include "app/ui/CommandTarget.h"
+#include "app/ui/ResultsModel.h"
+#include "documents/Document.h"
+#include "lineeditor/LineEdTypes.h"
+
+#include <functional>
+
+namespace orv
+{
+class CSourceFileDoc;
+}
+
+namespace orv::ui
+{
+
+class CMainFrame;
+
+class CSourceResultsView final : public CAdvListView, public ICommandTarget, public IDocumentView
+{
+    Q_OBJECT
+public:
+    CSourceResultsView(CMainFrame& mainFrame, CSourceFileDoc& document, QWidget* parent = nullptr);
+    ~CSourceResultsView() override;
+
+    [[nodiscard]] CResultsModel& Model() { return *m_model; }
+    // Selects the result's row alone and goes to its location.
+    void ShowResult(const CResult* result);
+    // Selects in the editor the smallest range covering the selected results.
+    void GotoSelectedResults();
+
+    // Selects a range in the editor (the window's editor, which scrolls to it).
+    std::function<void(const LINEEDRANGE&)> selectInEditor;
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, SCommandState& state) override;
+    void OnUpdate(IDocumentView* sender, int hint, const void* object) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Refill();
+
+    CMainFrame& m_mainFrame;
+    CSourceFileDoc& m_document;
+    CResultsModel* m_model;
+    bool m_filled = false;
+};
+
+} // namespace orv::ui
