@@ -2,7 +2,8 @@
 # gui-screenshots.sh [OUTDIR] -- runs the desktop program under Xvfb on the
 # sample project, scans it with F5 and saves screenshots of the main window
 # with the ScanSet window, a TokenSet window and the Token Properties sheet, the four
-# pages of the ScanSet Wizard and the help window into OUTDIR (default
+# pages of the ScanSet Wizard, the help window, the Select Report dialog and a
+# report window into OUTDIR (default
 # docs/screenshots). Needs a built tree (build/app/orvane, build/cli/orvane-cli)
 # and xvfb, xdotool and imagemagick. Not part of ./test.sh.
 set -euo pipefail
@@ -119,4 +120,34 @@ kill \$pid
 wait \$pid 2>/dev/null || true
 SESSION
 xvfb-run -a -s "-screen 0 1280x900x24" bash "$WORK/wizard.sh"
+
+# Reports: the Select Report dialog of the main menu, then "Results Detailed"
+# in a report window (the web view's first start takes a few seconds).
+cat >"$WORK/reports.sh" <<SESSION
+set -euo pipefail
+"$PROGRAM" "$ROOT/data/sample/sample.ovs" &
+pid=\$!
+sleep 3
+main=\$(xdotool search --sync --pid \$pid --name '^Orvane\$' | head -1)
+xdotool windowmove \$main 0 0 windowsize \$main 1200 820
+sleep 1
+xdotool mousemove 90 84 click 1
+xdotool key F5
+sleep 2
+xdotool key Return      # OK in the Scan Settings sheet
+sleep 3
+xdotool key Return      # the "Scan Finished" message
+sleep 1
+xdotool mousemove 90 84 click 1
+xdotool key alt+f p     # File, Report...
+sleep 2
+import -window root -crop 1200x820+0+0 "$OUT/select-report.png"
+xdotool type "Results D"
+xdotool key Return
+sleep 8
+import -window root -crop 1200x820+0+0 "$OUT/report-window.png"
+kill \$pid
+wait \$pid 2>/dev/null || true
+SESSION
+xvfb-run -a -s "-screen 0 1280x900x24" bash "$WORK/reports.sh"
 echo "Screenshots in $OUT"

@@ -15,6 +15,7 @@
 #include "app/ui/TokenFrame.h"
 #include "app/ui/UiStrings.h"
 #include "automation/AutomationObjects.h"
+#include "automation/SourceFileModel.h"
 #include "documents/TokenDoc.h"
 #include "platform/Exceptions.h"
 #include "platform/Prompt.h"
@@ -424,7 +425,11 @@ bool CGuiApp::OnCommand(int id)
         CHelpWindow::ShowTopic(kHelpDefaultTopic);
         return true;
     case ID_REPORT:
-        m_reports->Report(WrapDocument(m_app.ActiveDocument()), true);
+        // A source file's reports are those of its scan item.
+        if (const auto* source = dynamic_cast<const ISourceFileModel*>(m_app.ActiveDocument()))
+            m_reports->Report(WrapScanItem(source->ScanItemForAutomation()), true);
+        else
+            m_reports->Report(WrapDocument(m_app.ActiveDocument()), true);
         return true;
     case ID_TOGGLE_INSERT:
         m_overwrite = !m_overwrite;

@@ -7,9 +7,11 @@
 #include "app/ui/ReportFrame.h"
 #include "app/ui/ReportView.h"
 #include "app/ui/SelectReportDialog.h"
+#include "app/ui/UiStrings.h"
 #include "automation/AutomationServer.h"
 #include "platform/ComRuntime.h"
 #include "platform/Exceptions.h"
+#include "platform/Prompt.h"
 #include "webview/WebViewInterfaces.h"
 
 #include <QDesktopServices>
@@ -66,7 +68,14 @@ void CGuiReports::Report(const ComPtr<IDispatch>& object, bool includeGeneral)
     choices.Remember(typeName, offered[*chosen].title);
     settings.reportChoices = choices.LastTitles();
 
-    m_engine.SetStyleSheet(settings.selectedStyleSheet);
+    std::string styleSheet = settings.selectedStyleSheet;
+    std::error_code error;
+    if (!styleSheet.empty() && !std::filesystem::is_regular_file(styleSheet, error))
+    {
+        Prompt(UiFormat(idsUiStyleSheetMissing, styleSheet), MB_OK | MB_ICONEXCLAMATION);
+        styleSheet.clear();
+    }
+    m_engine.SetStyleSheet(styleSheet);
     std::optional<Variant> argument;
     if (object)
         argument = Variant(object);

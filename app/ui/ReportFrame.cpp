@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QPrinter>
+#include <QStyle>
 
 #include <fstream>
 
@@ -33,6 +34,7 @@ CReportFrame::CReportFrame(CGuiApp& app, std::unique_ptr<CReportDoc> document, C
     : CChildFrame(app, std::move(document)), m_view(view)
 {
     setWidget(m_view);
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_view->loaded = [this] { UpdateTitle(); };
     resize(860, 600);
     Navigate();

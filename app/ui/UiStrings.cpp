@@ -44,6 +44,8 @@ constexpr StringEntry kEntries[] = {
     {idsUiFilterWebPage, "Web Pages (*.htm *.html)"},
     {idsUiReportSaveFailed, "%s\r\n\r\nThe report could not be saved: %s"},
     {idsUiReportPrintFailed, "The report could not be printed."},
+    {idsUiStyleSheetMissing, "%s\r\n\r\nThe report stylesheet chosen in the Options does not exist; the report is "
+                             "written without it."},
 };
 
 const CStringTableRegistration kUiStrings{"ui", kEntries};

@@ -45,6 +45,7 @@ enum UiStringId : unsigned
     idsUiFilterWebPage,
     idsUiReportSaveFailed, // "%s\r\n\r\n" + why
     idsUiReportPrintFailed,
+    idsUiStyleSheetMissing, // "%s\r\n\r\n" + what happens
 };
 
 [[nodiscard]] std::string UiText(UiStringId id);

@@ -13,6 +13,7 @@
 #include "tests/ui/GuiTestSupport.h"
 #include "webview/WebViewInterfaces.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -47,6 +48,10 @@ class GuiReport : public testing::Test
 protected:
     void SetUp() override
     {
+#ifndef ORVANE_HAVE_WEBVIEW
+        if (NeedsWebView())
+            GTEST_SKIP() << "built without Qt WebEngine: no report window";
+#endif
         ImportDefaultFileTypes();
         ASSERT_EQ(run.Start({SamplePath().string()}), StartOutcome::run);
         scanSet = dynamic_cast<CProjectFrame*>(run.Frame().ActiveChild());
@@ -61,7 +66,15 @@ protected:
         Reports().openExternally = [this](const std::filesystem::path& file) { opened.push_back(file); };
     }
 
-    CGuiReports& Reports() { return run.App().Reports(); }
+    CGuiReports& Reports()
+    {
+        return run.App().Reports();
+    }
+    // Tests that open no report window run without the component too.
+    virtual bool NeedsWebView() const
+    {
+        return true;
+    }
 
     // The chosen report from the main menu, on the ScanSet window.
     void ReportFromMenu(const std::string& title)
@@ -153,6 +166,25 @@ TEST_F(GuiReport, RecyclingKeepsOneWindowAndDeletesTheReportItReplaces)
     EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()).empty(); })) << "closing deletes the file";
 }
 
+TEST_F(GuiReport, APageWithoutATitleIsUntitledAndCopyTakesTheSelection)
+{
+    ReportFromMenu("ScanSet Listing");
+    ASSERT_TRUE(WaitForPages());
+    CReportFrame* window = Reports().Frames().at(0);
+    const auto page = temp.Write("page.htm", "<html><body><p>Plain words</p></body></html>");
+    window->LoadDocument(page);
+    ASSERT_TRUE(WaitForPages());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Report: <untitled>");
+
+    QApplication::clipboard()->clear();
+    run.Frame().MdiArea()->setActiveSubWindow(window);
+    window->View().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // the page's own Select All
+    ASSERT_TRUE(run.Frame().ExecuteCommand(ID_EDIT_COPY));
+    EXPECT_TRUE(CGuiRun::WaitFor([] { return QApplication::clipboard()->text().contains("Plain words"); }))
+        << QApplication::clipboard()->text().toStdString();
+}
+
 TEST_F(GuiReport, WithoutRecyclingEachReportHasItsWindowAndClosingOneDeletesItsFile)
 {
     run.App().App().Settings().recycleReportsWindow = 0;
@@ -166,8 +198,12 @@ TEST_F(GuiReport, WithoutRecyclingEachReportHasItsWindowAndClosingOneDeletesItsF
     EXPECT_NE(first, second);
     windows[0]->close();
     EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()) == std::vector{second}; }));
+    ReportFromMenu("ScanSet Listing");
     windows[1]->close();
-    EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()).empty(); }));
+    EXPECT_EQ(Reports().Frames().size(), 1u);
+    EXPECT_TRUE(CGuiRun::WaitFor([&] { return FilesIn(temp.path()).size() == 1; }));
+    run.Quit();
+    EXPECT_TRUE(FilesIn(temp.path()).empty()) << "the program's end closes the last report";
 }
 
 TEST_F(GuiReport, TheStyleSheetSettingReachesEachNewReport)
@@ -183,6 +219,15 @@ TEST_F(GuiReport, TheStyleSheetSettingReachesEachNewReport)
     EXPECT_NE(orv::test::ReadFile(Reports().Frames()[0]->ReportDoc().File()).find("h3 { color: teal; }"),
               std::string::npos);
     EXPECT_EQ(orv::test::ReadFile(Reports().Frames()[1]->ReportDoc().File()).find("teal"), std::string::npos);
+
+    // A stylesheet that has gone is said, and the report comes without it.
+    run.App().App().Settings().selectedStyleSheet = (styles / "gone.css").string();
+    prompt.Answer(IDOK);
+    ReportFromMenu("ScanSet Listing");
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_NE(prompt.Questions()[0].text.find("does not exist"), std::string::npos);
+    ASSERT_EQ(Reports().Frames().size(), 3u);
+    EXPECT_EQ(orv::test::ReadFile(Reports().Frames()[2]->ReportDoc().File()).find("gone.css"), std::string::npos);
 }
 
 TEST_F(GuiReport, SaveAsWritesTheReportAndPrintWritesAPdf)
@@ -212,7 +257,13 @@ TEST_F(GuiReport, SaveAsWritesTheReportAndPrintWritesAPdf)
     EXPECT_TRUE(orv::test::ReadFile(pdf).starts_with("%PDF"));
 }
 
-TEST_F(GuiReport, WithoutTheWebViewTheReportGoesToTheExternalBrowserIfWanted)
+class GuiReportNoWindow : public GuiReport
+{
+protected:
+    bool NeedsWebView() const override { return false; }
+};
+
+TEST_F(GuiReportNoWindow, WithoutTheWebViewTheReportGoesToTheExternalBrowserIfWanted)
 {
     Reports().webViewModule.clear(); // the fresh hive does not know the component either
     prompt.Answer(IDNO);
@@ -259,6 +310,18 @@ TEST_F(GuiReport, TheResultsListReportsItsSelectedResults)
     EXPECT_NE(html.find(position(*selected[0])), std::string::npos) << html;
     EXPECT_NE(html.find(position(*selected[1])), std::string::npos);
     EXPECT_EQ(html.find(position(*list.Model().Row(1).result)), std::string::npos);
+}
+
+TEST_F(GuiReportNoWindow, AReportThatCannotBeWrittenSaysWhyAndLeavesNothingBehind)
+{
+    Reports().Engine().SetTempFolder(temp / "gone");
+    prompt.Answer(IDOK);
+    ReportFromMenu("ScanSet Listing");
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_TRUE(prompt.Questions()[0].text.starts_with("OnScriptError: Failed to create report file\r\nLine: "))
+        << prompt.Questions()[0].text;
+    EXPECT_TRUE(Reports().Frames().empty());
+    EXPECT_TRUE(FilesIn(temp.path()).empty());
 }
 
 TEST(SelectReportDialog, ListsTheOffersWithThePreselectedOneCurrent)
