@@ -43,9 +43,7 @@ enum UiStringId : unsigned
     idsUiReportTitle = 6480, // "Report: %s", the report window's title
     idsUiReportUntitled,     // the title of a page that has none
     idsUiFilterWebPage,
-    idsUiReportSaveFailed, // "%s
-
-    " + why
+    idsUiReportSaveFailed, // "%s\r\n\r\n" + why
     idsUiReportPrintFailed,
     idsUiStyleSheetMissing, // "%s\r\n\r\n" + what happens
 };
