@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 namespace orv::ui
 {
@@ -113,6 +114,29 @@ int CResultsModel::RowOf(const CResult* result) const
     const auto found =
         std::find_if(m_rows.begin(), m_rows.end(), [&](const SRow& row) { return row.result == result; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+std::vector<std::shared_ptr<CResult>> CResultsModel::ResultsAt(QModelIndexList rows) const
+{
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    // Rows show each list's results in list order: each search goes on from
+    // where the previous one of the same list stopped.
+    std::unordered_map<const CResults*, size_t> next;
+    std::vector<std::shared_ptr<CResult>> results;
+    for (const QModelIndex& index : rows)
+    {
+        const SRow& row = Row(index.row());
+        const auto& items = row.list->Items();
+        size_t& from = next[row.list];
+        auto found = std::find(items.begin() + std::min(from, items.size()), items.end(), row.result);
+        if (found == items.end())
+            found = std::find(items.begin(), items.end(), row.result);
+        if (found == items.end())
+            continue;
+        from = size_t(found - items.begin()) + 1;
+        results.push_back(row.list->Item(from - 1));
+    }
+    return results;
 }
 
 int CResultsModel::rowCount(const QModelIndex& parent) const

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] int RowOf(const CResult* result) const;
 
     [[nodiscard]] const SRow& Row(int row) const { return m_rows[size_t(row)]; }
+    // The rows' results in row order, each holding its storage (for reports).
+    [[nodiscard]] std::vector<std::shared_ptr<CResult>> ResultsAt(QModelIndexList rows) const;
     [[nodiscard]] const std::array<size_t, alertCount>& LevelCounts() const { return m_levelCounts; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

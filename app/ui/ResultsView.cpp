@@ -12,9 +12,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include <algorithm>
-#include <unordered_map>
-
 namespace orv::ui
 {
 CResultsView::CResultsView(CMainFrame& mainFrame, QWidget* parent)
@@ -27,30 +24,6 @@ CResultsView::CResultsView(CMainFrame& mainFrame, QWidget* parent)
     if (CGuiApp* app = CGuiApp::Current())
         setFont(app->Font(fontResults));
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { m_mainFrame.ExecuteCommand(ID_GOTO_RESULT); });
-}
-
-std::vector<std::shared_ptr<CResult>> CResultsView::SelectedResults() const
-{
-    QModelIndexList rows = selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    // Rows show each list's results in list order: each search goes on from
-    // where the previous one of the same list stopped.
-    std::unordered_map<const CResults*, size_t> next;
-    std::vector<std::shared_ptr<CResult>> results;
-    for (const QModelIndex& index : rows)
-    {
-        const CResultsModel::SRow& row = m_model->Row(index.row());
-        const auto& items = row.list->Items();
-        size_t& from = next[row.list];
-        auto found = std::find(items.begin() + std::min(from, items.size()), items.end(), row.result);
-        if (found == items.end())
-            found = std::find(items.begin(), items.end(), row.result);
-        if (found == items.end())
-            continue;
-        from = size_t(found - items.begin()) + 1;
-        results.push_back(row.list->Item(from - 1));
-    }
-    return results;
 }
 
 bool CResultsView::OnCommand(int id)
@@ -74,7 +47,7 @@ bool CResultsView::OnCommand(int id)
         return true;
     case ID_VIEW_REPORT:
         if (CGuiApp* app = CGuiApp::Current())
-            app->Reports().Report(WrapResultSelection(SelectedResults()), false);
+            app->Reports().Report(WrapResultSelection(m_model->ResultsAt(selectionModel()->selectedRows())), false);
         return true;
     default:
         return false;

@@ -6,9 +6,6 @@
 #include "app/ui/ResultsModel.h"
 
 #include <functional>
-#include <memory>
-#include <vector>
-
 namespace orv::ui
 {
 
@@ -21,8 +18,6 @@ public:
     explicit CResultsView(CMainFrame& mainFrame, QWidget* parent = nullptr);
 
     [[nodiscard]] CResultsModel& Model() { return *m_model; }
-    // The selected rows' results in row order.
-    [[nodiscard]] std::vector<std::shared_ptr<CResult>> SelectedResults() const;
     // Goto Result Location on the first selected row.
     std::function<void(const CResultsModel::SRow&)> onGotoResult;
 

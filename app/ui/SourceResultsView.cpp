@@ -4,8 +4,10 @@
 #include "app/SourceFileDoc.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GuiApp.h"
+#include "app/ui/GuiReports.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ResultInfoDialog.h"
+#include "automation/AutomationObjects.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -109,6 +111,10 @@ bool CSourceResultsView::OnCommand(int id)
         if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty())
             CResultInfoDialog::Show(this, *m_model->Row(rows.front().row()).result);
         return true;
+    case ID_VIEW_REPORT:
+        if (CGuiApp* app = CGuiApp::Current())
+            app->Reports().Report(WrapResultSelection(m_model->ResultsAt(selectionModel()->selectedRows())), false);
+        return true;
     default:
         return false;
     }
@@ -125,10 +131,8 @@ bool CSourceResultsView::OnUpdateCommand(int id, SCommandState& state)
         return true;
     case ID_GOTO_RESULT:
     case ID_EDIT_PROPERTIES:
+    case ID_VIEW_REPORT:
         state.enabled = selectionModel()->hasSelection();
-        return true;
-    case ID_VIEW_REPORT: // reports are not part of the program yet
-        state.enabled = false;
         return true;
     default:
         return false;

@@ -294,7 +294,7 @@ TEST_F(GuiReport, TheResultsListReportsItsSelectedResults)
     list.setFocus();
     list.selectionModel()->select(list.Model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     list.selectionModel()->select(list.Model().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const auto selected = list.SelectedResults();
+    const auto selected = list.Model().ResultsAt(list.selectionModel()->selectedRows());
     ASSERT_EQ(selected.size(), 2u);
     EXPECT_EQ(selected[0].get(), list.Model().Row(0).result);
     EXPECT_EQ(selected[1].get(), list.Model().Row(2).result);
