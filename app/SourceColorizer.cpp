@@ -53,7 +53,7 @@ HRESULT CSourceColorizer::ApplyColor(int32_t iLineNumber, const char* pszText, u
     TagLineStateConstants state = tagstateNone;
     if (m_source)
     {
-        const auto highlights = m_source->Highlights();
+        const auto highlights = m_source->Highlights(iLineNumber);
         state = ColorSourceLine(iLineNumber, text, previous, m_source->CommentSyntax(), highlights, m_source->Colors(),
                                 pbColorBuf);
     }

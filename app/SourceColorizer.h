@@ -44,7 +44,9 @@ class ISourceColorSource
 public:
     virtual ~ISourceColorSource() = default;
     [[nodiscard]] virtual CCommentSyntax CommentSyntax() const = 0;
-    [[nodiscard]] virtual std::vector<SHighlight> Highlights() const = 0;
+    // The highlights for colouring this line; the editor colours lines in
+    // passes of consecutive lines over an unchanging text.
+    [[nodiscard]] virtual std::span<const SHighlight> Highlights(int line) const = 0;
     [[nodiscard]] virtual SSourceColors Colors() const = 0;
 };
 

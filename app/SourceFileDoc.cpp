@@ -16,6 +16,7 @@
 #include "scan/ScanEngine.h"
 
 #include <algorithm>
+#include <numeric>
 #include <strings.h>
 
 namespace orv
@@ -180,6 +181,7 @@ void CSourceFileDoc::DetermineFileType()
 
 void CSourceFileDoc::BuildBookmarks()
 {
+    ++m_bookmarksGeneration;
     m_bookmarks.clear();
     if (!m_results)
         return;
@@ -212,6 +214,7 @@ void CSourceFileDoc::PutBookmarksIntoEditor()
 
 void CSourceFileDoc::DetachResults()
 {
+    ++m_bookmarksGeneration;
     if (m_results)
         m_results->RemoveListener(this);
     m_results.reset();
@@ -340,15 +343,46 @@ std::vector<std::shared_ptr<CResult>> CSourceFileDoc::ResultsInOrder() const
     return results;
 }
 
-std::vector<SHighlight> CSourceFileDoc::Highlights() const
+std::span<const SHighlight> CSourceFileDoc::Highlights(int line) const
 {
-    std::vector<SHighlight> highlights;
-    for (const auto& pair : m_bookmarks)
-        if (pair.result->Code() & rescodeAllMatches)
+    // Each line asks; the bookmarks' ranges are read once per colouring pass
+    // over an unchanged text, and a line gets only the matches that reach it
+    // (in painting order), which keeps colouring a long file linear.
+    const auto state = TextState();
+    if (!state || state != m_highlightsState || line != m_lastHighlightedLine + 1)
+    {
+        m_highlights.clear();
+        for (const auto& pair : m_bookmarks)
+            if (pair.result->Code() & rescodeAllMatches)
+                m_highlights.push_back({RangeOf(*pair.bookmark), pair.result->AlertLevel()});
+        m_highlightsByStart.resize(m_highlights.size());
+        std::iota(m_highlightsByStart.begin(), m_highlightsByStart.end(), size_t(0));
+        std::stable_sort(m_highlightsByStart.begin(), m_highlightsByStart.end(), [&](size_t a, size_t b) {
+            return m_highlights[a].range.Start.iLine < m_highlights[b].range.Start.iLine;
+        });
+        m_nextHighlight = 0;
+        m_activeHighlights.clear();
+        m_highlightsState = state;
+    }
+    m_lastHighlightedLine = line;
+    // Ranges from the editor are ordered; a reversed one still covers its lines.
+    const auto lastLine = [](const SHighlight& h) { return std::max(h.range.Start.iLine, h.range.End.iLine); };
+    std::erase_if(m_activeHighlights, [&](size_t i) { return lastLine(m_highlights[i]) < line; });
+    bool added = false;
+    for (; m_nextHighlight < m_highlightsByStart.size() &&
+           m_highlights[m_highlightsByStart[m_nextHighlight]].range.Start.iLine <= line;
+         ++m_nextHighlight)
+        if (const size_t i = m_highlightsByStart[m_nextHighlight]; lastLine(m_highlights[i]) >= line)
         {
-            highlights.push_back({RangeOf(*pair.bookmark), pair.result->AlertLevel()});
+            m_activeHighlights.push_back(i);
+            added = true;
         }
-    return highlights;
+    if (added)
+        std::sort(m_activeHighlights.begin(), m_activeHighlights.end());
+    m_lineHighlights.clear();
+    for (const size_t i : m_activeHighlights)
+        m_lineHighlights.push_back(m_highlights[i]);
+    return m_lineHighlights;
 }
 
 SSourceColors CSourceFileDoc::Colors() const

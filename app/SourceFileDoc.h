@@ -87,6 +87,7 @@ public:
                                                const CCodeTag& fields) const;
     // Whether Remove Tag(s) and Update Tag Checksum have a range to work on;
     // remembered until the text or the selection changes, as menus ask often.
+    // Always true for a text too long to decide on every caret move.
     [[nodiscard]] bool CanChangeTags(const CLineSelection& selection) const;
     // Applies the steps as one undoable change; false when a read-only text refused it.
     bool ApplyTagEdit(const CTagEdit& edit, const std::string& undoName);
@@ -116,7 +117,7 @@ private:
     void OnResultsPositionsChanged(CResults& results) override;
     void OnFileChanged(int64_t newLastWriteTime) override;
     [[nodiscard]] CCommentSyntax CommentSyntax() const override { return {m_startComment, m_endComment}; }
-    [[nodiscard]] std::vector<SHighlight> Highlights() const override;
+    [[nodiscard]] std::span<const SHighlight> Highlights(int line) const override;
     [[nodiscard]] SSourceColors Colors() const override;
 
     class CEditorEvents;
@@ -145,16 +146,34 @@ private:
     bool m_reloading = false;
     bool m_savingForRescan = false;
 
-    struct STagStateKey
+    // Identifies the text and the bookmarks on it: every edit, undo and redo
+    // moves the editor's next undo steps, loads reset them and count as new
+    // bookmarks. What is derived from the whole text is kept under it.
+    struct STextState
     {
         const void* undo = nullptr;
         const void* redo = nullptr;
+        size_t undoIndex = 0;
+        size_t undoCount = 0;
         int lines = 0;
         int64_t fileTime = 0;
-        CLineSelection selection;
-        bool operator==(const STagStateKey&) const = default;
+        unsigned bookmarks = 0;
+        bool operator==(const STextState&) const = default;
     };
-    mutable std::optional<std::pair<STagStateKey, bool>> m_canChangeTags;
+    [[nodiscard]] std::optional<STextState> TextState() const;
+
+    unsigned m_bookmarksGeneration = 0;
+    mutable std::optional<std::pair<STextState, CLineSelection>> m_tagStateKey;
+    mutable bool m_canChangeTags = false;
+    // The colouring pass's matches in painting order, their indices by start
+    // line, the next one to reach, those reaching the current line, its list.
+    mutable std::vector<SHighlight> m_highlights;
+    mutable std::vector<size_t> m_highlightsByStart;
+    mutable size_t m_nextHighlight = 0;
+    mutable std::vector<size_t> m_activeHighlights;
+    mutable std::vector<SHighlight> m_lineHighlights;
+    mutable std::optional<STextState> m_highlightsState;
+    mutable int m_lastHighlightedLine = -1;
 };
 
 } // namespace orv

@@ -9,6 +9,8 @@ namespace orv
 namespace
 {
 
+constexpr int kTagCheckLineLimit = 200000;
+
 // The editor's last line has no line break: deleting it takes the break before it.
 void DeleteEditorLine(ILineEdDocument& editor, int32_t line, int32_t count)
 {
@@ -71,18 +73,33 @@ CTagRangeDecision CSourceFileDoc::DecideTagRange(const CLineSelection& selection
     return orv::DecideTagRange(TextLines(), selection, command, CommentSyntax());
 }
 
-bool CSourceFileDoc::CanChangeTags(const CLineSelection& selection) const
+std::optional<CSourceFileDoc::STextState> CSourceFileDoc::TextState() const
 {
     const auto internal = m_editor ? m_editor.As<ILineEdDocumentInternal>() : nullptr;
     if (!internal)
-        return false;
+        return std::nullopt;
     const CTextDocument& text = *internal->TextDocument();
-    // Every edit, undo and redo moves the undo manager's next steps; loads reset them.
-    const STagStateKey key{text.UndoManager().NextUndo(), text.UndoManager().NextRedo(), text.LineCount(), m_fileTime,
-                           selection};
-    if (!m_canChangeTags || !(m_canChangeTags->first == key))
-        m_canChangeTags.emplace(key, DecideTagRange(selection, tagcmdRemoveTags).outcome != tagrangeNothing);
-    return m_canChangeTags->second;
+    const CUndoManager& undo = text.UndoManager();
+    return STextState{undo.NextUndo(),  undo.NextRedo(), undo.Index(),         undo.Count(),
+                      text.LineCount(), m_fileTime,      m_bookmarksGeneration};
+}
+
+bool CSourceFileDoc::CanChangeTags(const CLineSelection& selection) const
+{
+    const auto state = TextState();
+    if (!state)
+        return false;
+    // Deciding reads the whole text: on a long one a caret move must not stall
+    // the menus, so the commands stay enabled and decide when run.
+    if (state->lines > kTagCheckLineLimit)
+        return true;
+    // Menus ask on every idle update: decide again only when something changed.
+    if (!m_tagStateKey || m_tagStateKey->first != *state || m_tagStateKey->second != selection)
+    {
+        m_tagStateKey.emplace(*state, selection);
+        m_canChangeTags = DecideTagRange(selection, tagcmdRemoveTags).outcome != tagrangeNothing;
+    }
+    return m_canChangeTags;
 }
 
 CTagEdit CSourceFileDoc::BuildTagCommandEdit(const CTagRangeDecision& range, TagCommandConstants command,

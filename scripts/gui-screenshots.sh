@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # gui-screenshots.sh [OUTDIR] -- runs the desktop program under Xvfb on the
 # sample project, scans it with F5 and saves screenshots of the main window
-# with the ScanSet window, a TokenSet window and the Token Properties sheet, the four
+# with the ScanSet window, a source window with its results and a freshly
+# tagged block, a TokenSet window and the Token Properties sheet, the four
 # pages of the ScanSet Wizard, the help window, the Select Report dialog and a
 # report window into OUTDIR (default
 # docs/screenshots). Needs a built tree (build/app/orvane, build/cli/orvane-cli)
@@ -22,10 +23,11 @@ trap 'rm -rf "$WORK"' EXIT
 export ORVANE_REGISTRY_DIR="$WORK/registry"
 mkdir -p "$ORVANE_REGISTRY_DIR"
 "$CLI" filetypes import-defaults >/dev/null
+cp -r "$ROOT/data/sample" "$WORK/sample"
 
 cat >"$WORK/session.sh" <<SESSION
 set -euo pipefail
-"$PROGRAM" "$ROOT/data/sample/sample.ovs" &
+"$PROGRAM" "$WORK/sample/sample.ovs" &
 pid=\$!
 sleep 3
 main=\$(xdotool search --sync --pid \$pid --name '^Orvane\$' | head -1)
@@ -44,6 +46,28 @@ xdotool mousemove 90 84 click 1
 xdotool key F4 F4 F4    # walk to the third result
 sleep 1
 import -window root -crop 1200x820+0+0 "$OUT/scanset.png"
+# The first result's source window (a copy of the sample: tagging edits it), maximised.
+xdotool mousemove 500 102 click --repeat 2 1
+sleep 2
+xdotool mousemove 1164 250 click 1
+sleep 1
+xdotool key F4 F4 F4 F4
+sleep 1
+import -window root -crop 1200x820+0+0 "$OUT/source-window.png"
+# Tag is_leap (lines 8-11) as Checked with Ctrl+T and the Tag Code dialog.
+xdotool mousemove 300 200 click 1
+xdotool key ctrl+Home Down Down Down Down Down Down Down shift+Down shift+Down shift+Down shift+Down
+xdotool key ctrl+t
+sleep 1
+xdotool key Down Tab ctrl+a
+xdotool type "reviewer"
+xdotool key Tab
+xdotool type "checked against the 2000 rule"
+xdotool key Return
+sleep 1
+xdotool key ctrl+Home
+sleep 1
+import -window root -crop 1200x820+0+0 "$OUT/source-tagged.png"
 kill \$pid
 wait \$pid 2>/dev/null || true
 SESSION

@@ -26,6 +26,7 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::ui
@@ -197,8 +198,13 @@ bool CSourceFileFrame::Save()
 
 bool CSourceFileFrame::IsFileReadOnly() const
 {
+    // The owner's write bit is the file's read-only attribute; a file the
+    // user may not write counts too. A missing file is not read-only.
     const auto& path = const_cast<CSourceFileFrame*>(this)->Document().Path();
-    return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    return (status.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool CSourceFileFrame::UpdateReadOnly()

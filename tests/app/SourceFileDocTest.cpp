@@ -100,6 +100,22 @@ TEST_F(SourceFileDocTest, TheEditorColoursMatchesThroughTheDocumentsColorizer)
     EXPECT_EQ(colors[12], colors[7]);
 }
 
+TEST_F(SourceFileDocTest, HighlightsFollowEachEditOfTheMatchLine)
+{
+    const auto text = doc.Editor().As<ILineEdDocumentInternal>();
+    ASSERT_TRUE(text);
+    const uint8_t plain = text->TextDocument()->Line(1).Colors()[7];
+    // Each edit recolours the line from the bookmarks as they have just moved.
+    for (int shift = 1; shift <= 3; ++shift)
+    {
+        ASSERT_EQ(doc.Editor()->InsertText(1, 0, "a"), S_OK);
+        const uint8_t* colors = text->TextDocument()->Line(1).Colors();
+        EXPECT_EQ(colors[7 + shift], plain) << shift;
+        EXPECT_NE(colors[8 + shift], plain) << shift;
+        EXPECT_EQ(colors[12 + shift], plain) << shift;
+    }
+}
+
 TEST_F(SourceFileDocTest, EditsMoveResultsAndSavingStoresTheMovedPositions)
 {
     const auto critical = ResultOf(alertCritical);

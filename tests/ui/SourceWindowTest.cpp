@@ -6,6 +6,7 @@
 #include "app/ui/SourceResultsView.h"
 #include "documents/SearchCriteria.h"
 #include "lineeditor/widget/LineEditorWindow.h"
+#include "platform/ErrorInfo.h"
 #include "scan/ScanEngine.h"
 #include "tests/scan/ScanFixture.h"
 #include "tests/ui/GuiTestSupport.h"
@@ -245,6 +246,53 @@ TEST_F(SourceWindow, UpdateTagChecksumMakesAnEditedTagHoldAgain)
     run.Frame().ExecuteCommand(ID_EDIT_REMOVE_TAG);
     EXPECT_EQ(Text(*frame), "int a;\r\nint y = 1998;\r\n");
     prompt.Answer(IDNO); // save changes?
+}
+
+TEST_F(SourceWindow, AReadOnlyFileAsksBeforeItsFirstEditAndSavesElsewhere)
+{
+    const auto path = dir.Write("a.c", "int y = 1998;\r\n");
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    CSourceFileFrame* frame = Open(Scan(path));
+    ASSERT_NE(frame, nullptr);
+    run.Frame().UpdateCommandUi();
+    EXPECT_TRUE(run.Frame().Indicator("READ")->isEnabled());
+
+    frame->Editor().setFocus();
+    prompt.Answer(IDNO);
+    QTest::keyClick(&frame->Editor(), Qt::Key_X);
+    EXPECT_EQ(Text(*frame), "int y = 1998;\r\n") << "No keeps the text";
+    prompt.Answer(IDYES);
+    QTest::keyClick(&frame->Editor(), Qt::Key_X);
+    QTest::keyClick(&frame->Editor(), Qt::Key_X);
+    EXPECT_EQ(prompt.Questions().size(), 2u) << "asked once for the edits that follow";
+    EXPECT_NE(prompt.Questions()[0].text.find("changes won't be able to be saved"), std::string::npos);
+
+    prompt.Answer(IDCANCEL);
+    EXPECT_FALSE(frame->Save());
+    EXPECT_NE(prompt.Questions().back().text.find("must be saved to a different file"), std::string::npos);
+    EXPECT_EQ(orv::test::ReadFile(path), "int y = 1998;\r\n");
+    prompt.Answer(IDNO); // save changes?
+}
+
+TEST_F(SourceWindow, OpeningFromAutomationShowsTheWindowOrRaisesTheError)
+{
+    const auto path = dir.Write("a.c", "int y = 1998;\r\n");
+    const auto results = Scan(path);
+    CSourceFileTemplate& sourceFiles = run.App().App().SourceFiles();
+    CSourceFileDoc* opened = sourceFiles.Open(path, results, nullptr, OpenCaller::automation).document;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(CSourceFileFrame::FrameOf(run.App(), *opened), nullptr);
+    EXPECT_EQ(SourceWindows(), 1u);
+
+    const auto other = dir.Write("b.c", "int y = 1998;\r\n");
+    const auto otherResults = Scan(other);
+    std::filesystem::last_write_time(other, std::filesystem::last_write_time(other) + 2s);
+    EXPECT_THROW((void)sourceFiles.Open(other, otherResults, nullptr, OpenCaller::automation), CComError);
+    EXPECT_TRUE(prompt.Questions().empty()) << "errors, not questions";
+    EXPECT_EQ(SourceWindows(), 1u);
 }
 
 TEST_F(SourceWindow, AnOutsideChangeWhileInactiveIsReportedOnceOnActivation)
