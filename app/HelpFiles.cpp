@@ -1,6 +1,8 @@
 // Locating the help pages and reading their What's This texts.
 #include "app/HelpFiles.h"
 
+#include "filetypes/DataFolder.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -10,21 +12,8 @@ namespace orv
 
 std::filesystem::path FindHelpFolder(const std::filesystem::path& programFolder)
 {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> candidates;
-    if (const char* data = std::getenv("ORVANE_DATA_DIR"); data && *data)
-        candidates.push_back(fs::path(data) / "help");
-    if (!programFolder.empty())
-    {
-        candidates.push_back(programFolder.parent_path() / "data" / "help");
-        candidates.push_back(programFolder.parent_path() / "share" / "orvane" / "help");
-    }
-    candidates.push_back(fs::path(ORVANE_SOURCE_DATA_DIR) / "help");
-    std::error_code error;
-    for (const fs::path& folder : candidates)
-        if (fs::is_regular_file(folder / kHelpDefaultTopic, error))
-            return folder;
-    return {};
+    const std::filesystem::path page = FindDataFile(std::filesystem::path("help") / kHelpDefaultTopic, programFolder);
+    return page.empty() ? page : page.parent_path();
 }
 
 namespace

@@ -17,10 +17,8 @@ inline constexpr const char* kHelpResultsTopic = "results/main.htm";
 inline constexpr const char* kHelpCodeTagTopic = "codetag/main.htm";
 inline constexpr const char* kHelpReportsTopic = "reports.htm";
 
-// The first folder holding the pages: $ORVANE_DATA_DIR/help, the installed
-// <program folder>/../data/help (setup's layout), ../share/orvane/help, then
-// the source tree's data/help for a program run from the build tree. Empty
-// when none has the default topic.
+// The folder of the help pages, found as FindDataFile finds data; empty when
+// no candidate has the default topic.
 [[nodiscard]] std::filesystem::path FindHelpFolder(const std::filesystem::path& programFolder);
 
 // The content of the element whose id is `id`, links reduced to their text

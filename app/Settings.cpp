@@ -1,6 +1,8 @@
 // Reading and writing the per-user settings through the hive.
 #include "app/Settings.h"
 
+#include "filetypes/DataFolder.h"
+
 #include "filetypes/FileTypeRegistry.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
@@ -54,10 +56,7 @@ constexpr const char* kColumnLayouts[] = {
 
 std::string CSettings::DefaultStyleSheet()
 {
-    // The stylesheet ships beside the bundled file types.
-    std::error_code error;
-    const auto path = DefaultFileTypesReg().parent_path() / "report.css";
-    return std::filesystem::exists(path, error) ? path.string() : std::string();
+    return FindDataFile("report.css", RunningProgramFolder()).string();
 }
 
 void CSettings::Read()

@@ -1,6 +1,8 @@
 // Loading and saving the file type table, lookups, and the options page checks.
 #include "filetypes/FileTypeRegistry.h"
 
+#include "filetypes/DataFolder.h"
+
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
@@ -227,19 +229,9 @@ bool ConfirmDeleteFileType(std::string_view name)
 
 std::filesystem::path DefaultFileTypesReg()
 {
-    namespace fs = std::filesystem;
     constexpr const char* kFileName = "filetypes.reg";
-    if (const char* dir = std::getenv("ORVANE_DATA_DIR"); dir && *dir)
-        return fs::path(dir) / kFileName;
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error)
-    {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "orvane" / kFileName;
-        if (fs::exists(installed, error))
-            return installed;
-    }
-    return fs::path(ORVANE_SOURCE_DATA_DIR) / kFileName;
+    const std::filesystem::path found = FindDataFile(kFileName, RunningProgramFolder());
+    return found.empty() ? SourceDataFolder() / kFileName : found;
 }
 
 void ImportFileTypesReg(const std::filesystem::path& path)

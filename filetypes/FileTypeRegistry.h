@@ -64,9 +64,8 @@ struct SFileTypesPageCheck
 // Asks whether to delete the type; true on Yes.
 [[nodiscard]] bool ConfirmDeleteFileType(std::string_view name);
 
-// The bundled default table: $ORVANE_DATA_DIR/filetypes.reg, else the
-// installed share/orvane/filetypes.reg beside the program, else the source
-// tree's data/filetypes.reg.
+// The bundled default table, found as FindDataFile finds data; the source
+// tree's copy when none is found.
 [[nodiscard]] std::filesystem::path DefaultFileTypesReg();
 // Imports a .reg file; "%ORVANE_DATA%" in its strings becomes the file's own folder.
 void ImportFileTypesReg(const std::filesystem::path& path);
