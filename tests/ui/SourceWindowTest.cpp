@@ -212,6 +212,7 @@ TEST_F(SourceWindow, TagCodeIsOneUndoStep)
     run.Frame().ExecuteCommand(ID_EDIT_UNDO);
     ASSERT_TRUE(frame->Save());
     EXPECT_EQ(orv::test::ReadFile(path), original) << "line feeds and all";
+    EXPECT_TRUE(run.App().RecentFiles().Files().empty()) << "recent files are ScanSets and TokenSets";
 }
 
 TEST_F(SourceWindow, UpdateTagChecksumMakesAnEditedTagHoldAgain)
