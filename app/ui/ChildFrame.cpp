@@ -53,7 +53,8 @@ bool CChildFrame::SaveTo(const std::filesystem::path& path)
         Prompt(UiFormat(idsUiSaveFailed, path.string(), e.what()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    m_app.RecentFiles().Add(path.string());
+    if (Kind() != DocKind::sourceFile) // the recent files open as ScanSets and TokenSets
+        m_app.RecentFiles().Add(path.string());
     UpdateTitle();
     return true;
 }

@@ -4,7 +4,10 @@
 #include "app/ui/ProjectFrame.h"
 #include "app/ui/ProjectView.h"
 #include "app/ui/ResultsView.h"
+#include "app/ui/SourceFileFrame.h"
+#include "app/ui/SourceResultsView.h"
 #include "documents/ProjectDoc.h"
+#include "lineeditor/widget/LineEditorWindow.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include <QMdiArea>
@@ -120,6 +123,29 @@ TEST_F(GuiScan, NextAndPreviousMatchStopAtTheEnds)
     QTest::keyClick(&frame->Tree(), Qt::Key_F4); // already last
     EXPECT_EQ(list.currentIndex().row(), rows - 1);
     EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(GuiScan, EnterOnAResultOpensItsSourceWindowAtTheResult)
+{
+    prompt.Answer(IDOK);
+    ScanWithF5();
+    CResultsView& list = frame->Results();
+    ASSERT_GT(list.Model().rowCount(), 3);
+    const CResultsModel::SRow row = list.Model().Row(3);
+    list.setFocus();
+    list.selectionModel()->setCurrentIndex(list.Model().index(3, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    run.Frame().UpdateCommandUi();
+    QTest::keyClick(&list, Qt::Key_Return);
+
+    auto* source = dynamic_cast<CSourceFileFrame*>(run.Frame().ActiveChild());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->Document().Path(), row.list->FileName());
+    const QModelIndex current = source->Results().currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(source->Results().Model().Row(current.row()).result, row.result);
+    const LINEEDRANGE shown = source->Editor().Selection();
+    EXPECT_EQ(shown.Start.iLine, row.result->Start().line);
 }
 
 TEST_F(GuiScan, ClosingWhileScanningIsRefusedWithItsMessages)

@@ -5,6 +5,7 @@
 #include "app/ui/SourceFileFrame.h"
 #include "app/ui/SourceResultsView.h"
 #include "documents/SearchCriteria.h"
+#include "filetypes/FileType.h"
 #include "lineeditor/widget/LineEditorWindow.h"
 #include "platform/ErrorInfo.h"
 #include "scan/ScanEngine.h"
@@ -212,6 +213,29 @@ TEST_F(SourceWindow, TagCodeIsOneUndoStep)
     run.Frame().ExecuteCommand(ID_EDIT_UNDO);
     ASSERT_TRUE(frame->Save());
     EXPECT_EQ(orv::test::ReadFile(path), original) << "line feeds and all";
+    EXPECT_TRUE(run.App().RecentFiles().Files().empty()) << "recent files are ScanSets and TokenSets";
+}
+
+TEST_F(SourceWindow, TaggingAFileTypeWithoutCommentsIsRefused)
+{
+    CFileType plain("Plain");
+    plain.SetExtensions("pln");
+    run.App().App().FileTypes().Types().push_back(plain);
+    criteria = std::make_shared<CSearchCriteria>(scantypeSmart, 0, run.App().App().FileTypes().Types());
+    orv::test::AddCompiledToken(*criteria, "1998");
+    CSourceFileFrame* frame = Open(Scan(dir.Write("a.pln", "y = 1998\r\n")));
+    ASSERT_NE(frame, nullptr);
+    run.App().tagCode = [](QWidget*, CCodeTag&) {
+        ADD_FAILURE() << "no dialog for a file that cannot be tagged";
+        return false;
+    };
+    frame->Editor().setFocus();
+    Select(*frame, 0, 0);
+    prompt.Answer(IDOK);
+    run.Frame().ExecuteCommand(ID_EDIT_TAG_CODE);
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_NE(prompt.Questions()[0].text.find("has no comment syntax"), std::string::npos);
+    EXPECT_EQ(Text(*frame), "y = 1998\r\n");
 }
 
 TEST_F(SourceWindow, UpdateTagChecksumMakesAnEditedTagHoldAgain)
