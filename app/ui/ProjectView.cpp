@@ -288,10 +288,8 @@ void CProjectView::OnUpdate(IDocumentView*, int hint, const void* object)
         break;
     case hintFontsChanged:
         if (CGuiApp* app = CGuiApp::Current())
-        {
             setFont(app->Font(fontScanSetTree));
-            m_frame.Results().setFont(app->Font(fontResults));
-        }
+        m_frame.Results().TakeFont();
         for (int i = 0; i < m_root->childCount(); ++i)
             Refresh(m_root->child(i), true); // the active item's bold face follows the new font
         break;

@@ -3,30 +3,13 @@
 
 #include "app/SourceFileDoc.h"
 #include "app/ui/CommandIds.h"
-#include "app/ui/GuiApp.h"
-#include "app/ui/GuiReports.h"
-#include "app/ui/MainFrame.h"
-#include "app/ui/ResultInfoDialog.h"
-#include "automation/AutomationObjects.h"
-
-#include <QContextMenuEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
 
 namespace orv::ui
 {
 
 CSourceResultsView::CSourceResultsView(CMainFrame& mainFrame, CSourceFileDoc& document, QWidget* parent)
-    : CAdvListView("SourceResultsViewColumnLayout", parent), m_mainFrame(mainFrame), m_document(document),
-      m_model(new CResultsModel(this))
+    : CResultsListView("SourceResultsViewColumnLayout", contextSourceResults, mainFrame, parent), m_document(document)
 {
-    setModel(m_model);
-    for (int column = 0; column < resultsColumnCount; ++column)
-        header()->resizeSection(column, kResultsColumnWidths[column]);
-    RestoreLayout();
-    if (CGuiApp* app = CGuiApp::Current())
-        setFont(app->Font(fontResults));
-    connect(this, &QAbstractItemView::doubleClicked, this, [this] { m_mainFrame.ExecuteCommand(ID_GOTO_RESULT); });
     m_document.AddView(*this);
 }
 
@@ -45,7 +28,7 @@ void CSourceResultsView::showEvent(QShowEvent* event)
 {
     if (!m_filled)
         Refill();
-    CAdvListView::showEvent(event);
+    CResultsListView::showEvent(event);
 }
 
 void CSourceResultsView::OnUpdate(IDocumentView*, int hint, const void*)
@@ -62,8 +45,7 @@ void CSourceResultsView::OnUpdate(IDocumentView*, int hint, const void*)
         m_model->SetList(nullptr);
         break;
     case hintSourceFonts:
-        if (CGuiApp* app = CGuiApp::Current())
-            setFont(app->Font(fontResults));
+        TakeFont();
         break;
     default:
         break;
@@ -104,54 +86,17 @@ bool CSourceResultsView::OnCommand(int id)
         if (SelectNextRow(id == ID_NEXT_MATCH))
             GotoSelectedResults();
         return true;
-    case ID_EDIT_SELECT_ALL:
-        selectAll();
-        return true;
-    case ID_EDIT_PROPERTIES:
-        if (const auto rows = selectionModel()->selectedRows(); !rows.isEmpty())
-            CResultInfoDialog::Show(this, *m_model->Row(rows.front().row()).result);
-        return true;
-    case ID_VIEW_REPORT:
-        if (CGuiApp* app = CGuiApp::Current())
-            app->Reports().Report(WrapResultSelection(m_model->ResultsAt(selectionModel()->selectedRows())), false);
-        return true;
     default:
-        return false;
+        return CResultsListView::OnCommand(id);
     }
 }
 
 bool CSourceResultsView::OnUpdateCommand(int id, SCommandState& state)
 {
-    switch (id)
-    {
-    case ID_NEXT_MATCH:
-    case ID_PREV_MATCH:
-    case ID_EDIT_SELECT_ALL:
-        state.enabled = true;
-        return true;
-    case ID_GOTO_RESULT:
-    case ID_EDIT_PROPERTIES:
-    case ID_VIEW_REPORT:
-        state.enabled = selectionModel()->hasSelection();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CSourceResultsView::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier)
-    {
-        m_mainFrame.ExecuteCommand(ID_GOTO_RESULT);
-        return;
-    }
-    CAdvListView::keyPressEvent(event);
-}
-
-void CSourceResultsView::contextMenuEvent(QContextMenuEvent* event)
-{
-    m_mainFrame.PopupContextMenu(contextSourceResults, event->globalPos());
+    if (id != ID_GOTO_RESULT)
+        return CResultsListView::OnUpdateCommand(id, state);
+    state.enabled = selectionModel()->hasSelection();
+    return true;
 }
 
 } // namespace orv::ui

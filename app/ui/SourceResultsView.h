@@ -2,9 +2,7 @@
 // document, going to their location in the editor.
 #pragma once
 
-#include "app/ui/AdvListView.h"
-#include "app/ui/CommandTarget.h"
-#include "app/ui/ResultsModel.h"
+#include "app/ui/ResultsListView.h"
 #include "documents/Document.h"
 #include "lineeditor/LineEdTypes.h"
 
@@ -18,16 +16,13 @@ class CSourceFileDoc;
 namespace orv::ui
 {
 
-class CMainFrame;
-
-class CSourceResultsView final : public CAdvListView, public ICommandTarget, public IDocumentView
+class CSourceResultsView final : public CResultsListView, public IDocumentView
 {
     Q_OBJECT
 public:
     CSourceResultsView(CMainFrame& mainFrame, CSourceFileDoc& document, QWidget* parent = nullptr);
     ~CSourceResultsView() override;
 
-    [[nodiscard]] CResultsModel& Model() { return *m_model; }
     // Selects the result's row alone and goes to its location.
     void ShowResult(const CResult* result);
     // Selects in the editor the smallest range covering the selected results.
@@ -41,16 +36,12 @@ public:
     void OnUpdate(IDocumentView* sender, int hint, const void* object) override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void Refill();
 
-    CMainFrame& m_mainFrame;
     CSourceFileDoc& m_document;
-    CResultsModel* m_model;
     bool m_filled = false;
 };
 
