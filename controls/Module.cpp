@@ -77,15 +77,8 @@ using namespace orv;
 
 ORV_MODULE_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (clsid != CLSID_VnkCtlLoader)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return CallGuarded(IClassFactory::kIid, [&] {
-        auto factory = MakeComObject<CClassFactory>(&CreateComInstance<CVnkCtlLoader>, VnkCtlModule());
-        return factory->QueryInterface(iid, object);
-    });
+    return GetClassFactory(clsid == CLSID_VnkCtlLoader ? &CreateComInstance<CVnkCtlLoader> : nullptr, VnkCtlModule(),
+                           iid, object);
 }
 
 ORV_MODULE_EXPORT HRESULT DllCanUnloadNow()

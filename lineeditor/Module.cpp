@@ -141,17 +141,9 @@ using namespace orv;
 
 ORV_MODULE_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
     const auto* server =
         std::find_if(std::begin(kClasses), std::end(kClasses), [&](const ServerClass& c) { return c.clsid == clsid; });
-    if (server == std::end(kClasses))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return CallGuarded(IClassFactory::kIid, [&] {
-        auto factory = MakeComObject<CClassFactory>(server->create, LineEdModule());
-        return factory->QueryInterface(iid, object);
-    });
+    return GetClassFactory(server == std::end(kClasses) ? nullptr : server->create, LineEdModule(), iid, object);
 }
 
 ORV_MODULE_EXPORT HRESULT DllCanUnloadNow()

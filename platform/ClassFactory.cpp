@@ -1,6 +1,8 @@
 // The ordinary class factory.
 #include "platform/ClassFactory.h"
 
+#include "platform/ErrorInfo.h"
+
 namespace orv
 {
 
@@ -21,6 +23,17 @@ HRESULT CClassFactory::LockServer(bool lock)
     else
         m_module.Unlock();
     return S_OK;
+}
+
+HRESULT GetClassFactory(CreateInstanceFn create, CModuleLock& module, const IID& iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!create)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    return CallGuarded(IClassFactory::kIid,
+                       [&] { return MakeComObject<CClassFactory>(create, module)->QueryInterface(iid, object); });
 }
 
 } // namespace orv

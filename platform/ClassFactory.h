@@ -88,4 +88,9 @@ private:
     CModuleLock& m_module;
 };
 
+// The body of a module's DllGetClassObject: a CClassFactory over `create`
+// asked for iid, or CLASS_E_CLASSNOTAVAILABLE when `create` is null (the
+// module serves no class of that id).
+[[nodiscard]] HRESULT GetClassFactory(CreateInstanceFn create, CModuleLock& module, const IID& iid, void** object);
+
 } // namespace orv

@@ -63,15 +63,8 @@ using namespace orv;
 
 ORV_MODULE_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (clsid != CLSID_ReportWebView)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return CallGuarded(IClassFactory::kIid, [&] {
-        auto factory = MakeComObject<CClassFactory>(&CreateComInstance<CReportWebViewClass>, WebViewModule());
-        return factory->QueryInterface(iid, object);
-    });
+    return GetClassFactory(clsid == CLSID_ReportWebView ? &CreateComInstance<CReportWebViewClass> : nullptr,
+                           WebViewModule(), iid, object);
 }
 
 ORV_MODULE_EXPORT HRESULT DllCanUnloadNow()

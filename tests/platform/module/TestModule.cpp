@@ -43,14 +43,7 @@ using namespace orv::test;
 
 ORV_MODULE_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (clsid != CLSID_TestCounter)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return CallGuarded(clsid, [&] {
-        return MakeComObject<CClassFactory>(&CreateComInstance<CCounter>, g_module)->QueryInterface(iid, object);
-    });
+    return GetClassFactory(clsid == CLSID_TestCounter ? &CreateComInstance<CCounter> : nullptr, g_module, iid, object);
 }
 
 ORV_MODULE_EXPORT HRESULT DllCanUnloadNow()
