@@ -173,7 +173,8 @@ Json ParseTokenSetJson(std::istream& in)
     {
         return Json::parse(in);
     }
-    catch (const nlohmann::json::parse_error& e)
+    // A number beyond double's range is an out_of_range error, not a parse_error.
+    catch (const nlohmann::json::exception& e)
     {
         throw InputError(std::string("not valid JSON: ") + e.what());
     }

@@ -22,7 +22,8 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] Json DocToJson(const CTokenDoc& doc);
 // Fills an empty document; bad members throw InputError naming the member.
 void DocFromJson(const Json& json, CTokenDoc& doc);
-// Throws InputError "not valid JSON: ..." for text that does not parse.
+// Throws InputError "not valid JSON: ..." for text that does not parse,
+// numbers out of range included.
 [[nodiscard]] Json ParseTokenSetJson(std::istream& in);
 
 } // namespace orv::cli
