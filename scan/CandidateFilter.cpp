@@ -63,12 +63,10 @@ struct SNibbles
 
     void Add(const GrepByteSet& bytes)
     {
-        for (unsigned c = 0; c < 256; ++c)
-            if (bytes.test(c))
-            {
-                low = static_cast<std::uint16_t>(low | 1u << (c & 15));
-                high = static_cast<std::uint16_t>(high | 1u << (c >> 4));
-            }
+        ForEachByteIn(bytes, [this](unsigned c) {
+            low = static_cast<std::uint16_t>(low | 1u << (c & 15));
+            high = static_cast<std::uint16_t>(high | 1u << (c >> 4));
+        });
     }
     SNibbles operator|(SNibbles other) const
     {
