@@ -109,6 +109,11 @@ int32_t LogFontHeightFromDevice(double deviceHeight, int dpi)
     return static_cast<int32_t>(std::lround(deviceHeight * -(kPointsPerInch * kLogFontUnitsPerPoint) / dpi));
 }
 
+int32_t PixelHeight(const SFontDescription& description)
+{
+    return description.lfHeight == INT32_MIN ? INT32_MAX : std::abs(description.lfHeight);
+}
+
 SFontDescription DescriptionFromLogFont(const LOGFONT& font)
 {
     SFontDescription description;
@@ -122,9 +127,8 @@ LOGFONT LogFontFromDescription(const SFontDescription& description)
 {
     LOGFONT font;
     CopyMetrics(description, font);
-    // A positive (cell) height is taken as the character height.
-    const int32_t pixels = description.lfHeight == INT32_MIN ? INT32_MAX : std::abs(description.lfHeight);
-    const double units = std::min(PointsFromPixels(pixels) * kLogFontUnitsPerPoint, double{INT32_MAX});
+    const double units =
+        std::min(PointsFromPixels(PixelHeight(description)) * kLogFontUnitsPerPoint, double{INT32_MAX});
     font.lfHeight = static_cast<int32_t>(std::lround(units));
     SetFaceName(font, Utf8FromUtf16(FaceName(description)));
     return font;

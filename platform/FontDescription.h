@@ -84,6 +84,10 @@ void SetFaceName(SFontDescription& font, const std::u16string& utf16);
 [[nodiscard]] double DeviceHeightFromLogFont(int32_t lfHeight, int dpi);
 [[nodiscard]] int32_t LogFontHeightFromDevice(double deviceHeight, int dpi);
 
+// The character height in pixels: a positive (cell) height is taken as the
+// character height, and INT32_MIN, which has no positive counterpart, as INT32_MAX.
+[[nodiscard]] int32_t PixelHeight(const SFontDescription& description);
+
 [[nodiscard]] SFontDescription DescriptionFromLogFont(const LOGFONT& font);
 [[nodiscard]] LOGFONT LogFontFromDescription(const SFontDescription& description);
 

@@ -6,6 +6,8 @@
 #include "scan/ByteMask.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -25,18 +27,33 @@ constexpr int kMovePasses = 8;
 // About how many positions a word start leaves of those a bucket's bytes allow.
 constexpr double kWordStartShare = 0.4;
 
-// How often a byte turns up in source text, roughly: the bucketing keeps
-// frequent bytes out of the buckets that do not need them.
-constexpr std::array<double, 256> kWeights = [] {
-    std::array<double, 256> weights{};
+// How often a byte turns up in source text, roughly, in tenths: the
+// bucketing keeps frequent bytes out of the buckets that do not need them.
+// Whole numbers keep every sum exact, whatever order it is taken in.
+constexpr std::array<std::uint32_t, 256> kWeights = [] {
+    std::array<std::uint32_t, 256> weights{};
     for (unsigned c = 0; c < 256; ++c)
-        weights[c] = c >= 0x20 && c < 0x7f ? 1.0 : 0.1;
+        weights[c] = c >= 0x20 && c < 0x7f ? 10 : 1;
     for (unsigned c = 'a'; c <= 'z'; ++c)
-        weights[c] = 4.0;
-    weights[' '] = 12.0;
-    weights['\n'] = 3.0;
-    weights['\t'] = 2.0;
+        weights[c] = 40;
+    weights[' '] = 120;
+    weights['\n'] = 30;
+    weights['\t'] = 20;
     return weights;
+}();
+
+// kHalfWeights[h][half][bits]: the weight of the bytes with high nibble h and
+// a low nibble among the eight of `half` (0: 0-7, 1: 8-15) whose bits are set.
+// Bucketing weighs nibble masks thousands of times per filter; the table makes
+// each weight 32 look-ups instead of 256.
+constexpr auto kHalfWeights = [] {
+    std::array<std::array<std::array<std::uint32_t, 256>, 2>, 16> table{};
+    for (unsigned h = 0; h < 16; ++h)
+        for (unsigned half = 0; half < 2; ++half)
+            for (unsigned bits = 1; bits < 256; ++bits)
+                table[h][half][bits] = table[h][half][bits & (bits - 1)] +
+                                       kWeights[h << 4 | (half * 8 + unsigned(std::countr_zero(bits)))];
+    return table;
 }();
 
 struct SNibbles
@@ -46,12 +63,10 @@ struct SNibbles
 
     void Add(const GrepByteSet& bytes)
     {
-        for (unsigned c = 0; c < 256; ++c)
-            if (bytes.test(c))
-            {
-                low = static_cast<std::uint16_t>(low | 1u << (c & 15));
-                high = static_cast<std::uint16_t>(high | 1u << (c >> 4));
-            }
+        ForEachByteIn(bytes, [this](unsigned c) {
+            low = static_cast<std::uint16_t>(low | 1u << (c & 15));
+            high = static_cast<std::uint16_t>(high | 1u << (c >> 4));
+        });
     }
     SNibbles operator|(SNibbles other) const
     {
@@ -60,12 +75,10 @@ struct SNibbles
     // The weight of every byte both nibble masks let through.
     [[nodiscard]] double Weight() const
     {
-        double sum = 0;
+        std::uint32_t sum = 0;
         for (unsigned h = 0; h < 16; ++h)
             if ((high >> h & 1) != 0)
-                for (unsigned l = 0; l < 16; ++l)
-                    if ((low >> l & 1) != 0)
-                        sum += kWeights[h << 4 | l];
+                sum += kHalfWeights[h][0][low & 0xff] + kHalfWeights[h][1][low >> 8];
         return sum;
     }
 };

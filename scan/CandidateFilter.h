@@ -5,6 +5,7 @@
 #include "expressions/GrepNode.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -18,6 +19,15 @@ enum class FilterLevel : std::uint8_t
     avx512, // AVX-512BW
     best,   // the widest the processor has
 };
+
+// Calls f(c) for every byte c of the set, in ascending order: set-up walks
+// sets this way, a word at a time, rather than testing all 256 bytes.
+template <class F> void ForEachByteIn(const GrepByteSet& set, F f)
+{
+    for (unsigned word = 0; word < 4; ++word)
+        for (auto bits = ((set >> (64 * word)) & GrepByteSet(~0ull)).to_ullong(); bits != 0; bits &= bits - 1)
+            f(64 * word + unsigned(std::countr_zero(bits)));
+}
 
 // How many bytes from a position on the filter looks at.
 inline constexpr std::size_t kFilterBytes = 5;

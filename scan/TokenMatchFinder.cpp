@@ -61,8 +61,10 @@ std::vector<std::string> LiteralsToLookFor(const SPrefilterTree& tree)
 
 bool HoldsAny(std::string_view text, const std::vector<std::string>& literals)
 {
+    // An empty view may have no storage: memmem must not see its null pointer.
     return std::any_of(literals.begin(), literals.end(), [text](const std::string& literal) {
-        return memmem(text.data(), text.size(), literal.data(), literal.size()) != nullptr;
+        return literal.size() <= text.size() &&
+               (literal.empty() || memmem(text.data(), text.size(), literal.data(), literal.size()) != nullptr);
     });
 }
 

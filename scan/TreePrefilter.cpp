@@ -81,8 +81,14 @@ CTreePrefilter::CTreePrefilter(std::span<const SPrefilterTree> trees, FilterLeve
         m_groups.push_back(std::move(group));
     for (SGroup& group : m_groups)
     {
+        const Mask members = group.members.size() == kGroup ? ~Mask{0} : (Mask{1} << group.members.size()) - 1;
         for (unsigned c = 0; c < 256; ++c)
+        {
             group.stop[c] = group.trees[c] != 0;
+            group.after[c] = grepchar::IsWord(static_cast<unsigned char>(c)) ? group.afterWord : members;
+            for (std::size_t at = 0; at < kLead - 2; ++at)
+                group.lead[at][c] |= group.leadAny[at];
+        }
         group.stop['\n'] = true;
     }
 }
@@ -127,18 +133,15 @@ void CTreePrefilter::AddToGroup(std::vector<SGroup>& groups, std::size_t index, 
         group.members.push_back(index);
         group.siblings.push_back(siblings);
         group.sets.push_back(sets);
-        for (unsigned c = 0; c < 256; ++c)
-        {
-            if (sets.bytes[0].test(c))
-                group.trees[c] |= bit;
-            if (sets.bytes[1].test(c))
-                group.second[c] |= bit;
-            if (!sets.wordStart || !grepchar::IsWord(static_cast<unsigned char>(c)))
-                group.after[c] |= bit;
-            for (std::size_t at = 2; at < kLead; ++at)
-                if (at >= lead.size() || lead[at].test(c))
-                    group.lead[at - 2][c] |= bit;
-        }
+        ForEachByteIn(sets.bytes[0], [&](unsigned c) { group.trees[c] |= bit; });
+        ForEachByteIn(sets.bytes[1], [&](unsigned c) { group.second[c] |= bit; });
+        if (!sets.wordStart)
+            group.afterWord |= bit;
+        for (std::size_t at = 2; at < kLead; ++at)
+            if (at >= lead.size() || lead[at].all())
+                group.leadAny[at - 2] |= bit;
+            else
+                ForEachByteIn(lead[at], [&](unsigned c) { group.lead[at - 2][c] |= bit; });
         for (std::size_t at = 1; at < kLead; ++at)
             if ((parts[p].steps >> at & 1) != 0)
                 group.steps[at] |= bit;

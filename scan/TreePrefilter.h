@@ -106,6 +106,11 @@ private:
         std::array<Mask, 256> after{};
         // By the bytes 2, 3, ... after the position.
         std::array<std::array<Mask, 256>, kLead - 2> lead{};
+        // While the group is built: the bits that allow a word character
+        // before (no word start), and by offset 2, 3, ... those that allow
+        // any byte; the set-up folds them into `after` and `lead` once.
+        Mask afterWord = 0;
+        std::array<Mask, kLead - 2> leadAny{};
         // By offset: the trees that step over a line feed there (one follows
         // a character matched by Next), after which the lead tables no longer
         // apply to them.

@@ -2,28 +2,13 @@
 #include "app/ui/AdvListView.h"
 
 #include "app/ui/GuiApp.h"
+#include "platform/ColumnLayout.h"
 
 #include <QApplication>
 #include <QHeaderView>
 
 namespace orv::ui
 {
-namespace
-{
-
-uint32_t ReadWord(std::span<const uint8_t> bytes, size_t at)
-{
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
-}
-
-void WriteWord(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-} // namespace
 
 CAdvListView::CAdvListView(std::string layoutName, QWidget* parent)
     : QTreeView(parent), m_layoutName(std::move(layoutName))
@@ -74,38 +59,24 @@ bool CAdvListView::SelectNextRow(bool forward)
 
 std::vector<uint8_t> CAdvListView::SaveLayout() const
 {
-    const int count = header()->count();
-    std::vector<uint8_t> bytes;
-    WriteWord(bytes, static_cast<uint32_t>(count));
-    for (int column = 0; column < count; ++column)
+    SColumnLayout layout;
+    for (int column = 0; column < header()->count(); ++column)
     {
-        WriteWord(bytes, static_cast<uint32_t>(header()->sectionSize(column)));
-        WriteWord(bytes, static_cast<uint32_t>(header()->logicalIndex(column)));
+        layout.widths.push_back(header()->sectionSize(column));
+        layout.order.push_back(header()->logicalIndex(column));
     }
-    return bytes;
+    return ColumnLayoutBytes(layout);
 }
 
 bool CAdvListView::ApplyLayout(std::span<const uint8_t> bytes)
 {
-    if (bytes.size() < 4)
+    const auto layout = ColumnLayoutFromBytes(bytes, static_cast<size_t>(header()->count()));
+    if (!layout)
         return false;
-    const uint32_t count = ReadWord(bytes, 0);
-    if (count == 0 || count != static_cast<uint32_t>(header()->count()) || bytes.size() < 4 + 8 * size_t(count))
-        return false;
-    std::vector<int> order(count);
-    std::vector<bool> seen(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const uint32_t logical = ReadWord(bytes, 8 + 8 * i);
-        if (logical >= count || seen[logical])
-            return false;
-        seen[logical] = true;
-        order[i] = static_cast<int>(logical);
-    }
-    for (uint32_t column = 0; column < count; ++column)
-        header()->resizeSection(static_cast<int>(column), static_cast<int>(ReadWord(bytes, 4 + 8 * column) & 0xFFFF));
-    for (int position = 0; position < static_cast<int>(count); ++position)
-        header()->moveSection(header()->visualIndex(order[position]), position);
+    for (int column = 0; column < header()->count(); ++column)
+        header()->resizeSection(column, layout->widths[size_t(column)]);
+    for (int position = 0; position < header()->count(); ++position)
+        header()->moveSection(header()->visualIndex(layout->order[size_t(position)]), position);
     viewport()->update();
     return true;
 }

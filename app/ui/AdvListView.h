@@ -1,7 +1,6 @@
 // CAdvListView: a report-style list (full-row selection, movable column
 // headers) whose column widths and order are kept under a named value of the
-// Format key: a 32-bit column count n, then per column a 32-bit width and a
-// 32-bit entry of the header's order array.
+// Format key, in the form of platform/ColumnLayout.h.
 #pragma once
 
 #include <QTreeView>
@@ -33,8 +32,7 @@ public:
     bool SelectNextRow(bool forward);
 
     [[nodiscard]] std::vector<uint8_t> SaveLayout() const;
-    // False (nothing applied) unless n is not 0, the value holds 4 + 8n
-    // bytes, n is the current column count and the order is a permutation.
+    // False (nothing applied) for a value ColumnLayoutFromBytes refuses.
     bool ApplyLayout(std::span<const uint8_t> bytes);
 
 private:

@@ -40,7 +40,7 @@ QFont FontFromDescription(const SFontDescription& description)
 {
     QFont font(QString::fromStdU16String(FaceName(description)));
     if (description.lfHeight != 0)
-        font.setPointSizeF(PointsFromPixels(std::abs(description.lfHeight)));
+        font.setPointSizeF(PointsFromPixels(PixelHeight(description)));
     ApplyStyle(description, font);
     return font;
 }

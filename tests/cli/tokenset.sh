@@ -106,6 +106,10 @@ printf '{"tokens":[{"alertLevel":"Severe"}]}' > bad.json
 expect_error 2 'orvane-cli: bad.json: tokens[0].alertLevel: expected "Critical", "Warning", "Informational" or "Ignore"' \
     -- tokenset import bad.json -o bad.otk
 [[ ! -e bad.otk ]] || { echo "FAIL: a refused import wrote its output"; failures=$((failures + 1)); }
+# A number too large for a double once ended the program on an uncaught exception.
+printf '{"author":1E400}' > huge.json
+expect_error 2 "orvane-cli: huge.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1E400'" \
+    -- tokenset import huge.json -o huge.otk
 
 # Damaged files: one clear error naming the file and the failure kind, and the file is left alone.
 head -c 20 set.otk > cut.otk

@@ -155,6 +155,11 @@ TEST(FontDescription, QFontRoundTrips)
         EXPECT_EQ(font.fixedPitch(), c.fixedPitch);
         EXPECT_EQ(DescriptionFromFont(font), description);
     }
+    // The stored height is any 32-bit value; the most negative one has no
+    // positive counterpart and reads as the largest height.
+    SFontDescription extreme;
+    extreme.lfHeight = INT32_MIN;
+    EXPECT_DOUBLE_EQ(FontFromDescription(extreme).pointSizeF(), PointsFromPixels(INT32_MAX));
     // A font sized in pixels keeps its pixel height.
     QFont pixelFont("Courier");
     pixelFont.setPixelSize(20);

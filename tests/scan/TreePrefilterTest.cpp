@@ -396,7 +396,8 @@ TEST(TreePrefilter, RecompiledTokensAreNotMistakenForTheOldOnes)
 // even for zero bytes; the sanitizer build reports it if it is.
 TEST(TreePrefilter, AViewWithoutStorageScansAsAnEmptyText)
 {
-    const auto criteria = test::MakeCriteria({{"a", ""}});
+    // "?19" has wide first bytes, so its required literal is looked for first.
+    const auto criteria = test::MakeCriteria({{"a", ""}, {"?19", "", alertWarning, tokflagCaseSensitive}});
     const std::atomic<std::uint32_t> cancel{0};
     for (const auto loop : {MatchLoop::reference, MatchLoop::prefiltered})
     {
