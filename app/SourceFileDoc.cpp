@@ -13,9 +13,11 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Prompt.h"
+#include "platform/TextDecoding.h"
 #include "scan/ScanEngine.h"
 
 #include <algorithm>
+#include <fstream>
 #include <numeric>
 #include <strings.h>
 
@@ -126,6 +128,14 @@ void CSourceFileDoc::DisconnectEditorEvents()
     m_editorEvents.Reset();
 }
 
+void CSourceFileDoc::ReadTextEncoding()
+{
+    char mark[2] = {};
+    std::ifstream file(Path(), std::ios::binary);
+    file.read(mark, sizeof mark);
+    m_utf16 = Utf16ByteOrder(std::string_view(mark, static_cast<size_t>(file.gcount()))) != Utf16Order::none;
+}
+
 int64_t CSourceFileDoc::ReadFileTime() const
 {
     // Deny writers while the time is read, as the text is read under the same lock.
@@ -153,6 +163,7 @@ void CSourceFileDoc::Open(const std::filesystem::path& path, std::shared_ptr<CRe
     m_fileTime = ReadFileTime();
     DetermineFileType();
     Check(m_editor->Load(path.string(), m_colorizer.Get()), "the file cannot be loaded");
+    ReadTextEncoding();
     m_host.Watcher().Add(path, m_fileTime, this);
     m_opened = true;
     PutBookmarksIntoEditor();
@@ -253,6 +264,7 @@ bool CSourceFileDoc::AttachResults(std::shared_ptr<CResults> results, bool reloa
     }
     BuildBookmarks();
     Check(reloadText ? m_editor->Reload(Path().string()) : m_editor->ReapplyColor(), "the file cannot be reloaded");
+    ReadTextEncoding();
     PutBookmarksIntoEditor();
     UpdateAllViews(nullptr, hintSourceRefillResults);
     return false;
@@ -419,6 +431,7 @@ void CSourceFileDoc::OnFileChanged(int64_t)
     {
         // Nothing to rescan: the text alone follows the file.
         Check(m_editor->Reload(Path().string()), "the file cannot be reloaded");
+        ReadTextEncoding();
         m_fileTime = ReadFileTime();
         m_host.Watcher().SetTime(this, m_fileTime);
         return;

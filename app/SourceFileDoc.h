@@ -73,6 +73,9 @@ public:
     [[nodiscard]] const std::shared_ptr<CResults>& Results() const { return m_results; }
     [[nodiscard]] bool IsTextModified() const;
     [[nodiscard]] int64_t FileTime() const { return m_fileTime; }
+    // A file with a UTF-16 byte-order mark: the editor shows its bytes, and tag
+    // lines (8-bit text) must not be written into it.
+    [[nodiscard]] bool IsUtf16() const { return m_utf16; }
     [[nodiscard]] const std::string& StartComment() const { return m_startComment; }
     [[nodiscard]] const std::string& EndComment() const { return m_endComment; }
     [[nodiscard]] int TabSize() const { return m_tabSize; }
@@ -129,6 +132,7 @@ private:
     void PutBookmarksIntoEditor();
     void DetachResults();
     [[nodiscard]] int64_t ReadFileTime() const;
+    void ReadTextEncoding();
 
     ISourceFileHost& m_host;
     ComPtr<CSourceColorizer> m_colorizer;
@@ -143,6 +147,7 @@ private:
     std::string m_endComment;
     int m_tabSize = 4;
     bool m_opened = false;
+    bool m_utf16 = false;
     bool m_reloading = false;
     bool m_savingForRescan = false;
 

@@ -75,9 +75,11 @@ bool CSourceFileFrame::CanChangeTags()
 void CSourceFileFrame::RunTagCommand(TagCommandConstants command, const std::string& undoName)
 {
     CSourceFileDoc& document = SourceDoc();
-    if (document.StartComment().empty() && document.EndComment().empty())
+    const bool noComments = document.StartComment().empty() && document.EndComment().empty();
+    if (noComments || document.IsUtf16())
     {
-        Prompt(UiFormat(idsUiNoCommentSyntax, document.Path().string()), MB_OK | MB_ICONEXCLAMATION);
+        Prompt(UiFormat(noComments ? idsUiNoCommentSyntax : idsUiUtf16NoTags, document.Path().string()),
+               MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const CTagRangeDecision range = document.DecideTagRange(EditorSelection(), command);

@@ -38,6 +38,7 @@ constexpr StringEntry kEntries[] = {
     {idsUiHelpMissing, "The help pages of Orvane cannot be found.  They belong in the folder data/help of the "
                        "installation; reinstalling Orvane puts them back."},
     {idsUiCaretPosition, "Ln %i, Col %i"},
+    {idsUiUtf16NoTags, "%s\r\n\r\nThis file is stored as UTF-16, so tag lines cannot be written into it."},
     {idsUiNoCommentSyntax, "%s\r\n\r\nThe file type of this file has no comment syntax, so its code cannot be tagged."},
     {idsUiReportTitle, "Report: %s"},
     {idsUiReportUntitled, "<untitled>"},

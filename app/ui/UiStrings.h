@@ -39,6 +39,7 @@ enum UiStringId : unsigned
     idsUiHelpMissing,     // no help folder found
     idsUiCaretPosition,   // "Ln %i, Col %i" in the progress pane of a source window
     idsUiNoCommentSyntax, // tagging a file whose type has no comments
+    idsUiUtf16NoTags,     // tagging a UTF-16 file
 
     idsUiReportTitle = 6480, // "Report: %s", the report window's title
     idsUiReportUntitled,     // the title of a page that has none

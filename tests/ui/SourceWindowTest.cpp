@@ -238,6 +238,28 @@ TEST_F(SourceWindow, TaggingAFileTypeWithoutCommentsIsRefused)
     EXPECT_EQ(Text(*frame), "y = 1998\r\n");
 }
 
+TEST_F(SourceWindow, TaggingAUtf16FileIsRefusedAndLeavesItsBytes)
+{
+    std::string utf16("\xFF\xFE", 2);
+    for (char c : std::string("int y = 1998;\n"))
+        utf16 += std::string{c, '\0'};
+    const auto path = dir.Write("w.c", utf16);
+    CSourceFileFrame* frame = Open(Scan(path));
+    ASSERT_NE(frame, nullptr);
+    run.App().tagCode = [](QWidget*, CCodeTag&) {
+        ADD_FAILURE() << "no dialog for a file that cannot be tagged";
+        return false;
+    };
+    frame->Editor().setFocus();
+    Select(*frame, 0, 0);
+    prompt.Answer(IDOK);
+    run.Frame().ExecuteCommand(ID_EDIT_TAG_CODE);
+    ASSERT_EQ(prompt.Questions().size(), 1u);
+    EXPECT_NE(prompt.Questions()[0].text.find("stored as UTF-16"), std::string::npos);
+    EXPECT_FALSE(frame->SourceDoc().IsTextModified());
+    EXPECT_EQ(orv::test::ReadFile(path), utf16);
+}
+
 TEST_F(SourceWindow, UpdateTagChecksumMakesAnEditedTagHoldAgain)
 {
     const auto path = dir.Write("a.c", "int a;\r\n// Orvane:Block:Checked:jo:AAAAAAAF:ok\r\n"
