@@ -72,6 +72,21 @@ protected:
         frame.Editor().SetSelection({{firstLine, 0}, {lastLine + 1, 0}}, false);
     }
 
+    // Tag Code on the first line ends in one message holding `why`, with no dialog.
+    void ExpectTagCodeRefused(CSourceFileFrame& frame, const char* why)
+    {
+        run.App().tagCode = [](QWidget*, CCodeTag&) {
+            ADD_FAILURE() << "no dialog for a file that cannot be tagged";
+            return false;
+        };
+        frame.Editor().setFocus();
+        Select(frame, 0, 0);
+        prompt.Answer(IDOK);
+        run.Frame().ExecuteCommand(ID_EDIT_TAG_CODE);
+        ASSERT_EQ(prompt.Questions().size(), 1u);
+        EXPECT_NE(prompt.Questions()[0].text.find(why), std::string::npos);
+    }
+
     static std::vector<std::string> Descriptions(const CResults& results)
     {
         std::vector<std::string> descriptions;
@@ -225,16 +240,7 @@ TEST_F(SourceWindow, TaggingAFileTypeWithoutCommentsIsRefused)
     orv::test::AddCompiledToken(*criteria, "1998");
     CSourceFileFrame* frame = Open(Scan(dir.Write("a.pln", "y = 1998\r\n")));
     ASSERT_NE(frame, nullptr);
-    run.App().tagCode = [](QWidget*, CCodeTag&) {
-        ADD_FAILURE() << "no dialog for a file that cannot be tagged";
-        return false;
-    };
-    frame->Editor().setFocus();
-    Select(*frame, 0, 0);
-    prompt.Answer(IDOK);
-    run.Frame().ExecuteCommand(ID_EDIT_TAG_CODE);
-    ASSERT_EQ(prompt.Questions().size(), 1u);
-    EXPECT_NE(prompt.Questions()[0].text.find("has no comment syntax"), std::string::npos);
+    ExpectTagCodeRefused(*frame, "has no comment syntax");
     EXPECT_EQ(Text(*frame), "y = 1998\r\n");
 }
 
@@ -246,16 +252,7 @@ TEST_F(SourceWindow, TaggingAUtf16FileIsRefusedAndLeavesItsBytes)
     const auto path = dir.Write("w.c", utf16);
     CSourceFileFrame* frame = Open(Scan(path));
     ASSERT_NE(frame, nullptr);
-    run.App().tagCode = [](QWidget*, CCodeTag&) {
-        ADD_FAILURE() << "no dialog for a file that cannot be tagged";
-        return false;
-    };
-    frame->Editor().setFocus();
-    Select(*frame, 0, 0);
-    prompt.Answer(IDOK);
-    run.Frame().ExecuteCommand(ID_EDIT_TAG_CODE);
-    ASSERT_EQ(prompt.Questions().size(), 1u);
-    EXPECT_NE(prompt.Questions()[0].text.find("stored as UTF-16"), std::string::npos);
+    ExpectTagCodeRefused(*frame, "stored as UTF-16");
     EXPECT_FALSE(frame->SourceDoc().IsTextModified());
     EXPECT_EQ(orv::test::ReadFile(path), utf16);
 }
